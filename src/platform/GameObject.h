@@ -1,0 +1,120 @@
+#pragma once
+// A scene object: a name, a tag, an active flag, a transform and components. Owned by the World.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Template;
+
+inline constexpr std::string_view kUntagged = "Untagged";
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // A new empty object at the root of the active scene, or under `parent` (local pose kept at identity).
+    static GameObject& Create(std::string name, Transform* parent = nullptr);
+    // Active objects only, in scene order.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string_view tag) { tag_ = tag; }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Handle GetHandle() const { return handle_; }
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    template <class T> T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->IsDestroyPending()) return found;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending())
+                found.push_back(typed);
+        return found;
+    }
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitSubtree(includeInactive, [&](const GameObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        VisitSubtree(includeInactive, [&](const GameObject& object) {
+            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            return true;
+        });
+        return found;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const Transform* at = &transform_; at; at = at->Parent())
+            if (T* found = at->gameObject().GetComponent<T>()) return found;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    explicit GameObject(std::string name) : name_(std::move(name)), tag_(kUntagged), transform_(*this) {}
+
+    void Attach(std::unique_ptr<Component> component);
+    // Calls visit(object) in depth-first order while it returns true.
+    template <class Visit> bool VisitSubtree(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!visit(const_cast<GameObject&>(*this))) return false; // the world's objects are mutable
+        for (int i = 0; i < transform_.ChildCount(); ++i)
+            if (!transform_.GetChild(i).gameObject().VisitSubtree(includeInactive, visit)) return false;
+        return true;
+    }
+
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool held_ = false;           // under construction: acts inactive until the build is done
+    bool persistent_ = false;     // survives scene loads (roots only)
+    bool destroyPending_ = false;
+    Handle handle_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+
+} // namespace platform

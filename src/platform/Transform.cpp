@@ -1,0 +1,121 @@
+#include "platform/Transform.h"
+
+#include "platform/Checked.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform {
+
+Transform* Transform::Parent() const {
+    GameObject* parent = World::current ? World::current->Resolve(parent_) : nullptr;
+    return parent ? &parent->transform() : nullptr;
+}
+
+Transform& Transform::Root() {
+    Transform* at = this;
+    while (Transform* parent = at->Parent()) at = parent;
+    return *at;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* parent = Parent();
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+}
+
+Quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+    const Transform* parent = Parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+void Transform::Translate(const Vec3& offset, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? Rotation() * offset : offset));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
+    const Quat turn = QuatFromEuler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    else
+        SetRotation(turn * Rotation());
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == Parent()) return;
+    const Vec3 position = Position();
+    const Quat rotation = Rotation();
+    const Vec3 scale = LossyScale();
+    World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr);
+    if (!worldPositionStays) return;
+    SetPosition(position);
+    SetRotation(rotation);
+    const Vec3 parentScale = parent ? parent->LossyScale() : kVecOne;
+    localScale_ = Vec3(parentScale.x != 0.0f ? scale.x / parentScale.x : 0.0f,
+                       parentScale.y != 0.0f ? scale.y / parentScale.y : 0.0f,
+                       parentScale.z != 0.0f ? scale.z / parentScale.z : 0.0f);
+}
+
+Transform& Transform::GetChild(int index) const {
+    GameObject* child = World::current->Resolve(At(children_, index, "child"));
+    if (!child) throw std::out_of_range("child: the child has been destroyed");
+    return child->transform();
+}
+
+Transform* Transform::FindChild(std::string_view name) const {
+    for (Handle handle : children_)
+        if (GameObject* child = World::current->Resolve(handle); child && child->Name() == name)
+            return &child->transform();
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    const Transform* parent = Parent();
+    const std::vector<Handle>& siblings = parent ? parent->children_ : World::current->Roots();
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i] == owner_.GetHandle()) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    Transform* parent = Parent();
+    World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr, index);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* at = this; at; at = at->Parent())
+        if (at == &ancestor) return true;
+    return false;
+}
+
+} // namespace platform

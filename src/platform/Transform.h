@@ -1,0 +1,74 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent, and the ordered list of children.
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class World;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& position) { localPosition_ = position; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& scale) { localScale_ = scale; }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& position);
+    Quat Rotation() const;
+    void SetRotation(const Quat& rotation);
+    Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    Vec3 LossyScale() const;
+    glm::mat4 LocalToWorld() const;
+
+    Vec3 Forward() const { return Rotation() * kVecForward; }
+    Vec3 Up() const { return Rotation() * kVecUp; }
+    Vec3 Right() const { return Rotation() * kVecRight; }
+
+    void Translate(const Vec3& offset, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    Transform* Parent() const;
+    // Keeps the world pose by default, as a drag in an editor would; false keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const; // throws std::out_of_range
+    Transform* FindChild(std::string_view name) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& owner_; // the object this transform is part of: same lifetime
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = QuatIdentity();
+    Vec3 localScale_{1.0f};
+    Handle parent_;
+    std::vector<Handle> children_;
+};
+
+} // namespace platform

@@ -1,0 +1,444 @@
+#include "platform/World.h"
+
+#include "platform/Checked.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+
+#include <algorithm>
+
+namespace platform {
+
+World* World::current = nullptr;
+
+namespace {
+
+// Runs one life-cycle callback guarded; the context of the error line is only built when one is thrown.
+template <class Callback> void Call(Component& component, const char* callbackName, Callback&& callback) noexcept {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error("Exception in {} of {}: {}", callbackName, component.Describe(), e.what());
+    } catch (...) {
+        Log::Error("Exception in {} of {}: unknown exception", callbackName, component.Describe());
+    }
+}
+
+std::uint32_t NextGeneration(std::uint32_t generation) { return generation == UINT32_MAX ? 1 : generation + 1; }
+
+} // namespace
+
+World::World(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+World::~World() {
+    // Tear down without callbacks: the runtime is going away.
+    for (ObjectSlot& slot : objects_) {
+        if (!slot.object) continue;
+        for (auto& component : slot.object->components_) component->live_ = false;
+    }
+    if (current == this) current = nullptr;
+}
+
+Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
+    std::uint32_t index;
+    if (!freeObjects_.empty()) {
+        index = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(objects_.size());
+        objects_.push_back({});
+    }
+    objects_[index].object = std::move(object);
+    return {index, objects_[index].generation};
+}
+
+Handle World::AllocateComponent(Component& component) {
+    std::uint32_t index;
+    if (!freeComponents_.empty()) {
+        index = freeComponents_.back();
+        freeComponents_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(components_.size());
+        components_.push_back({});
+    }
+    components_[index].component = &component;
+    return {index, components_[index].generation};
+}
+
+void World::FreeComponentSlot(Component& component) {
+    ComponentSlot& slot = components_[component.handle_.index];
+    slot.component = nullptr;
+    slot.generation = NextGeneration(slot.generation);
+    freeComponents_.push_back(component.handle_.index);
+    updateOrderDirty_ = true;
+}
+
+GameObject* World::Resolve(Handle object) const {
+    if (object.IsNull() || object.index >= objects_.size()) return nullptr;
+    const ObjectSlot& slot = objects_[object.index];
+    return slot.generation == object.generation ? slot.object.get() : nullptr;
+}
+
+Component* World::ResolveComponent(Handle component) const {
+    if (component.IsNull() || component.index >= components_.size()) return nullptr;
+    const ComponentSlot& slot = components_[component.index];
+    return slot.generation == component.generation ? slot.component : nullptr;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
+    GameObject& object = *created;
+    object.handle_ = AllocateObject(std::move(created));
+    if (holdDepth_ > 0) {
+        object.held_ = true;
+        heldObjects_.push_back(object.handle_);
+    }
+    if (parent) {
+        object.transform_.parent_ = parent->gameObject().handle_;
+        parent->children_.push_back(object.handle_);
+    } else {
+        roots_.push_back(object.handle_);
+    }
+    RefreshActivation(object);
+    return object;
+}
+
+void World::HoldActivation() { ++holdDepth_; }
+
+void World::ReleaseActivation() {
+    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+    std::vector<Handle> released;
+    released.swap(heldObjects_);
+    for (Handle handle : released)
+        if (GameObject* object = Resolve(handle)) object->held_ = false;
+    for (Handle handle : released)
+        if (GameObject* object = Resolve(handle)) RefreshActivation(*object);
+}
+
+GameObject& World::Instantiate(const Template& source, Transform* parent) {
+    HoldActivation();
+    GameObject& root = CreateObject(source.Name() + "(Clone)", parent);
+    try {
+        source.Build(root);
+    } catch (...) {
+        DestroyNow(root); // no half-built copy stays behind
+        ReleaseActivation();
+        throw;
+    }
+    ReleaseActivation();
+    return root;
+}
+
+GameObject& World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    HoldActivation();
+    GameObject& root = CreateObject(source.Name() + "(Clone)", parent);
+    try {
+        source.Build(root);
+    } catch (...) {
+        DestroyNow(root); // no half-built copy stays behind
+        ReleaseActivation();
+        throw;
+    }
+    root.transform_.SetPosition(position);
+    root.transform_.SetRotation(rotation);
+    ReleaseActivation();
+    return root;
+}
+
+void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added.owner_ = &object;
+    added.handle_ = AllocateComponent(added);
+    object.components_.push_back(std::move(component));
+    updateOrder_.push_back(added.handle_);
+    pendingStart_.push_back(added.handle_);
+    if (object.activeInHierarchy_) {
+        added.awoken_ = true;
+        Call(added, "Awake", [&] { added.Awake(); });
+        if (ResolveComponent(added.handle_) == &added && added.enabled_ && object.activeInHierarchy_)
+            EnableComponent(added);
+    }
+}
+
+void World::EnableComponent(Component& component) {
+    if (component.live_ || component.destroyPending_) return;
+    component.live_ = true;
+    Call(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void World::DisableComponent(Component& component) {
+    if (!component.live_) return;
+    component.live_ = false;
+    Call(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void World::ActivateComponents(GameObject& object) {
+    const Handle handle = object.handle_;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.awoken_) {
+            component.awoken_ = true;
+            Call(component, "Awake", [&] { component.Awake(); });
+        }
+        // A callback may have deactivated or destroyed the object.
+        if (Resolve(handle) != &object || !object.activeInHierarchy_) return;
+        if (component.enabled_) EnableComponent(component);
+        if (Resolve(handle) != &object || !object.activeInHierarchy_) return;
+    }
+}
+
+void World::DeactivateComponents(GameObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        scheduler_.OwnerDeactivated(component.handle_);
+        DisableComponent(component);
+        if (object.activeInHierarchy_) return; // reactivated by a callback
+    }
+}
+
+// Recomputes the cached active-in-hierarchy flag of `top` and its subtree, then runs the callbacks of those
+// that changed, top down, each only if its state still holds when its turn comes.
+void World::RefreshActivation(GameObject& top) {
+    const Transform* parent = top.transform_.Parent();
+    const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+
+    std::vector<GameObject*> changed;
+    changed.swap(cascade_);
+    changed.clear();
+    auto visit = [&](auto&& self, GameObject& object, bool aboveActive) -> void {
+        const bool active = aboveActive && object.activeSelf_ && !object.held_;
+        if (active != object.activeInHierarchy_) {
+            object.activeInHierarchy_ = active;
+            changed.push_back(&object);
+        }
+        for (Handle child : object.transform_.children_)
+            if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
+    };
+    visit(visit, top, parentActive);
+
+    std::vector<Handle> handles;
+    handles.reserve(changed.size());
+    for (GameObject* object : changed) handles.push_back(object->handle_);
+    changed.clear();
+    cascade_.swap(changed);
+
+    for (Handle handle : handles) {
+        GameObject* object = Resolve(handle);
+        if (!object) continue;
+        if (object->activeInHierarchy_)
+            ActivateComponents(*object);
+        else
+            DeactivateComponents(*object);
+    }
+}
+
+void World::SetActive(GameObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
+    object.activeSelf_ = active;
+    RefreshActivation(object);
+}
+
+void World::SetEnabled(Component& component, bool enabled) {
+    if (component.enabled_ == enabled) return;
+    component.enabled_ = enabled;
+    if (!component.owner_->activeInHierarchy_) return;
+    if (enabled)
+        EnableComponent(component);
+    else
+        DisableComponent(component);
+}
+
+void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
+    for (const Transform* at = parent ? &parent->transform_ : nullptr; at; at = at->Parent())
+        if (&at->gameObject() == &child) throw std::invalid_argument("cannot parent an object under itself");
+
+    Transform& transform = child.transform_;
+    if (GameObject* oldParent = Resolve(transform.parent_))
+        std::erase(oldParent->transform_.children_, child.handle_);
+    else
+        std::erase(roots_, child.handle_);
+
+    std::vector<Handle>& siblings = parent ? parent->transform_.children_ : roots_;
+    if (siblingIndex < 0 || siblingIndex > static_cast<int>(siblings.size()))
+        siblings.push_back(child.handle_);
+    else
+        siblings.insert(siblings.begin() + siblingIndex, child.handle_);
+    transform.parent_ = parent ? parent->handle_ : Handle{};
+    if (parent) child.persistent_ = false;
+    RefreshActivation(child);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.transform_.Parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: {}", object.name_);
+        return;
+    }
+    object.persistent_ = true;
+}
+
+void World::MarkDestroyPending(GameObject& object) {
+    object.destroyPending_ = true;
+    for (Handle child : object.transform_.children_)
+        if (GameObject* childObject = Resolve(child)) MarkDestroyPending(*childObject);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    MarkDestroyPending(object);
+    destroyQueue_.push_back(object.handle_);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    componentDestroyQueue_.push_back(component.handle_);
+}
+
+void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+// Children first go through OnDisable with their parent, then each object's components get OnDestroy,
+// deepest first, and the slots are freed so every handle reads null.
+void World::DestroyNow(GameObject& object) {
+    const Handle handle = object.handle_;
+    object.destroyPending_ = true;
+    if (object.activeInHierarchy_) {
+        object.activeSelf_ = false;
+        RefreshActivation(object);
+    }
+    GameObject* self = Resolve(handle);
+    if (!self) return;
+    while (!self->transform_.children_.empty()) {
+        GameObject* child = Resolve(self->transform_.children_.back());
+        if (!child) {
+            self->transform_.children_.pop_back();
+            continue;
+        }
+        DestroyNow(*child);
+    }
+    for (auto it = self->components_.rbegin(); it != self->components_.rend(); ++it) {
+        Component& component = **it;
+        if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
+        scheduler_.ComponentDestroyed(component.handle_);
+    }
+    if (GameObject* parent = Resolve(self->transform_.parent_))
+        std::erase(parent->transform_.children_, handle);
+    else
+        std::erase(roots_, handle);
+    for (auto& component : self->components_) FreeComponentSlot(*component);
+
+    ObjectSlot& slot = objects_[handle.index];
+    slot.generation = NextGeneration(slot.generation);
+    freeObjects_.push_back(handle.index);
+    std::unique_ptr<GameObject> doomed = std::move(slot.object);
+    doomed.reset();
+}
+
+void World::RemoveComponentNow(Component& component) {
+    GameObject& object = *component.owner_;
+    DisableComponent(component);
+    if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
+    scheduler_.ComponentDestroyed(component.handle_);
+    FreeComponentSlot(component);
+    std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void World::DestroyPending() {
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        std::vector<Handle> components;
+        components.swap(componentDestroyQueue_);
+        for (Handle handle : components)
+            if (Component* component = ResolveComponent(handle)) RemoveComponentNow(*component);
+        std::vector<Handle> objects;
+        objects.swap(destroyQueue_);
+        for (Handle handle : objects)
+            if (GameObject* object = Resolve(handle)) DestroyNow(*object);
+    }
+    CompactUpdateOrder();
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<Handle> doomed;
+    for (Handle handle : roots_)
+        if (GameObject* root = Resolve(handle); root && !root->persistent_) doomed.push_back(handle);
+    for (Handle handle : doomed)
+        if (GameObject* root = Resolve(handle)) DestroyNow(*root);
+    CompactUpdateOrder();
+}
+
+void World::CompactUpdateOrder() {
+    if (!updateOrderDirty_) return;
+    auto gone = [&](Handle handle) { return ResolveComponent(handle) == nullptr; };
+    std::erase_if(updateOrder_, gone);
+    std::erase_if(pendingStart_, gone);
+    updateOrderDirty_ = false;
+}
+
+void World::RunStarts() {
+    const std::size_t count = pendingStart_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Handle handle = pendingStart_[i];
+        Component* component = ResolveComponent(handle);
+        if (!component) continue;
+        if (!component->IsActiveAndEnabled()) {
+            pendingStart_[kept++] = handle;
+            continue;
+        }
+        component->started_ = true;
+        Call(*component, "Start", [&] { component->Start(); });
+    }
+    // Components added during these Starts were appended after `count`.
+    pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                        pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void World::RunUpdates() {
+    const std::size_t count = updateOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = ResolveComponent(updateOrder_[i]);
+        if (component && component->started_ && component->live_ && !component->destroyPending_)
+            Call(*component, "Update", [&] { component->Update(); });
+    }
+}
+
+void World::RunFixedUpdates() {
+    const std::size_t count = updateOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = ResolveComponent(updateOrder_[i]);
+        if (component && component->started_ && component->live_ && !component->destroyPending_)
+            Call(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+    }
+}
+
+} // namespace platform
+
+namespace platform {
+
+GameObject* World::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        if (object.Name() == name) found = &object;
+        return found == nullptr;
+    });
+    return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        if (object.CompareTag(tag)) found = &object;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    VisitActive([&](GameObject& object) {
+        if (object.CompareTag(tag)) found.push_back(&object);
+        return true;
+    });
+    return found;
+}
+
+} // namespace platform

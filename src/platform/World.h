@@ -1,0 +1,143 @@
+#pragma once
+// Owns every scene object and component, hands out handles to them, runs the life-cycle callbacks in scene
+// order and carries out destruction at the end of the frame.
+
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Template.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Scheduler;
+
+class World {
+public:
+    explicit World(Scheduler& scheduler);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current;
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* Resolve(Handle object) const;
+    Component* ResolveComponent(Handle component) const;
+
+    // Builds a copy of `source` and runs its Awake/OnEnable before returning.
+    GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Takes effect at the end of the frame; the object stays readable until then.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType() const {
+        T* found = nullptr;
+        VisitActive([&](GameObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        VisitActive([&](GameObject& object) {
+            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            return true;
+        });
+        return found;
+    }
+    // Calls visit(object) for active objects in scene order (roots in creation order, depth first) while it
+    // returns true.
+    template <class Visit> void VisitActive(Visit&& visit) const {
+        for (std::size_t i = 0; i < roots_.size(); ++i)
+            if (GameObject* root = Resolve(roots_[i]); root && !root->VisitSubtree(false, visit)) return;
+    }
+    const std::vector<Handle>& Roots() const { return roots_; }
+    std::size_t ObjectCount() const { return objects_.size() - freeObjects_.size(); }
+
+    // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
+    void HoldActivation();
+    void ReleaseActivation();
+
+    // Frame steps, called by the Runtime.
+    void RunStarts();
+    void RunUpdates();
+    void RunFixedUpdates();
+    void DestroyPending();
+    // Destroys every root that does not survive scene loads, at once.
+    void UnloadSceneObjects();
+
+    // Engine internals used by GameObject and Transform.
+    void Attach(GameObject& object, std::unique_ptr<Component> component);
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void Reparent(GameObject& child, GameObject* parent, int siblingIndex = -1);
+
+private:
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+    Handle AllocateObject(std::unique_ptr<GameObject> object);
+    Handle AllocateComponent(Component& component);
+    void FreeComponentSlot(Component& component);
+    void RefreshActivation(GameObject& top);
+    void ActivateComponents(GameObject& object);
+    void DeactivateComponents(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DestroyNow(GameObject& object);
+    void RemoveComponentNow(Component& component);
+    void MarkDestroyPending(GameObject& object);
+    void CompactUpdateOrder();
+
+    Scheduler& scheduler_;
+    std::vector<ObjectSlot> objects_;
+    std::vector<std::uint32_t> freeObjects_;
+    std::vector<ComponentSlot> components_;
+    std::vector<std::uint32_t> freeComponents_;
+    std::vector<Handle> roots_;          // root objects in creation order
+    std::vector<Handle> updateOrder_;    // components in creation order
+    std::vector<Handle> pendingStart_;   // components whose Start has not run
+    std::vector<Handle> destroyQueue_;   // objects destroyed this frame
+    std::vector<Handle> componentDestroyQueue_;
+    std::vector<Handle> heldObjects_;
+    std::vector<GameObject*> cascade_;   // scratch list for activation changes
+    int holdDepth_ = 0;
+    bool updateOrderDirty_ = false;
+};
+
+// The running world's conveniences for game code.
+inline GameObject& Instantiate(const Template& source, Transform* parent = nullptr) {
+    return World::current->Instantiate(source, parent);
+}
+inline GameObject& Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                               Transform* parent = nullptr) {
+    return World::current->Instantiate(source, position, rotation, parent);
+}
+inline void Destroy(GameObject& object) { World::current->Destroy(object); }
+inline void Destroy(Component& component) { World::current->Destroy(component); }
+inline void DontDestroyOnLoad(GameObject& object) { World::current->DontDestroyOnLoad(object); }
+template <class T> T* FindObjectOfType() { return World::current->FindObjectOfType<T>(); }
+template <class T> std::vector<T*> FindObjectsOfType() { return World::current->FindObjectsOfType<T>(); }
+
+} // namespace platform
