@@ -5,6 +5,7 @@
 #include "platform/Handle.h"
 #include "platform/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,7 @@ private:
     bool persistent_ = false;     // survives scene loads (roots only)
     bool destroyPending_ = false;
     Handle handle_;
+    std::uint32_t rootSlot_ = 0;  // index in the world's root list while a root
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

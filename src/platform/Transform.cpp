@@ -100,8 +100,11 @@ Transform* Transform::FindChild(std::string_view name) const {
 int Transform::SiblingIndex() const {
     const Transform* parent = Parent();
     const std::vector<Handle>& siblings = parent ? parent->children_ : World::current->Roots();
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i] == owner_.GetHandle()) return static_cast<int>(i);
+    int index = 0;
+    for (Handle sibling : siblings) {
+        if (sibling == owner_.GetHandle()) return index;
+        if (!sibling.IsNull()) ++index;
+    }
     return -1;
 }
 

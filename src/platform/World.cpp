@@ -96,7 +96,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
         object.transform_.parent_ = parent->gameObject().handle_;
         parent->children_.push_back(object.handle_);
     } else {
-        roots_.push_back(object.handle_);
+        AddRoot(object, -1);
     }
     RefreshActivation(object);
     return object;
@@ -256,13 +256,17 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     if (GameObject* oldParent = Resolve(transform.parent_))
         std::erase(oldParent->transform_.children_, child.handle_);
     else
-        std::erase(roots_, child.handle_);
+        RemoveRoot(child);
 
-    std::vector<Handle>& siblings = parent ? parent->transform_.children_ : roots_;
-    if (siblingIndex < 0 || siblingIndex > static_cast<int>(siblings.size()))
-        siblings.push_back(child.handle_);
-    else
-        siblings.insert(siblings.begin() + siblingIndex, child.handle_);
+    if (parent) {
+        std::vector<Handle>& siblings = parent->transform_.children_;
+        if (siblingIndex < 0 || siblingIndex > static_cast<int>(siblings.size()))
+            siblings.push_back(child.handle_);
+        else
+            siblings.insert(siblings.begin() + siblingIndex, child.handle_);
+    } else {
+        AddRoot(child, siblingIndex);
+    }
     transform.parent_ = parent ? parent->handle_ : Handle{};
     if (parent) child.persistent_ = false;
     RefreshActivation(child);
@@ -323,7 +327,7 @@ void World::DestroyNow(GameObject& object) {
     if (GameObject* parent = Resolve(self->transform_.parent_))
         std::erase(parent->transform_.children_, handle);
     else
-        std::erase(roots_, handle);
+        RemoveRoot(*self);
     for (auto& component : self->components_) FreeComponentSlot(*component);
 
     ObjectSlot& slot = objects_[handle.index];
@@ -354,6 +358,7 @@ void World::DestroyPending() {
             if (GameObject* object = Resolve(handle)) DestroyNow(*object);
     }
     CompactUpdateOrder();
+    CompactRoots();
 }
 
 void World::UnloadSceneObjects() {
@@ -363,6 +368,40 @@ void World::UnloadSceneObjects() {
     for (Handle handle : doomed)
         if (GameObject* root = Resolve(handle)) DestroyNow(*root);
     CompactUpdateOrder();
+    CompactRoots();
+}
+
+// Roots leave the list as tombstones, so removal is O(1); the list is compacted at the end of the frame.
+void World::AddRoot(GameObject& object, int siblingIndex) {
+    if (siblingIndex < 0 || siblingIndex >= static_cast<int>(roots_.size())) {
+        object.rootSlot_ = static_cast<std::uint32_t>(roots_.size());
+        roots_.push_back(object.handle_);
+        return;
+    }
+    CompactRoots();
+    const auto at = static_cast<std::size_t>(std::min<int>(siblingIndex, static_cast<int>(roots_.size())));
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(at), object.handle_);
+    for (std::size_t i = at; i < roots_.size(); ++i) Resolve(roots_[i])->rootSlot_ = static_cast<std::uint32_t>(i);
+}
+
+void World::RemoveRoot(GameObject& object) {
+    if (object.rootSlot_ < roots_.size() && roots_[object.rootSlot_] == object.handle_) {
+        roots_[object.rootSlot_] = Handle{};
+        ++rootTombstones_;
+    }
+}
+
+void World::CompactRoots() {
+    if (rootTombstones_ == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        GameObject* root = Resolve(roots_[i]);
+        if (!root) continue;
+        root->rootSlot_ = static_cast<std::uint32_t>(kept);
+        roots_[kept++] = roots_[i];
+    }
+    roots_.resize(kept);
+    rootTombstones_ = 0;
 }
 
 void World::CompactUpdateOrder() {

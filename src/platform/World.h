@@ -66,6 +66,7 @@ public:
         for (std::size_t i = 0; i < roots_.size(); ++i)
             if (GameObject* root = Resolve(roots_[i]); root && !root->VisitSubtree(false, visit)) return;
     }
+    // Root objects in order; may hold null handles of roots removed this frame.
     const std::vector<Handle>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size() - freeObjects_.size(); }
 
@@ -109,13 +110,17 @@ private:
     void RemoveComponentNow(Component& component);
     void MarkDestroyPending(GameObject& object);
     void CompactUpdateOrder();
+    void AddRoot(GameObject& object, int siblingIndex);
+    void RemoveRoot(GameObject& object);
+    void CompactRoots();
 
     Scheduler& scheduler_;
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
-    std::vector<Handle> roots_;          // root objects in creation order
+    std::vector<Handle> roots_;          // root objects in creation order; null entries are removed ones
+    std::size_t rootTombstones_ = 0;
     std::vector<Handle> updateOrder_;    // components in creation order
     std::vector<Handle> pendingStart_;   // components whose Start has not run
     std::vector<Handle> destroyQueue_;   // objects destroyed this frame

@@ -1,0 +1,96 @@
+#include "platform/Log.h"
+#include "platform/MemoryStore.h"
+#include "platform/Runtime.h"
+#include "platform/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() /
+                    ("frimblo-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir() { fs::remove_all(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+void ExpectStoreSemantics(KeyValueStore& store) {
+    EXPECT_EQ(store.GetInt("Level", 1), 1);
+    EXPECT_EQ(store.GetString("Shapes", "012345"), "012345");
+    EXPECT_FALSE(store.HasKey("Level"));
+
+    store.SetInt("Level", 7);
+    store.SetFloat("Render", 0.25f);
+    store.SetString("Hands", "000300");
+    store.SetInt("Coins", INT32_MIN);
+    EXPECT_EQ(store.GetInt("Level", 1), 7);
+    EXPECT_FLOAT_EQ(store.GetFloat("Render", 1.0f), 0.25f);
+    EXPECT_EQ(store.GetString("Hands", "000000"), "000300");
+    EXPECT_EQ(store.GetInt("Coins", 100), INT32_MIN);
+    EXPECT_EQ(store.GetInt("Render", 5), 5); // another type reads as the default
+    EXPECT_TRUE(store.HasKey("Render"));
+
+    store.DeleteKey("Level");
+    EXPECT_FALSE(store.HasKey("Level"));
+    EXPECT_EQ(store.GetInt("Level", 1), 1);
+}
+
+TEST(StoreTest, MemoryStoreKeepsTypedValuesWithPerReadDefaults) {
+    MemoryStore store;
+    ExpectStoreSemantics(store);
+}
+
+TEST(StoreTest, SqliteStoreKeepsTypedValuesWithPerReadDefaults) {
+    TempDir dir;
+    SqliteStore store(dir.path / "store.db");
+    ExpectStoreSemantics(store);
+}
+
+TEST(StoreTest, ValuesSurviveClosingAndReopening) {
+    TempDir dir;
+    {
+        SqliteStore store(dir.path / "store.db");
+        store.SetInt("Coins", 1500);
+        store.SetFloat("Render", 0.5f);
+        store.SetString("Note_title", "it's \"quoted\"; DROP TABLE entries; --");
+        store.SetInt("Restart", 3);
+        store.DeleteKey("Restart");
+    }
+    SqliteStore reopened(dir.path / "store.db");
+    EXPECT_EQ(reopened.GetInt("Coins", 100), 1500);
+    EXPECT_FLOAT_EQ(reopened.GetFloat("Render", 1.0f), 0.5f);
+    EXPECT_EQ(reopened.GetString("Note_title", ""), "it's \"quoted\"; DROP TABLE entries; --");
+    EXPECT_FALSE(reopened.HasKey("Restart"));
+}
+
+TEST(StoreTest, DamagedFileGivesDefaultsAndAnErrorLineAndIsMovedAside) {
+    Runtime runtime; // clears the log capture
+    TempDir dir;
+    fs::create_directories(dir.path);
+    const fs::path file = dir.path / "store.db";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "this is not a database, just some bytes that replaced it " << std::string(4096, 'x');
+    }
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("Coins", 100), 100);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "is damaged"));
+
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        movedAside |= entry.path().filename().string().starts_with("store.db.damaged-");
+    EXPECT_TRUE(movedAside);
+
+    store.SetInt("Coins", 250); // the replacement store works
+    SqliteStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Coins", 100), 250);
+}
+
+} // namespace
+} // namespace platform
