@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     int autoplay = 0;
     double seconds = 3.0;
-    std::string dataDir = SqliteStore::DefaultDataDir().string();
+    std::string dataDir = Runtime::DefaultDataDir().string();
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--autoplay", autoplay, "Levels for the autopilot to play");
     app.add_option("--seconds", seconds, "Seconds of game time to run the demo");
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     RuntimeOptions options;
+    options.dataDir = dataDir;
     options.store = std::make_unique<SqliteStore>(std::filesystem::path(dataDir) / "store.db");
     Runtime runtime(std::move(options));
     runtime.scenes().AddScene("demo", BuildDemoScene);

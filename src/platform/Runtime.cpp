@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -16,7 +17,8 @@ Runtime* Runtime::current_ = nullptr;
 Clock* Clock::current = nullptr;
 
 Runtime::Runtime(RuntimeOptions options)
-    : fixedFrameDelta_(options.fixedFrameDelta), random_(options.seed),
+    : fixedFrameDelta_(options.fixedFrameDelta),
+      dataDir_(options.dataDir.empty() ? DefaultDataDir() : std::move(options.dataDir)), random_(options.seed),
       store_(options.store ? std::move(options.store) : std::make_unique<MemoryStore>()), scheduler_(clock_),
       world_(scheduler_), scenes_(world_) {
     previous_ = std::exchange(current_, this);
@@ -35,6 +37,13 @@ Runtime::~Runtime() {
     World::current = previousWorld_;
     Clock::current = previousClock_;
     RandomSource::current = previousRandom_;
+}
+
+std::filesystem::path Runtime::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "frimblo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "frimblo";
+    return std::filesystem::current_path() / "frimblo-data";
 }
 
 Runtime& Runtime::Current() {

@@ -15,6 +15,7 @@
 #include "platform/World.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ struct RuntimeOptions {
     std::optional<float> fixedFrameDelta = 1.0f / 60.0f;
     // The store; in memory when not given.
     std::unique_ptr<KeyValueStore> store;
+    // The app's persistent data folder (save file, analytics files); the system's default when empty.
+    std::filesystem::path dataDir;
 };
 
 class Runtime {
@@ -49,6 +52,9 @@ public:
     SceneManager& scenes() { return scenes_; }
     RandomSource& random() { return random_; }
     KeyValueStore& store() { return *store_; }
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    // $XDG_DATA_HOME/frimblo, else ~/.local/share/frimblo.
+    static std::filesystem::path DefaultDataDir();
 
     // Engine systems, one per type.
     template <class System, class... Args> System& AddSystem(Args&&... args) {
@@ -83,6 +89,7 @@ private:
     static Runtime* current_;
 
     std::optional<float> fixedFrameDelta_;
+    std::filesystem::path dataDir_;
     Clock clock_;
     RandomSource random_;
     std::unique_ptr<KeyValueStore> store_;

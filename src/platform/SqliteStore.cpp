@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <system_error>
 
 namespace platform {
@@ -17,13 +16,6 @@ constexpr const char* kSchema =
 std::string LastError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "cannot open the database"; }
 
 } // namespace
-
-std::filesystem::path SqliteStore::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "frimblo";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "frimblo";
-    return std::filesystem::current_path() / "frimblo-data";
-}
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code error;

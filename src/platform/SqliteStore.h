@@ -30,8 +30,6 @@ public:
     void ForEach(const std::function<void(const Entry&)>& visit) const override;
 
     const std::filesystem::path& File() const { return file_; }
-    // The data folder: $XDG_DATA_HOME/frimblo, else ~/.local/share/frimblo.
-    static std::filesystem::path DefaultDataDir();
 
 private:
     bool Open();
