@@ -1,6 +1,7 @@
 #include "platform/EngineSystems.h"
 
 #include "platform/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
@@ -10,6 +11,7 @@ namespace platform {
 
 void InstallEngineSystems(Runtime& runtime) {
     (void)runtime; // each engine system adds its line here: runtime.AddSystem<...>();
+    runtime.AddSystem<Input>();
     runtime.AddSystem<AnimationSystem>();
     runtime.AddSystem<AudioSystem>();
     runtime.AddSystem<SimulatedAdNetwork>();
