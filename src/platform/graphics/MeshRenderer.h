@@ -1,0 +1,19 @@
+#pragma once
+// A mesh drawn with a material; the mesh is named by id ("cube", "donut", ...) and built by the renderer.
+
+#include "platform/graphics/Renderer.h"
+
+#include <string>
+
+namespace platform {
+
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::string meshId, MaterialRef material = {})
+        : Renderer(std::move(material)), mesh(std::move(meshId)) {}
+
+    std::string mesh;
+};
+
+} // namespace platform
