@@ -121,12 +121,13 @@ void SimulatedAdNetwork::AdvanceShowing() {
         }
         return;
     case ShowingAd::Phase::Playing: {
+        if (ad.outcome == AdShowOutcome::CloseEarly) return HideShowing();
         const double length = ad.format == AdFormat::Rewarded ? settings_.rewardedLength : settings_.fullScreenLength;
         // A close pressed before the end counts at the time it was pressed, not at this frame.
         const double reference = ad.closeRequested ? ad.closedAt : now;
         const bool played = ad.finishRequested || reference + 1e-9 >= ad.playStart + length;
         if (!played) {
-            if (ad.closeRequested || ad.outcome == AdShowOutcome::CloseEarly) HideShowing();
+            if (ad.closeRequested) HideShowing();
             return;
         }
         FinishShowing();
