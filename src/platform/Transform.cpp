@@ -6,7 +6,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace platform {
+
+std::uint64_t Transform::stampCounter_ = 0;
 
 Transform* Transform::Parent() const {
     GameObject* parent = World::current ? World::current->Resolve(parent_) : nullptr;
@@ -34,6 +38,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& position) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -44,6 +49,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& rotation) {
     const Transform* parent = Parent();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    Touch();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -64,7 +70,7 @@ void Transform::Translate(const Vec3& offset, Space relativeTo) {
 void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
     const Quat turn = QuatFromEuler(eulerDegrees);
     if (relativeTo == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        SetLocalRotation(localRotation_ * turn);
     else
         SetRotation(turn * Rotation());
 }
@@ -75,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat rotation = Rotation();
     const Vec3 scale = LossyScale();
     World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr);
+    Touch();
     if (!worldPositionStays) return;
     SetPosition(position);
     SetRotation(rotation);
@@ -82,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = Vec3(parentScale.x != 0.0f ? scale.x / parentScale.x : 0.0f,
                        parentScale.y != 0.0f ? scale.y / parentScale.y : 0.0f,
                        parentScale.z != 0.0f ? scale.z / parentScale.z : 0.0f);
+    Touch();
 }
 
 Transform& Transform::GetChild(int index) const {
@@ -114,6 +122,12 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
+
+std::uint64_t Transform::ChangeStamp() const {
+    std::uint64_t stamp = changedAt_;
+    for (const Transform* at = Parent(); at; at = at->Parent()) stamp = std::max(stamp, at->changedAt_);
+    return stamp;
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* at = this; at; at = at->Parent())

@@ -4,6 +4,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,22 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vec3& position) {
+        localPosition_ = position;
+        Touch();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const Quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Touch();
+    }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vec3& scale) {
+        localScale_ = scale;
+        Touch();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& position);
@@ -58,10 +68,17 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Grows whenever the local pose, scale or parent of this transform or of an ancestor changes, so a cache of
+    // world values can tell it is stale without recomputing them.
+    std::uint64_t ChangeStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
+    void Touch() { changedAt_ = ++stampCounter_; }
+
+    static std::uint64_t stampCounter_;
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -69,6 +86,7 @@ private:
     Vec3 localScale_{1.0f};
     Handle parent_;
     std::vector<Handle> children_;
+    std::uint64_t changedAt_ = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,22 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+OrientedBox Collider::WorldBox() const {
+    return OrientedBox::Place(transform().LocalToWorld(), Shape());
+}
+
+Rigidbody *Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+// Colliders join the contact pass when first switched on; until then they cannot touch anything.
+void Collider::OnEnable() {
+    if (Physics *physics = Physics::Find()) physics->Register(*this);
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/physics/OrientedBox.h"
+
+#include <cmath>
+
+namespace platform {
+
+OrientedBox OrientedBox::Place(const glm::mat4 &localToWorld, const BoxShape &shape) {
+    OrientedBox box;
+    box.center = Vec3(localToWorld * Vec4(shape.center, 1.0f));
+    for (int i = 0; i < 3; ++i)
+        box.axis[i] = Vec3(localToWorld[i]);
+    box.half = glm::abs(shape.size) * 0.5f;
+    return box;
+}
+
+Bounds OrientedBox::WorldBounds() const {
+    const Vec3 extents = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
+    return {center - extents, center + extents};
+}
+
+bool OrientedBox::IsAxisAligned() const {
+    return axis[0].y == 0.0f && axis[0].z == 0.0f && axis[1].x == 0.0f && axis[1].z == 0.0f && axis[2].x == 0.0f &&
+           axis[2].y == 0.0f;
+}
+
+namespace {
+
+float Radius(const OrientedBox &box, const Vec3 &direction) {
+    return box.half.x * std::abs(glm::dot(box.axis[0], direction)) +
+           box.half.y * std::abs(glm::dot(box.axis[1], direction)) +
+           box.half.z * std::abs(glm::dot(box.axis[2], direction));
+}
+
+// Near-parallel edges give a cross too short to trust; the face normals already cover that case.
+bool Separates(const OrientedBox &a, const OrientedBox &b, const Vec3 &offset, const Vec3 &direction,
+               float minLengthSquared) {
+    if (glm::dot(direction, direction) <= minLengthSquared) return false;
+    return std::abs(glm::dot(offset, direction)) > Radius(a, direction) + Radius(b, direction);
+}
+
+bool SeparatedByFaces(const OrientedBox &a, const OrientedBox &b, const Vec3 &offset) {
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 normal = glm::cross(a.axis[(i + 1) % 3], a.axis[(i + 2) % 3]);
+        if (Separates(a, b, offset, normal, 0.0f)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Overlaps(const OrientedBox &a, const OrientedBox &b) {
+    const Vec3 offset = b.center - a.center;
+    if (SeparatedByFaces(a, b, offset) || SeparatedByFaces(b, a, offset)) return false;
+    for (const Vec3 &edgeA : a.axis) {
+        for (const Vec3 &edgeB : b.axis) {
+            const float scale = glm::dot(edgeA, edgeA) * glm::dot(edgeB, edgeB);
+            if (Separates(a, b, offset, glm::cross(edgeA, edgeB), scale * 1e-10f)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/Physics.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+void Rigidbody::SetMass(float mass) {
+    if (!(mass > 0.0f) || !std::isfinite(mass))
+        throw std::invalid_argument(fmt::format("a rigid body's mass must be positive, not {}", mass));
+    mass_ = mass;
+}
+
+void Rigidbody::AddForce(const Vec3 &force, ForceMode mode) {
+    if (isKinematic) return;
+    switch (mode) {
+    case ForceMode::Force:
+        acceleration_ += force / mass_;
+        break;
+    case ForceMode::Acceleration:
+        acceleration_ += force;
+        break;
+    case ForceMode::Impulse:
+        velocity += force / mass_;
+        break;
+    case ForceMode::VelocityChange:
+        velocity += force;
+        break;
+    }
+}
+
+void Rigidbody::Integrate(const Vec3 &gravity, float deltaTime) {
+    const Vec3 acceleration = acceleration_ + (useGravity ? gravity : kVecZero);
+    acceleration_ = kVecZero;
+    if (isKinematic) return;
+    velocity += acceleration * deltaTime;
+    if (velocity != kVecZero) transform().SetPosition(transform().Position() + velocity * deltaTime);
+}
+
+void Rigidbody::Awake() {
+    if (Physics *physics = Physics::Find()) physics->Register(*this);
+}
+
+} // namespace platform

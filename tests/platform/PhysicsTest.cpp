@@ -1,0 +1,376 @@
+#include "platform/physics/Physics.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Ref.h"
+#include "platform/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+long PhysicsStepNumber() {
+    return std::lround(Clock::current->physicsTime / Clock::current->fixedDelta);
+}
+
+// Writes "self.Enter(other)@step" for every contact call it gets.
+class ContactRecorder : public Component {
+public:
+    explicit ContactRecorder(std::vector<std::string> &journal) : journal_(journal) {}
+    void OnTriggerEnter(Collider &other) override {
+        Note("Enter", other);
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider &other) override { Note("Exit", other); }
+    std::function<void(Collider &)> onEnter;
+
+private:
+    void Note(const char *what, const Collider &other) {
+        journal_.push_back(
+            fmt::format("{}.{}({})@{}", gameObject().Name(), what, other.gameObject().Name(), PhysicsStepNumber()));
+    }
+    std::vector<std::string> &journal_;
+};
+
+class Mover : public Component {
+public:
+    explicit Mover(Vec3 stepOffset) : stepOffset_(stepOffset) {}
+    void FixedUpdate() override { transform().Translate(stepOffset_, Space::World); }
+
+private:
+    Vec3 stepOffset_;
+};
+
+struct PhysicsTest : ::testing::Test {
+    Runtime runtime;
+    std::vector<std::string> journal;
+    Physics &physics = Physics::Instance();
+
+    struct Spec {
+        bool trigger = false;
+        bool body = false;
+        Vec3 size{1.0f};
+        Transform *parent = nullptr;
+    };
+    GameObject &Box(const std::string &name, Vec3 position, Spec spec) {
+        GameObject &object = GameObject::Create(name, spec.parent);
+        object.transform().SetPosition(position);
+        if (spec.body) object.AddComponent<Rigidbody>().isKinematic = true;
+        object.AddComponent<BoxCollider>(kVecZero, spec.size, spec.trigger);
+        object.AddComponent<ContactRecorder>(journal);
+        return object;
+    }
+    BoxCollider &ColliderOf(GameObject &object) { return *object.GetComponent<BoxCollider>(); }
+    void RunToStep(long step) {
+        ASSERT_TRUE(runtime.RunUntil([&] { return PhysicsStepNumber() >= step; }, 60.0));
+    }
+};
+
+TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApartTellingBothSides) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    hand.AddComponent<Mover>(Vec3(0, 0, 0.5f));
+    Box("Coin", {0, 0, 3}, {});
+    // After step k the hand is at z = 0.5k: it touches the coin on step 4 and leaves it after step 8.
+    RunToStep(12);
+    EXPECT_THAT(journal,
+                ElementsAre("Hand.Enter(Coin)@4", "Coin.Enter(Hand)@4", "Hand.Exit(Coin)@9", "Coin.Exit(Hand)@9"));
+    EXPECT_EQ(physics.ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
+    struct Case {
+        const char *name;
+        Spec a, b;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"two static triggers", {.trigger = true}, {.trigger = true}, false},
+        {"static trigger and plain static", {.trigger = true}, {}, false},
+        {"two bodies without a trigger", {.body = true}, {.body = true}, false},
+        {"trigger and a body", {.trigger = true}, {.body = true}, true},
+        {"body trigger and static", {.trigger = true, .body = true}, {}, true},
+        {"two body triggers", {.trigger = true, .body = true}, {.trigger = true, .body = true}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject &a = Box("A", {0, 0, 0}, c.a);
+        GameObject &b = Box("B", {0, 0.5f, 0}, c.b);
+        physics.Step();
+        EXPECT_EQ(physics.InContact(ColliderOf(a), ColliderOf(b)), c.meet);
+        EXPECT_EQ(journal.size(), c.meet ? 2u : 0u);
+        World::current->DestroyImmediate(a);
+        World::current->DestroyImmediate(b);
+        physics.Step();
+        journal.clear();
+    }
+}
+
+TEST_F(PhysicsTest, CollidersOfOneBodyNeverMeetEachOther) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    Box("Finger", {0, 0, 0}, {.trigger = true, .parent = &hand.transform()});
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeginsThemAgain) {
+    struct Case {
+        const char *name;
+        std::function<void(GameObject &coin, GameObject &holder)> off, on;
+    };
+    const Case cases[] = {
+        {"disabled", [](GameObject &coin, GameObject &) { coin.GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](GameObject &coin, GameObject &) { coin.GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"deactivated", [](GameObject &coin, GameObject &) { coin.SetActive(false); },
+         [](GameObject &coin, GameObject &) { coin.SetActive(true); }},
+        {"parent deactivated", [](GameObject &, GameObject &holder) { holder.SetActive(false); },
+         [](GameObject &, GameObject &holder) { holder.SetActive(true); }},
+        {"object destroyed", [](GameObject &coin, GameObject &) { Destroy(coin); }, nullptr},
+        {"collider destroyed", [](GameObject &coin, GameObject &) { Destroy(*coin.GetComponent<BoxCollider>()); },
+         nullptr},
+    };
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject &holder = GameObject::Create("Holder");
+        GameObject &coin = Box("Coin", {0, 0, 0.5f}, {.parent = &holder.transform()});
+        runtime.Frame();
+        runtime.Frame();
+        ASSERT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+        journal.clear();
+
+        c.off(coin, holder);
+        runtime.RunFrames(3);
+        EXPECT_EQ(physics.ContactCount(), 0u);
+        EXPECT_THAT(journal, IsEmpty());
+        if (c.on) {
+            c.on(coin, holder);
+            runtime.RunFrames(2);
+            EXPECT_THAT(journal, UnorderedElementsAre(HasSubstr("Hand.Enter(Coin)"), HasSubstr("Coin.Enter(Hand)")));
+        }
+        Destroy(holder);
+        runtime.RunFrames(2);
+        journal.clear();
+    }
+}
+
+TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBounds) {
+    struct Case {
+        float offset; // along the diagonal between two cubes turned 45 degrees about y
+        bool meet;
+    };
+    // The facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of 1/sqrt(2).
+    for (const Case c : {Case{0.8f, false}, Case{0.6f, true}}) {
+        GameObject &a = Box("A", {0, 0, 0}, {.trigger = true, .body = true});
+        GameObject &b = Box("B", {c.offset, 0, c.offset}, {});
+        a.transform().SetEulerAngles({0, 45, 0});
+        b.transform().SetEulerAngles({0, 45, 0});
+        ASSERT_TRUE(ColliderOf(a).WorldBounds().Intersects(ColliderOf(b).WorldBounds()));
+        physics.Step();
+        EXPECT_EQ(physics.InContact(ColliderOf(a), ColliderOf(b)), c.meet) << c.offset;
+        World::current->DestroyImmediate(a);
+        World::current->DestroyImmediate(b);
+    }
+}
+
+TEST_F(PhysicsTest, WorldBoundsFollowCentreSizeRotationAndParentScale) {
+    GameObject &parent = GameObject::Create("Parent");
+    parent.transform().SetLocalScale({2, 2, 2});
+    parent.transform().SetPosition({10, 0, 0});
+    GameObject &child = Box("Child", {10, 0, 0}, {.size = {1, 2, 4}, .parent = &parent.transform()});
+    ColliderOf(child).center = {0, 0, 1};
+    child.transform().SetLocalEulerAngles({0, 90, 0}); // local z turns to world x
+    const Bounds bounds = ColliderOf(child).WorldBounds();
+    EXPECT_NEAR(bounds.min.x, 10 + 2 * (1 - 2), 1e-4);
+    EXPECT_NEAR(bounds.max.x, 10 + 2 * (1 + 2), 1e-4);
+    EXPECT_NEAR(bounds.Size().y, 4, 1e-4);
+    EXPECT_NEAR(bounds.Size().z, 2, 1e-4);
+}
+
+TEST_F(PhysicsTest, TriggerUnderAParentWithABodyReportsToBothObjects) {
+    GameObject &hand = GameObject::Create("Hand");
+    hand.AddComponent<Rigidbody>().isKinematic = true;
+    hand.AddComponent<ContactRecorder>(journal);
+    Box("Palm", {0, 0, 0}, {.trigger = true, .parent = &hand.transform()});
+    Box("Coin", {0, 0, 0.5f}, {});
+    physics.Step();
+    EXPECT_THAT(journal, ElementsAre("Palm.Enter(Coin)@0", "Hand.Enter(Coin)@0", "Coin.Enter(Palm)@0"));
+}
+
+TEST_F(PhysicsTest, AColliderFollowsItsParentsMovesAndReparenting) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject &track = GameObject::Create("Track");
+    GameObject &coin = Box("Coin", {0, 0, 5}, {.parent = &track.transform()});
+    physics.Step();
+    ASSERT_EQ(physics.ContactCount(), 0u);
+
+    track.transform().SetPosition({0, 0, -5});
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+
+    coin.transform().SetParent(nullptr, false); // keeps local z 5: back out of reach
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
+    EXPECT_THAT(journal,
+                ElementsAre("Hand.Enter(Coin)@0", "Coin.Enter(Hand)@0", "Hand.Exit(Coin)@0", "Coin.Exit(Hand)@0"));
+}
+
+TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
+    GameObject &piece = Box("Piece", {0, 0, 0}, {});
+    GameObject &gate = Box("Gate", {0, 0, 0.5f}, {.trigger = true});
+    physics.Step();
+    ASSERT_EQ(physics.ContactCount(), 0u);
+
+    Rigidbody &body = piece.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
+
+    Destroy(body);
+    runtime.Frame(); // destruction at the end of the frame
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
+    EXPECT_THAT(journal, UnorderedElementsAre("Piece.Enter(Gate)@0", "Gate.Enter(Piece)@0"));
+}
+
+TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    hand.GetComponent<ContactRecorder>()->onEnter = [](Collider &) { throw std::runtime_error("boom"); };
+    hand.AddComponent<ContactRecorder>(journal);
+    Box("Coin", {0, 0, 0.5f}, {});
+    physics.Step();
+    EXPECT_THAT(journal, ElementsAre("Hand.Enter(Coin)@0", "Hand.Enter(Coin)@0", "Coin.Enter(Hand)@0"));
+    int errors = 0;
+    for (const LogLine &line : Log::Captured()) {
+        if (line.level != LogLevel::Error) continue;
+        ++errors;
+        EXPECT_THAT(line.text, HasSubstr("OnTriggerEnter"));
+        EXPECT_THAT(line.text, HasSubstr("boom"));
+    }
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(PhysicsTest, CallbacksThatDestroyOrCreateCollidersAreSeenByTheRestOfTheStep) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    Box("Cash", {0, 0, 0.2f}, {});
+    GameObject &coin = Box("Coin", {0, 0, 0.4f}, {});
+    hand.GetComponent<ContactRecorder>()->onEnter = [&](Collider &other) {
+        if (other.gameObject().Name() != "Cash") return;
+        World::current->DestroyImmediate(coin);
+        Box("Spawned", {0, 0, 0.1f}, {});
+    };
+    physics.Step();
+    EXPECT_THAT(journal, ElementsAre("Hand.Enter(Cash)@0", "Cash.Enter(Hand)@0"));
+    journal.clear();
+    physics.Step();
+    EXPECT_THAT(journal, ElementsAre("Hand.Enter(Spawned)@0", "Spawned.Enter(Hand)@0"));
+}
+
+TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
+    std::vector<GameObject *> objects;
+    for (int i = 0; i < 60; ++i) {
+        const Vec3 position(Random::Range(-2.0f, 2.0f), 0.0f, Random::Range(0.0f, 20.0f));
+        GameObject &object =
+            Box(fmt::format("B{}", i), position,
+                {.trigger = i % 2 == 0, .body = i % 3 == 0, .size = Vec3(Random::Range(0.3f, 3.0f), 1.0f, 1.0f)});
+        if (i % 7 == 0) object.transform().SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
+        objects.push_back(&object);
+    }
+    auto expectedContact = [](const Collider &a, const Collider &b) {
+        if (!a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;
+        if (!a.isTrigger && !b.isTrigger) return false;
+        if (!a.attachedRigidbody() && !b.attachedRigidbody()) return false;
+        return Overlaps(a.WorldBox(), b.WorldBox());
+    };
+    for (int step = 0; step < 40; ++step) {
+        for (int n = 0; n < 10; ++n) {
+            GameObject &object = *objects[Random::Range(0, 60)];
+            object.transform().Translate({Random::Range(-0.5f, 0.5f), 0, Random::Range(-1.5f, 1.5f)}, Space::World);
+        }
+        BoxCollider &toggled = ColliderOf(*objects[Random::Range(0, 60)]);
+        toggled.SetEnabled(!toggled.Enabled());
+        ColliderOf(*objects[Random::Range(0, 60)]).size.z = Random::Range(0.5f, 2.0f);
+        physics.Step();
+
+        std::size_t expectedCount = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                const bool expected = expectedContact(ColliderOf(*objects[i]), ColliderOf(*objects[j]));
+                expectedCount += expected;
+                ASSERT_EQ(physics.InContact(ColliderOf(*objects[i]), ColliderOf(*objects[j])), expected)
+                    << "step " << step << ": " << i << ", " << j;
+            }
+        }
+        ASSERT_EQ(physics.ContactCount(), expectedCount);
+    }
+}
+
+TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
+    GameObject &falling = GameObject::Create("Falling");
+    GameObject &kinematic = GameObject::Create("Kinematic");
+    GameObject &floating = GameObject::Create("Floating");
+    for (GameObject *object : {&falling, &kinematic, &floating}) {
+        object->transform().SetPosition({0, 10, 0});
+        object->AddComponent<Rigidbody>();
+    }
+    kinematic.GetComponent<Rigidbody>()->isKinematic = true;
+    floating.GetComponent<Rigidbody>()->useGravity = false;
+    RunToStep(50);
+    // Velocity first, then position, each step: y drops by g dt^2 n(n+1)/2 after n steps.
+    EXPECT_NEAR(falling.GetComponent<Rigidbody>()->velocity.y, -9.81f, 1e-3);
+    EXPECT_NEAR(falling.transform().Position().y, 10 - 9.81f * 0.02f * 0.02f * 50 * 51 / 2, 1e-3);
+    EXPECT_EQ(kinematic.transform().Position().y, 10);
+    EXPECT_EQ(floating.transform().Position().y, 10);
+}
+
+TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
+    GameObject &object = GameObject::Create("Piece");
+    Rigidbody &body = object.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.SetMass(2);
+    body.AddForce({0, 4, 0}, ForceMode::Impulse);
+    EXPECT_EQ(body.velocity, Vec3(0, 2, 0));
+    body.AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    EXPECT_EQ(body.velocity, Vec3(1, 2, 0));
+    body.AddForce({100, 0, 0}); // over one step of 0.02 s on a mass of 2
+    physics.Step();
+    EXPECT_NEAR(body.velocity.x, 2, 1e-5);
+
+    body.isKinematic = true;
+    body.AddForce({0, 50, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(body.velocity.y, 2, 1e-5);
+    EXPECT_THROW(body.SetMass(0), std::invalid_argument);
+    EXPECT_THROW(body.SetMass(std::nanf("")), std::invalid_argument);
+    EXPECT_EQ(body.Mass(), 2);
+}
+
+TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarning) {
+    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    Box("Coin", {0, 0, 0.5f}, {});
+    hand.transform().SetPosition({std::nanf(""), 0, 0});
+    physics.Step();
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
+    int warnings = 0;
+    for (const LogLine &line : Log::Captured())
+        warnings += line.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    hand.transform().SetPosition({0, 0, 0});
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
+} // namespace
+} // namespace platform
