@@ -157,6 +157,7 @@ TEST_F(AdsTest, WaitForCloseKeepsTheAdOpenAfterTheRewardUntilClosed) {
     LoadRewarded();
     ads.ShowRewardedAd(kRewardedUnit);
     runtime.RunSeconds(4.0);
+    EXPECT_NEAR(ads.SecondsLeftOnShowing(), 1.0 + ads.settings().displayLatency, 0.05);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "rewarded.reward_received"), 0);
     runtime.RunSeconds(2.0);
     EXPECT_EQ(heard.back(), "rewarded.reward_received");

@@ -4,6 +4,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -122,7 +123,7 @@ void SimulatedAdNetwork::AdvanceShowing() {
         return;
     case ShowingAd::Phase::Playing: {
         if (ad.outcome == AdShowOutcome::CloseEarly) return HideShowing();
-        const double length = ad.format == AdFormat::Rewarded ? settings_.rewardedLength : settings_.fullScreenLength;
+        const double length = LengthOf(ad.format);
         // A close pressed before the end counts at the time it was pressed, not at this frame.
         const double reference = ad.closeRequested ? ad.closedAt : now;
         const bool played = ad.finishRequested || reference + 1e-9 >= ad.playStart + length;
@@ -167,6 +168,15 @@ void SimulatedAdNetwork::HideShowing() {
     showing_.reset(); // cleared first: a hidden handler may show the next ad
     NoteNotification(ad.format, "hidden", ad.adUnitId);
     EventsOf(ad.format).onHidden.Invoke(kContext, ad.adUnitId, ad.info);
+}
+
+double SimulatedAdNetwork::LengthOf(AdFormat format) const {
+    return format == AdFormat::Rewarded ? settings_.rewardedLength : settings_.fullScreenLength;
+}
+
+double SimulatedAdNetwork::SecondsLeftOnShowing() const {
+    if (!showing_ || showing_->phase != ShowingAd::Phase::Playing) return 0.0;
+    return std::max(0.0, showing_->playStart + LengthOf(showing_->format) - Now());
 }
 
 bool SimulatedAdNetwork::PressClose() {

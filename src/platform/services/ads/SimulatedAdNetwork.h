@@ -128,7 +128,11 @@ public:
     bool ClickShowing();      // only once displayed
     bool ClickAdView(const std::string &adUnitId);
 
+    // Seconds of play left before the showing ad is watched to the end (0 when none is playing).
+    double SecondsLeftOnShowing() const;
+
     const AdViewState *AdView(const std::string &adUnitId) const;
+    const std::map<std::string, AdViewState> &AdViews() const { return views_; }
     const std::vector<AdJournalEntry> &Journal() const { return journal_; }
     // The notifications delivered so far, as "format.kind" texts, optionally for one format only.
     std::vector<std::string> Notifications(std::optional<AdFormat> format = std::nullopt) const;
@@ -160,6 +164,7 @@ private:
     void DisplayShowing();
     void FinishShowing();
     void HideShowing();
+    double LengthOf(AdFormat format) const;
 
     FullScreenAdEvents &EventsOf(AdFormat format);
     AdViewEvents &ViewEventsOf(AdFormat format);
