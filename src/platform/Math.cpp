@@ -16,6 +16,15 @@ float Wrap360(float degrees) {
 
 Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    const Vec3 f = glm::normalize(forward);
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(std::abs(f.y) < 0.9f ? kVecUp : kVecRight, f);
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
 Quat QuatFromEuler(const Vec3& degrees) {
     return AngleAxis(degrees.y, kVecUp) * AngleAxis(degrees.x, kVecRight) * AngleAxis(degrees.z, kVecForward);
 }

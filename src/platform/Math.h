@@ -26,6 +26,8 @@ Quat QuatFromEuler(const Vec3& degrees);
 // The inverse of QuatFromEuler, each angle in [0, 360).
 Vec3 EulerFromQuat(const Quat& rotation);
 Quat AngleAxis(float degrees, const Vec3& axis);
+// The rotation that turns forward (z) towards `forward`, keeping `up` as near as it can.
+Quat LookRotation(const Vec3& forward, const Vec3& up = kVecUp);
 
 inline float Clamp(float value, float low, float high) { return std::clamp(value, low, high); }
 inline float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }

@@ -1,0 +1,65 @@
+#pragma once
+// A level as level designers write it (assets/levels/*.json): the floor's length, the ending, the finish
+// stands and the placed items. This format is kept stable; tests and scenarios write it too.
+//
+// {"name": "Level 1", "length": 300, "ending": {"type": "cake"}, "stands": 3,
+//  "items": [{"type": "donut", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "childIndex": 5, "x": 0, "z": 60}]}
+
+#include "platform/Resources.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class EndingType { Cake, Character };
+
+enum class ItemType { Donut, Cash, Obstacle, Drop, Magnet, Sell, Shop, Thief, Customer, Unicorn, Gate, AdBoard };
+enum class GateType { Juice, Cream, Toppings, Plate, Fry, Shape };
+
+struct WalkSettings {
+    float t = 10.0f;
+    float l = 10.0f;
+    float posX = -5.0f;
+    bool turn = false;
+};
+
+struct LayoutItem {
+    ItemType type = ItemType::Donut;
+    float x = 0.0f;
+    float z = 0.0f;
+    std::optional<WalkSettings> walk; // donut
+    bool cube = false;                // obstacle: a crusher whose parent carries an animator
+    float length = 10.0f;             // drop: extent along z
+    GateType gate = GateType::Juice;  // gate
+    int childIndex = 0;               // juice (3 bottom, 5 top) and toppings (1..7)
+    int materialIndex = 0;            // juice
+    int creamIndex = 1;               // cream
+    int shapeIndex = 1;               // shape
+    std::string tag;                  // shape: "Gate_Star", "Gate_Heart", "Gate_Starry" or another "...Gate..."
+    bool fixed = false;               // ad board
+};
+
+struct LevelLayout {
+    std::string name;
+    float length = 200.0f;
+    EndingType ending = EndingType::Cake;
+    std::string character; // the character of a character ending: "Squid", "Poppy", ...
+    int stands = 3;
+    std::vector<LayoutItem> items;
+};
+
+// A layout that cannot be read: the message names the file (or source) and the item.
+class LayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+LevelLayout ParseLevelLayout(const platform::Json& json, const std::string& source);
+LevelLayout LoadLevelLayout(const std::filesystem::path& file);
+// Every *.json under `folder` whose name starts with `prefix`, in file-name order; a bad file is skipped with
+// an error line naming it.
+std::vector<LevelLayout> LoadLevelLayouts(const std::filesystem::path& folder, const std::string& prefix);
+
+const char* ItemTypeName(ItemType type);

@@ -1,0 +1,133 @@
+// GameManager: the ad gates and the panels that cover the level menu.
+
+#include "data/GameConstants.h"
+#include "data/StoredKeys.h"
+#include "meta/SoundManager.h"
+#include "platform/Haptics.h"
+#include "platform/Runtime.h"
+#include "platform/Transform.h"
+#include "run/GameManager.h"
+#include "run/SnakeController.h"
+#include "services/AdsManager.h"
+#include "services/Data.h"
+#include "services/GameEvents.h"
+
+using namespace platform;
+
+namespace {
+
+void SetActive(const ObjectRef& object, bool active) {
+    if (GameObject* target = object.Get()) target->SetActive(active);
+}
+
+} // namespace
+
+void GameManager::ShowRewardedAds(std::function<void()> reward) {
+    ::AdsManager* ads = AdsComponent.Get();
+    if (GameConstants::isRewardedAdReady && ads && ads->IsSdkInitialized()) ads->ShowRewardedAd(std::move(reward));
+}
+
+void GameManager::ShowInterstitialAd() {
+    ::AdsManager* ads = AdsComponent.Get();
+    if (!GameConstants::AdsRemoved && GameConstants::isInterstitialAdReady && ads && ads->IsSdkInitialized())
+        ads->ShowInterstitial();
+}
+
+void GameManager::ShowBannerAd() {
+    ::AdsManager* ads = AdsComponent.Get();
+    if (!AdsManager || !ads || !GameConstants::isAdSdkInitialized) return;
+    if (GameConstants::AdsRemoved)
+        ads->HideBanner();
+    else
+        ads->ShowBanner();
+}
+
+void GameManager::ShowMRECAd() {
+    if (::AdsManager* ads = AdsComponent.Get(); ads && !GameConstants::AdsRemoved && GameConstants::isAdSdkInitialized)
+        ads->ShowMrec();
+}
+
+void GameManager::HideMRECAd() {
+    if (::AdsManager* ads = AdsComponent.Get(); ads && GameConstants::isAdSdkInitialized) ads->HideMrec();
+    SetActive(button_CloseMrec, false);
+}
+
+void GameManager::ShowStore() {
+    HideMRECAd();
+    SetActive(ui_Store, true);
+    SetActive(button_Store, false);
+    SetActive(button_dailyReward, false);
+}
+
+void GameManager::HideStore() {
+    SetActive(ui_Store, false);
+    SetActive(button_Store, true);
+    SetActive(button_dailyReward, true);
+    ShowMRECAd();
+    showTutorial = false;
+}
+
+void GameManager::HideStoreTutorial() {
+    SetActive(ui_coin, true);
+    SetActive(ui_swipe, true);
+    SetActive(ui_tutorialSwipe, false);
+    Keys::StoreTutorial.Set(0);
+    Keys::CanShowTutorial.Set(0);
+}
+
+void GameManager::ShowDailyRewardPanel() {
+    SetActive(button_dailyReward, false);
+    HideMRECAd();
+    SetActive(ui_dailyRewardPanel, true);
+}
+
+void GameManager::HideDailyRewardpanel() {
+    SetActive(button_dailyReward, true);
+    ShowMRECAd();
+    SetActive(ui_dailyRewardPanel, false);
+}
+
+void GameManager::OpenDrawPanel() {
+    HideMRECAd();
+    SetActive(ui_DrawPanel, true);
+    SetActive(button_Name, false);
+    SetActive(button_dailyReward, false);
+}
+
+void GameManager::CloseDrawPanel() {
+    SetActive(ui_DrawPanel, false);
+    SetActive(button_dailyReward, true);
+}
+
+void GameManager::ShowClaim() { SetActive(ui_claimDonut, true); }
+void GameManager::HideClaim() { SetActive(ui_claimDonut, false); }
+
+void GameManager::ShowExitPanel() {
+    SetActive(button_dailyReward, false);
+    SetActive(ui_exitPanel, true);
+}
+
+void GameManager::HideExitPanel() {
+    HideMRECAd();
+    if (Data::ServicesLoaded()) {
+        GameEvents::Send("Game_Exit", "Exit", "Not Exited");
+        GameEvents::Design("Game_Exit: Exit: Not Exited");
+    }
+    SetActive(ui_exitPanel, false);
+    GameConstants::IsPlayerMoving = true;
+}
+
+void GameManager::ChangeDonutShape() { PlayerController->ChangeShape(); }
+
+void GameManager::ChangeHand() {
+    Haptics::Pulse(HapticKind::MediumImpact);
+    PlayerController->ChangePlayerHand();
+}
+
+void GameManager::UnicornHit(Vec3 position) { PlayerController->UnicornHitted(position); }
+
+void GameManager::LevelFinishReward() {
+    Levels->transform().GetChild(m_levelActive).GetChild(0).GetChild(0).gameObject().SetActive(true);
+}
+
+void GameManager::StartLeaderBoard() { SoundManager::PlayClip(s_levelComplete); }

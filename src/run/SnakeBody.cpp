@@ -1,0 +1,204 @@
+#include "run/SnakeBody.h"
+
+#include "camera/CameraShake.h"
+#include "data/GameConstants.h"
+#include "meta/SoundManager.h"
+#include "platform/Haptics.h"
+#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "run/GameManager.h"
+#include "run/SnakeController.h"
+#include "run/Tags.h"
+#include "run/TriggerScript.h"
+
+using namespace platform;
+
+namespace {
+
+bool IsActive(const ObjectRef& object) { return object && object->ActiveInHierarchy(); }
+
+void Show(const ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void LittleShake() {
+    if (Camera* camera = Camera::Main())
+        if (auto* shake = camera->GetComponent<CameraShake>()) shake->LittleShake();
+}
+
+} // namespace
+
+void SnakeBody::OnEnable() { SetUpPiece(); }
+
+// Each activation: find the chain, read the decorations shown on the piece into a fresh record, show them.
+void SnakeBody::SetUpPiece() {
+    Player = FindObjectOfType<SnakeController>();
+    if (Name::Contains(gameObject().Name(), Name::Dounut)) {
+        bunties = IsActive(m_bunties);
+        chocobar = IsActive(m_chocobar);
+        strawberry = IsActive(m_strawberry);
+        redCream = IsActive(m_cream);
+        sprinkles = IsActive(m_sprinkles);
+        cherry = IsActive(m_cherry);
+        pine = IsActive(m_pine);
+        banana = IsActive(m_banana);
+        frame = IsActive(m_frame);
+        bottomJuice = topJuice = false;
+        Show(donutPlate, false);
+    }
+    donutLayer = std::make_shared<DonutLayer>(bottomJuice, topJuice, chocobar, strawberry, redCream, bunties,
+                                              sprinkles, cherry, pine, banana, plate);
+    InitializeReplace();
+}
+
+void SnakeBody::InitializeReplace() {
+    const std::string& name = gameObject().Name();
+    if (!Name::Contains(name, Name::Dounut) || Name::Contains(name, Name::Dough)) return;
+    const DonutLayer& layer = *donutLayer;
+    Show(m_bunties, layer.hasBunties);
+    Show(m_chocobar, layer.hasNuts);
+    Show(m_strawberry, layer.hasStrawberry);
+    Show(m_bottom_juice, layer.hasBottomJuice || layer.hasTopJuice);
+    Show(m_top_juice, layer.hasBottomJuice || layer.hasTopJuice);
+    Show(donutPlate, layer.hasPlate);
+    Show(m_cream, layer.hasStrawberryCream);
+    Show(m_sprinkles, layer.hasSprinkles);
+    Show(m_cherry, layer.hasCherry);
+    Show(m_banana, layer.hasBanana);
+    Show(m_pine, layer.hasPine);
+    for (int i = 0; i < transform().ChildCount(); ++i)
+        if (transform().GetChild(i).gameObject().ActiveInHierarchy()) m_price += 1;
+}
+
+void SnakeBody::StopTween() {
+    Tween::Kill(gameObject());
+    transform().SetLocalScale(kVecOne);
+    transform().SetRotation(QuatIdentity());
+}
+
+void SnakeBody::StopPiece() {
+    Tween::Kill(gameObject());
+    transform().SetLocalScale(kVecOne);
+}
+
+void SnakeBody::ResetScale(GameObject& object) { object.transform().SetLocalScale(kVecOne); }
+
+int SnakeBody::Index() const { return Player ? Player->IndexOf(gameObject()) : -1; }
+
+void SnakeBody::OnTriggerEnter(Collider& other) {
+    if (!is_attached) return;
+    GameObject& touched = other.gameObject();
+    SnakeController& chain = *Player;
+    GameManager& manager = *GameManager::inst;
+    if (touched.CompareTag(Tag::Coin)) {
+        SoundManager::PlayClip(manager.s_stackAdd);
+        chain.GrowSnake(touched);
+        touched.SetTag(Tag::Untagged);
+    } else if (touched.CompareTag(Tag::Cash)) {
+        touched.SetTag(Tag::Untagged);
+        Haptics::Pulse(HapticKind::MediumImpact);
+        chain.AddCash(2);
+        Destroy(touched);
+    } else if (touched.CompareTag(Tag::Obstacle)) {
+        HandleObstacle(touched, Index());
+    } else if (touched.CompareTag(Tag::Magnet)) {
+        HandleMagnetPickup(touched);
+    } else if (touched.CompareTag(Tag::Finish)) {
+        Haptics::Pulse(HapticKind::RigidImpact);
+        touched.SetTag(Tag::Untagged);
+        chain.PassDonut(Index(), touched.transform().GetChild(1).gameObject());
+    } else if (touched.CompareTag(Tag::EndLine)) {
+        touched.SetTag(Tag::Untagged);
+        Haptics::Pulse(HapticKind::MediumImpact);
+        chain.CompleteLevel();
+    } else if (touched.CompareTag(Tag::Drop) && !once_gate && !chain.isShieldActive) {
+        StopPiece();
+        Haptics::Pulse(HapticKind::RigidImpact);
+        SoundManager::PlayClip(manager.s_knifeCut);
+        chain.RemoveBodyParts(Index());
+        once_gate = true;
+    } else if (touched.CompareTag(Tag::Sell)) {
+        StopPiece();
+        gameObject().SetTag(Tag::Untagged);
+        is_attached = false;
+        if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
+        const Vec3 direction = touched.transform().GetChild(0).Position() - touched.transform().Position();
+        chain.SellDonut(Index(), direction);
+        LittleShake();
+    } else if (touched.CompareTag(Tag::Shop)) {
+        StopPiece();
+        Destroy(gameObject());
+    } else if (touched.CompareTag(Tag::Thief)) {
+        StopPiece();
+        Haptics::Pulse(HapticKind::RigidImpact);
+        SoundManager::PlayClip(manager.s_thief);
+        gameObject().SetTag(Tag::Untagged);
+        touched.SetTag(Tag::Untagged);
+        is_attached = false;
+        if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
+        chain.GrabDonut(gameObject(), touched);
+    } else if (touched.CompareTag(Tag::Customer) && canStack) {
+        StopPiece();
+        Haptics::Pulse(HapticKind::RigidImpact);
+        SoundManager::PlayClip(manager.s_thief);
+        chain.GrowUpward(Index());
+    } else if (Tag::IsGate(touched.Tag()) && !once_gate) {
+        if (auto* gate = touched.GetComponent<TriggerScript>()) gate->AddLayer(gameObject());
+    }
+}
+
+void SnakeBody::HandleObstacle(GameObject& obstacle, int index) {
+    SnakeController& chain = *Player;
+    if (!chain.isShieldActive) {
+        SoundManager::PlayClip(GameManager::inst->s_knifeCut);
+        chain.RemoveBodyParts(index);
+        LittleShake();
+        return;
+    }
+    if (Name::Contains(obstacle.Name(), Name::Cube)) {
+        if (auto* animator = obstacle.transform().Parent()->gameObject().GetComponent<Animator>())
+            animator->SetEnabled(false);
+        return;
+    }
+    obstacle.SetTag(Tag::Untagged);
+    for (int i = 0; i < obstacle.transform().ChildCount(); ++i) {
+        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>()) body->isKinematic = false;
+        StartSequence("DestroyPart", DestroyPart(obstacle));
+    }
+}
+
+void SnakeBody::HandleMagnetPickup(GameObject& magnet) {
+    Haptics::Pulse(HapticKind::RigidImpact);
+    magnet.SetActive(false);
+    if (!GameConstants::isRewardedAdReady) {
+        Player->StartMagnetRoutine();
+        return;
+    }
+    GameConstants::revive = false;
+    GameConstants::magnetAd = true;
+    GameConstants::IsPlayerMoving = false;
+    GameManager::inst->ShowRewardedAds([chain = Player] {
+        if (!chain) return;
+        chain->StartMagnetRoutine();
+        GameConstants::IsPlayerMoving = true;
+    });
+}
+
+Sequence SnakeBody::DestroyPart(ObjectRef tempObj) {
+    co_await Wait(1.0f);
+    if (tempObj) Destroy(*tempObj);
+}
+
+void SnakeBody::OnTriggerExit(Collider& other) {
+    if (!Player || !Player->changeScale) transform().SetLocalScale(kVecOne);
+    if (Tag::IsGate(other.gameObject().Tag())) {
+        Vec3 position = transform().Position();
+        position.y = 0.45f;
+        transform().SetPosition(position);
+        once_gate = false;
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The chain head: owns the ordered pieces standing on the hand and in front of it, lays them out in columns
+// every physics step, grows and cuts the chain, and keeps the run's cash.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Template.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class BoxCollider;
+class Collider;
+class Material;
+class MeshRenderer;
+class SkinnedMesh;
+class Text;
+} // namespace platform
+
+class SnakeBody;
+
+class SnakeController : public platform::Component {
+public:
+    static inline int m_cash = 1;
+
+    platform::Ref<platform::Text> m_cashText;
+    int topLimit = 5;
+    float donutGap = 4.5f;
+    platform::ObjectRef m_BodyParts;
+    std::vector<platform::ObjectRef> BodyParts;
+    std::vector<platform::ObjectRef> DroppedParts;
+    bool finishlineCrossed = false;
+    float m_levelProgress = 0.0f;
+    float maxFloorLength = 0.0f;
+    bool gateCrossed = false;
+    float deltaTime = 0.0f;
+    int xCount = 1;
+    platform::Ref<platform::Text> fpsMeter;
+    std::vector<platform::TemplateRef> shapeTemplates;
+    std::vector<platform::ObjectRef> donuts;
+    platform::ObjectRef mouth;
+    platform::ObjectRef MagnetImg;
+    platform::ObjectRef ShieldImg;
+    platform::ObjectRef blockLayout;
+    platform::ObjectRef MagnetObject;
+    bool changeScale = false;
+    bool isMagnetic = false;
+    bool isShieldActive = false;
+    platform::ObjectRef canvasObj;
+    platform::ObjectRef camTarget;
+    platform::ObjectRef passedDonuts;
+    platform::Ref<platform::BoxCollider> magnetCollider;
+    platform::Ref<platform::BoxCollider> floorCollider;
+    platform::ObjectRef m_Face;
+    platform::Ref<platform::SkinnedMesh> m_FaceSkin;
+    int blendShapeIndex = 0;
+    bool cakeEnding = true;
+    bool reachEnd = false;
+    platform::ObjectRef objectToFlicker;
+
+    // Appearance: shapes and hands.
+    std::vector<std::shared_ptr<platform::Material>> donutMaterial; // 0 plain, 1 fried
+    platform::Ref<platform::MeshRenderer> handObjLeft;
+    platform::Ref<platform::MeshRenderer> handObjRight;
+    platform::ObjectRef handBackLeft;
+    platform::ObjectRef handBackRight;
+    std::vector<std::shared_ptr<platform::Material>> handMaterial;
+    std::vector<std::shared_ptr<platform::Material>> handCapMaterial;
+    std::vector<std::shared_ptr<platform::Material>> handTrailMaterial;
+
+    // Level set-up, start and the chain itself.
+    void InitializeLevel();
+    void StartMovement();
+    void GrowSnake(platform::GameObject& donut);
+    void RemoveBodyParts(int index);
+    void GrowUpward(int index);
+    void DeleteDroppedParts();
+    void CheckSnakeDonut();
+    void SlowSpeed(float speed);
+    void NormalSpeed();
+    void ResetScale(platform::GameObject& object);
+    void UpwardDonut(int index);
+    int IndexOf(const platform::GameObject& piece) const;
+    // The run's cash changed by `amount`: counter and pop-up.
+    void AddCash(int amount);
+
+    // Cash display.
+    void UpdateScore(int amount);
+    void ItemPricePopup(int amount);
+
+    // Selling, thieves and finish stands.
+    void SellDonut(int index, platform::Vec3 direction);
+    void GrabDonut(platform::GameObject& donut, platform::GameObject& thief);
+    void PassDonut(int index, platform::GameObject& target);
+
+    // Shapes and hands.
+    void ChangeShape();
+    void ChangePlayerHand();
+    void RemoveSameGate(int index);
+    void FryDonut(int index);
+
+    // Power-ups and finish.
+    void StartMagnetRoutine();
+    void StartShieldRoutine();
+    void BlastUnicorn(platform::GameObject& unicorn);
+    void UnicornHitted(platform::Vec3 spawnPosition);
+    void CompleteLevel();
+
+    // Timed sequences started by name.
+    platform::Sequence ResetSpeed();
+    platform::Sequence Jump_False();
+    platform::Sequence FalseActiveObject(platform::ObjectRef objToFalse);
+    platform::Sequence DestroyPart(platform::ObjectRef tempObj);
+    platform::Sequence MoveCharacter(platform::ObjectRef character, platform::ObjectRef part, platform::ObjectRef target);
+    platform::Sequence AddPartAnimation(platform::ObjectRef piece, platform::ObjectRef lastPiece);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+
+private:
+    void ChooseFinish();
+    void ClearChainObjects();
+    void LayOutColumns(float headY);
+    void DropDestroyedEntries();
+    void KnockOff(platform::GameObject& piece, int& lostPrice);
+    void HandleObstacle(platform::GameObject& obstacle);
+    void HandleMagnetPickup(platform::GameObject& magnet);
+    platform::GameObject* LastPiece() const;
+};
