@@ -4,11 +4,14 @@
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/DragTranslate.h"
 #include "platform/input/InputActionAsset.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -127,6 +130,22 @@ TEST_F(DragTranslateTest, UsesTheScreenScaleAtTheObjectsDepth) {
     hand.transform().SetPosition({0, 0, 20});
     Drag(100);
     EXPECT_NEAR(hand.transform().Position().x, 2.0f, 1e-4f);
+}
+
+TEST_F(DragTranslateTest, MapsPixelsThroughTheMainCameraAtTheObjectsDepth) {
+    Screen::SetSize(540, 960);
+    GameObject &cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag(kMainCameraTag);
+    cameraObject.transform().SetPosition({0, 5, -10});
+    cameraObject.AddComponent<Camera>().fieldOfView = 60.0f;
+    hand.transform().SetPosition({0, 5, 10});
+    // The view at depth 20 is 2 * 20 * tan(30 degrees) units high over 960 pixels.
+    const float perPixel = 40.0f * std::tan(glm::radians(30.0f)) / 960.0f;
+    Drag(100);
+    EXPECT_NEAR(hand.transform().Position().x, 100 * perPixel, 1e-3f);
+    ASSERT_TRUE(drag.SteerTo(-3.0f));
+    runtime.Frame();
+    EXPECT_NEAR(hand.transform().Position().x, -3.0f, 1e-4f);
 }
 
 TEST_F(DragTranslateTest, ScriptedSteerReachesTheAskedXThroughThePointer) {

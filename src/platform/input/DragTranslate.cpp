@@ -4,6 +4,7 @@
 #include "platform/StaticReset.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
@@ -23,9 +24,16 @@ void DragTranslate::SetScreenScale(ScreenScale scale) {
 }
 
 float DragTranslate::WorldUnitsPerPixel() const {
-    const float perPixel = screenScale ? screenScale(transform().Position())
-                                       : fallbackScreenWidthInWorld / static_cast<float>(std::max(Screen::Width(), 1));
-    return perPixel * sensitivity;
+    const Vec3 position = transform().Position();
+    if (screenScale) return screenScale(position) * sensitivity;
+    if (const Camera *camera = Camera::Main()) {
+        const Vec3 screen = camera->WorldToScreenPoint(position);
+        if (screen.z > 0.0f) {
+            const Vec3 oneRight = camera->ScreenToWorldPoint(screen + Vec3(1.0f, 0.0f, 0.0f));
+            return (oneRight.x - camera->ScreenToWorldPoint(screen).x) * sensitivity;
+        }
+    }
+    return fallbackScreenWidthInWorld / static_cast<float>(std::max(Screen::Width(), 1)) * sensitivity;
 }
 
 void DragTranslate::OnEnable() {

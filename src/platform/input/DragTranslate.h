@@ -3,8 +3,9 @@
 // (screen pixels) moves the object's world x by the same distance in world units at the object's depth, times
 // `sensitivity`. The game switches it off and on with SetEnabled.
 //
-// Pixels become world units through the screen scale set by the camera (SetScreenScale); without one, a drag
-// across the whole screen width moves the object `fallbackScreenWidthInWorld` units.
+// Pixels become world units through the screen scale set with SetScreenScale if any, else through the main
+// camera (at the object's depth); with neither, or with the object behind the camera, a drag across the whole
+// screen width moves the object `fallbackScreenWidthInWorld` units.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
