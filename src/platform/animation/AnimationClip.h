@@ -10,16 +10,16 @@
 namespace platform {
 
 struct AnimationEvent {
-    float time = 0.0f;     // seconds from the clip's start; clamped into [0, length]
-    std::string operation; // sent to the animator's object through Operations::Send
+    float time = 0.0f;       // seconds from the clip's start; clamped into [0, length]
+    std::string operation{}; // sent to the animator's object through Operations::Send
     OperationArgs args = Json::array();
 };
 
 struct AnimationClip {
-    std::string name;
+    std::string name{};
     float length = 1.0f; // seconds
     bool loop = false;
-    std::vector<AnimationEvent> events;
+    std::vector<AnimationEvent> events{};
 };
 
 } // namespace platform

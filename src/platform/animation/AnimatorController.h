@@ -22,10 +22,10 @@
 namespace platform {
 
 struct AnimatorTransition {
-    std::string from; // empty: from any state (never into the state already playing)
-    std::string to;
-    std::string trigger;
-    std::string boolName;
+    std::string from{}; // empty: from any state (never into the state already playing)
+    std::string to{};
+    std::string trigger{};
+    std::string boolName{};
     bool boolValue = true;
     bool atClipEnd = false;
 };
@@ -54,7 +54,10 @@ public:
     void AddBool(std::string name, bool initial = false);
     void AddTrigger(std::string name);
     // The first state added is the default one.
-    void AddState(AnimationClip clip) { AddState(clip.name, std::move(clip)); }
+    void AddState(AnimationClip clip) {
+        std::string name = clip.name;
+        AddState(std::move(name), std::move(clip));
+    }
     void AddState(std::string name, AnimationClip clip);
     void AddTransition(const AnimatorTransition &transition);
     void SetDefaultState(std::string_view name);

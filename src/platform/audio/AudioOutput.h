@@ -16,8 +16,8 @@ class Mixer;
 
 // One clip starting on a source, for the recording output's log.
 struct ClipStart {
-    std::string clip;
-    std::string source; // the source's object name
+    std::string clip{};
+    std::string source{}; // the source's object name
     double time = 0.0;  // game time
     float pitch = 1.0f;
     float volume = 1.0f;
