@@ -66,6 +66,19 @@ TEST_F(InputTest, APressAndReleaseFedInOneFrameShowOverTwoFrames) {
     EXPECT_FALSE(input.GetKeyUp(Key::Escape));
 }
 
+TEST_F(InputTest, TwoTapsFedInOneFrameAreBothSeen) {
+    Tap(Key::Back);
+    Tap(Key::Back);
+    std::vector<std::string> frames;
+    for (int i = 0; i < 4; ++i) {
+        runtime.Frame();
+        const ButtonState &back = input.KeyState(Key::Back);
+        frames.push_back(std::string(back.pressedThisFrame ? "down " : "") + (back.held ? "held " : "") +
+                         (back.releasedThisFrame ? "up" : ""));
+    }
+    EXPECT_THAT(frames, ElementsAre("down held ", "down held up", "up", ""));
+}
+
 TEST_F(InputTest, DragDeltaIsPerFrameAndOnlyWhileHeld) {
     input.FeedPointerMove({10, 0}); // hovering moves nothing
     runtime.Frame();

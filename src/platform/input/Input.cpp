@@ -84,8 +84,8 @@ void Input::BeginFrame(ButtonState &state) {
 bool Input::Apply(const Event &event) {
     switch (event.kind) {
     case EventKind::PointerDown:
-        if (pointer_.held) return true; // a second finger: the first one steers
-        pointer_ = {true, true, false};
+        if (pointer_.held) return true;                   // a second finger: the first one steers
+        pointer_.held = pointer_.pressedThisFrame = true; // a release earlier this frame still shows
         pointerPosition_ = event.position;
         return true;
     case EventKind::PointerMove:
@@ -100,7 +100,7 @@ bool Input::Apply(const Event &event) {
         return true;
     case EventKind::KeyDown: {
         ButtonState &key = keys_[Index(event.key)];
-        if (!key.held) key = {true, true, false};
+        if (!key.held) key.held = key.pressedThisFrame = true;
         return true;
     }
     case EventKind::KeyUp: {
