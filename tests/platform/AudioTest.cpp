@@ -1,0 +1,253 @@
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingOutput.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+AudioClipRef Constant(std::string name, float value, std::size_t frames, int sampleRate = 1000) {
+    return MakeClip(std::move(name), sampleRate, 1, std::vector<float>(frames, value));
+}
+
+std::vector<float> MixFrames(Mixer& mixer, std::size_t frames) {
+    std::vector<float> out(2 * frames);
+    mixer.Mix(out.data(), frames);
+    return out;
+}
+
+// Output frames mixed until the voice has finished.
+int FramesUntilFinished(Mixer& mixer, Mixer::VoiceId voice) {
+    int frames = 0;
+    float out[2];
+    while (mixer.State(voice).playing && frames < 10000) {
+        mixer.Mix(out, 1);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(MixerTest, SumsThePlayingVoicesAndClipsTheSum) {
+    struct Case {
+        float a, b, expected;
+    };
+    for (const Case c : {Case{0.3f, 0.5f, 0.8f}, Case{0.7f, 0.6f, 1.0f}, Case{-0.8f, -0.7f, -1.0f}}) {
+        Mixer mixer(1000);
+        const Mixer::VoiceId first = mixer.CreateVoice();
+        const Mixer::VoiceId second = mixer.CreateVoice();
+        mixer.Start(first, Constant("a", c.a, 100), {});
+        mixer.Start(second, Constant("b", c.b, 100), {});
+        EXPECT_THAT(MixFrames(mixer, 50), Each(FloatEq(c.expected))) << c.a << " + " << c.b;
+    }
+}
+
+TEST(MixerTest, MonoGoesToBothChannelsStereoKeepsItsOwnAndVolumeScales) {
+    Mixer mixer(1000);
+    const Mixer::VoiceId mono = mixer.CreateVoice();
+    const Mixer::VoiceId stereo = mixer.CreateVoice();
+    mixer.Start(mono, Constant("mono", 0.4f, 10), {.volume = 0.5f});
+    mixer.Start(stereo, MakeClip("stereo", 1000, 2, {0.1f, -0.3f, 0.1f, -0.3f}), {});
+    EXPECT_THAT(MixFrames(mixer, 2), ElementsAre(FloatEq(0.3f), FloatEq(-0.1f), FloatEq(0.3f), FloatEq(-0.1f)));
+}
+
+TEST(MixerTest, PitchAndTheClipsSampleRateSetHowLongItPlays) {
+    struct Case {
+        int clipRate;
+        float pitch;
+        int frames; // at the mixer's 1000 Hz, for a clip of 100 frames
+    };
+    for (const Case c : {Case{1000, 1.0f, 100}, Case{1000, 2.0f, 50}, Case{1000, 0.5f, 200}, Case{500, 1.0f, 200},
+                         Case{2000, 2.0f, 25}}) {
+        Mixer mixer(1000);
+        const Mixer::VoiceId voice = mixer.CreateVoice();
+        mixer.Start(voice, Constant("beep", 0.5f, 100, c.clipRate), {.pitch = c.pitch});
+        EXPECT_EQ(FramesUntilFinished(mixer, voice), c.frames) << c.clipRate << " Hz at pitch " << c.pitch;
+    }
+}
+
+TEST(MixerTest, SlowedClipIsInterpolatedBetweenItsSamples) {
+    Mixer mixer(1000);
+    const Mixer::VoiceId voice = mixer.CreateVoice();
+    mixer.Start(voice, MakeClip("ramp", 1000, 1, {0.0f, 0.2f, 0.4f, 0.6f}), {.pitch = 0.5f});
+    const std::vector<float> out = MixFrames(mixer, 6);
+    const std::vector<float> left = {out[0], out[2], out[4], out[6], out[8], out[10]};
+    EXPECT_THAT(left,
+                ElementsAre(FloatEq(0.0f), FloatEq(0.1f), FloatEq(0.2f), FloatEq(0.3f), FloatEq(0.4f), FloatEq(0.5f)));
+}
+
+TEST(MixerTest, LoopingVoiceWrapsAndAStoppedOneIsSilent) {
+    Mixer mixer(1000);
+    const Mixer::VoiceId voice = mixer.CreateVoice();
+    mixer.Start(voice, Constant("hum", 0.25f, 10), {.loop = true});
+    EXPECT_THAT(MixFrames(mixer, 35), Each(FloatEq(0.25f)));
+    EXPECT_TRUE(mixer.State(voice).playing);
+    EXPECT_NEAR(mixer.State(voice).seconds, 0.005f, 1e-6f);
+
+    mixer.Stop(voice);
+    EXPECT_THAT(MixFrames(mixer, 10), Each(FloatEq(0.0f)));
+    EXPECT_FALSE(mixer.State(voice).playing);
+    EXPECT_FLOAT_EQ(mixer.State(voice).seconds, 0.0f);
+}
+
+TEST(MixerTest, OutOfRangeSettingsAreKeptSafe) {
+    struct Case {
+        float pitch, volume, keptPitch, keptVolume;
+    };
+    for (const Case c : {Case{-2.0f, 2.0f, 0.0f, 1.0f}, Case{NAN, NAN, 0.0f, 0.0f}, Case{9.0f, -1.0f, 3.0f, 0.0f}}) {
+        const Mixer::VoiceSettings kept = Mixer::Kept({c.pitch, c.volume, false});
+        EXPECT_FLOAT_EQ(kept.pitch, c.keptPitch);
+        EXPECT_FLOAT_EQ(kept.volume, c.keptVolume);
+    }
+    Mixer mixer(1000);
+    EXPECT_THROW(mixer.Stop(3), std::out_of_range);
+    EXPECT_THROW(MakeClip("bad", 1000, 3, {0.0f, 0.0f, 0.0f}), std::invalid_argument);
+    EXPECT_THROW(MakeClip("bad", 1000, 2, {0.0f, 0.0f, 0.0f}), std::invalid_argument);
+}
+
+TEST(MixerTest, AudioThreadCanMixWhileTheMainThreadChangesVoices) {
+    Mixer mixer(1000);
+    const AudioClipRef clip = Constant("tick", 0.9f, 64);
+    std::atomic<bool> done{false};
+    std::atomic<bool> outOfRange{false};
+    std::thread device([&] {
+        std::vector<float> block(2 * 32);
+        while (!done) {
+            mixer.Mix(block.data(), 32);
+            for (float sample : block)
+                if (!(sample >= -1.0f && sample <= 1.0f)) outOfRange = true;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const Mixer::VoiceId voice = mixer.CreateVoice();
+        mixer.Start(voice, clip, {.pitch = 1.5f});
+        mixer.PlayOneShot(voice, clip, 0.5f);
+        if (i % 3 == 0) mixer.ReleaseVoice(voice);
+        if (i % 3 == 1) mixer.Stop(voice);
+    }
+    done = true;
+    device.join();
+    EXPECT_FALSE(outOfRange);
+}
+
+struct AudioSourceTest : ::testing::Test {
+    Runtime runtime;
+    AudioSystem& audio = *AudioSystem::Find();
+    RecordingOutput& recording = *audio.Recording();
+    AudioSource& effects = GameObject::Create("Effects").AddComponent<AudioSource>();
+};
+
+TEST_F(AudioSourceTest, PauseAndResumeKeepThePosition) {
+    effects.SetClip(Constant("s_music", 0.1f, 48000, 48000));
+    effects.Play();
+    runtime.RunFrames(30);
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_NEAR(effects.PlaybackTime(), 0.5f, 1e-3f);
+
+    effects.Pause();
+    runtime.RunFrames(30);
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_TRUE(effects.IsPaused());
+    EXPECT_NEAR(effects.PlaybackTime(), 0.5f, 1e-3f);
+
+    effects.UnPause();
+    runtime.RunFrames(15);
+    EXPECT_NEAR(effects.PlaybackTime(), 0.75f, 1e-3f);
+    // Half a second of sound, half a second of silence, a quarter of sound.
+    const std::vector<float> recorded = recording.Recorded();
+    ASSERT_EQ(recorded.size(), 2u * 60000u);
+    EXPECT_FLOAT_EQ(recorded[2 * 10000], 0.1f);
+    EXPECT_FLOAT_EQ(recorded[2 * 30000], 0.0f);
+    EXPECT_FLOAT_EQ(recorded[2 * 50000], 0.1f);
+}
+
+TEST_F(AudioSourceTest, PitchTwoPlaysTheClipInHalfTheTime) {
+    effects.SetClip(Constant("s_pass", 0.2f, 24000, 48000)); // half a second
+    effects.SetPitch(2.0f);
+    effects.Play();
+    runtime.RunFrames(14);
+    EXPECT_TRUE(effects.IsPlaying());
+    runtime.RunFrames(2); // 16 frames: 0.267 s
+    EXPECT_FALSE(effects.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, RecordingOutputSeesWhatWasMixedAndWhichClipsStarted) {
+    AudioSource& music = GameObject::Create("Music").AddComponent<AudioSource>(Constant("s_music", 0.5f, 4800, 48000));
+    effects.SetClip(Constant("s_stackAdd", 0.25f, 1200, 48000)); // 25 ms
+    music.Play();
+    runtime.RunFrames(3);
+    effects.Play();
+    effects.Play(); // a new effect cuts the one playing and starts it over
+    runtime.RunFrames(3);
+
+    EXPECT_EQ(recording.FramesDelivered(), 4800);
+    const std::vector<float> recorded = recording.Recorded();
+    EXPECT_FLOAT_EQ(recorded[2 * 100], 0.5f);
+    EXPECT_FLOAT_EQ(recorded[2 * 2500], 0.75f);
+    EXPECT_FLOAT_EQ(recorded[2 * 4799 + 1], 0.5f);
+    ASSERT_EQ(recording.Started().size(), 3u);
+    EXPECT_EQ(recording.Started()[0].clip, "s_music");
+    EXPECT_EQ(recording.Started()[0].source, "Music");
+    EXPECT_EQ(recording.Started()[1].clip, "s_stackAdd");
+    EXPECT_NEAR(recording.Started()[1].time, 3.0 / 60.0, 1e-6);
+}
+
+TEST_F(AudioSourceTest, StopEndsTheClipAndItsOneShotsAndDeactivationStops) {
+    effects.SetClip(Constant("s_music", 0.1f, 48000, 48000));
+    effects.Play();
+    effects.PlayOneShot(Constant("s_pass", 0.3f, 48000, 48000));
+    runtime.Frame();
+    effects.Stop();
+    runtime.RunFrames(2);
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_FLOAT_EQ(effects.PlaybackTime(), 0.0f);
+    const std::vector<float> recorded = recording.Recorded();
+    EXPECT_FLOAT_EQ(recorded[0], 0.4f);
+    EXPECT_FLOAT_EQ(recorded.back(), 0.0f);
+
+    effects.Play();
+    effects.gameObject().SetActive(false);
+    EXPECT_FALSE(effects.IsPlaying());
+    effects.Play();
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, "is inactive"));
+}
+
+TEST(RecordingOutputTest, KeepsOnlyTheLastSecondsInOrder) {
+    Mixer mixer(1000);
+    RecordingOutput output(0.004f); // 4 frames
+    output.Open(mixer);
+    std::vector<float> ramp;
+    for (int i = 0; i < 7; ++i)
+        ramp.insert(ramp.end(), {float(i), -float(i)});
+    output.Deliver(ramp.data(), 7);
+    EXPECT_THAT(output.Recorded(), ElementsAre(3, -3, 4, -4, 5, -5, 6, -6));
+    EXPECT_EQ(output.FramesDelivered(), 7);
+}
+
+TEST(AudioSystemTest, OutputThatCannotOpenIsReplacedByRecording) {
+    struct NoDevice : AudioOutput {
+        bool Open(Mixer&) override { return false; }
+        void Close() override {}
+    };
+    Runtime runtime;
+    AudioSystem& audio = *AudioSystem::Find();
+    audio.SetOutput(std::make_unique<NoDevice>());
+    EXPECT_NE(audio.Recording(), nullptr);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, "No audio device"));
+}
+
+} // namespace
+} // namespace platform
