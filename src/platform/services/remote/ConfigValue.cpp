@@ -1,0 +1,71 @@
+#include "platform/services/remote/ConfigValue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Whole text only: "12abc" is not a number.
+template <class Number> bool ParseWhole(const std::string& text, Number& number) {
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && last == end;
+}
+
+std::int64_t Truncate(double value) {
+    if (!std::isfinite(value)) return 0;
+    constexpr double limit = 9.2233720368547758e18;
+    if (value >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -limit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace
+
+std::int64_t ConfigValue::LongValue() const {
+    if (value_.is_number_unsigned()) return static_cast<std::int64_t>(value_.get<std::uint64_t>());
+    if (value_.is_number_integer()) return value_.get<std::int64_t>();
+    if (value_.is_number_float()) return Truncate(value_.get<double>());
+    if (value_.is_boolean()) return value_.get<bool>() ? 1 : 0;
+    if (!value_.is_string()) return 0;
+    const std::string& text = value_.get_ref<const std::string&>();
+    std::int64_t whole = 0;
+    if (ParseWhole(text, whole)) return whole;
+    std::uint64_t unsignedWhole = 0;
+    if (ParseWhole(text, unsignedWhole)) return static_cast<std::int64_t>(unsignedWhole);
+    double real = 0;
+    return ParseWhole(text, real) ? Truncate(real) : 0;
+}
+
+double ConfigValue::DoubleValue() const {
+    if (value_.is_number()) return value_.get<double>();
+    if (value_.is_boolean()) return value_.get<bool>() ? 1.0 : 0.0;
+    if (!value_.is_string()) return 0.0;
+    double real = 0;
+    return ParseWhole(value_.get_ref<const std::string&>(), real) ? real : 0.0;
+}
+
+bool ConfigValue::BooleanValue() const {
+    if (value_.is_boolean()) return value_.get<bool>();
+    if (value_.is_number()) return value_.get<double>() != 0.0;
+    if (!value_.is_string()) return false;
+    const std::string text = Lower(value_.get<std::string>());
+    return text == "true" || text == "1" || text == "yes" || text == "on" || text == "y" || text == "t";
+}
+
+std::string ConfigValue::StringValue() const {
+    if (value_.is_null()) return {};
+    if (value_.is_string()) return value_.get<std::string>();
+    return value_.dump();
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/services/remote/WorkerQueue.h"
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+
+#include <exception>
+#include <string>
+
+namespace platform {
+
+WorkerQueue::WorkerQueue(Runtime& runtime) : runtime_(runtime), thread_([this] { Run(); }) {}
+
+WorkerQueue::~WorkerQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void WorkerQueue::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back(std::move(work));
+    }
+    changed_.notify_all();
+}
+
+void WorkerQueue::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return work_.empty() && !busy_; });
+}
+
+void WorkerQueue::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+        if (work_.empty()) return;
+        std::function<void()> work = std::move(work_.front());
+        work_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::string failure;
+        try {
+            work();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "unknown exception";
+        }
+        if (!failure.empty())
+            runtime_.PostToMainThread([failure] { Log::Error("Exception in work on a worker thread: {}", failure); });
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+} // namespace platform
