@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 // Hears the animation events sent to its object, with the frame they arrived on.
 struct Listener : Component {
     std::vector<std::string> heard;
-    void Hear(const std::string &what) { heard.push_back(what + " @" + std::to_string(Time::FrameCount())); }
+    void Hear(const std::string& what) { heard.push_back(what + " @" + std::to_string(Time::FrameCount())); }
 };
 
 std::shared_ptr<AnimatorController> WalkerController() {
@@ -37,16 +37,16 @@ std::shared_ptr<AnimatorController> WalkerController() {
 
 struct AnimationTest : ::testing::Test {
     AnimationTest() {
-        Operations::Register<Listener>("Listener", "Step", [](Listener &target, const OperationArgs &args) {
+        Operations::Register<Listener>("Listener", "Step", [](Listener& target, const OperationArgs& args) {
             target.Hear("Step " + std::to_string(args.at(0).get<int>()));
         });
         Operations::Register<Listener>("Listener", "Blink",
-                                       [](Listener &target, const OperationArgs &) { target.Hear("Blink"); });
+                                       [](Listener& target, const OperationArgs&) { target.Hear("Blink"); });
     }
     Runtime runtime;
-    GameObject &walker = GameObject::Create("Walker");
-    Animator &animator = walker.AddComponent<Animator>(WalkerController());
-    Listener &listener = walker.AddComponent<Listener>();
+    GameObject& walker = GameObject::Create("Walker");
+    Animator& animator = walker.AddComponent<Animator>(WalkerController());
+    Listener& listener = walker.AddComponent<Listener>();
 };
 
 TEST_F(AnimationTest, TriggerPlaysTheNextStateAndItsEventsFireOnceEachAtTheirTimes) {
@@ -137,7 +137,7 @@ TEST(AnimatorControllerTest, RejectsTransitionsItCouldNeverTake) {
         {.from = "A", .to = "B", .boolName = "Go"},
         {.from = "A", .to = "B"},
     };
-    for (const AnimatorTransition &transition : bad)
+    for (const AnimatorTransition& transition : bad)
         EXPECT_THROW(controller.AddTransition(transition), std::invalid_argument) << transition.to;
     EXPECT_THROW(controller.AddState({"A", 2.0f}), std::invalid_argument);
     EXPECT_THROW(controller.AddBool("Go"), std::invalid_argument);
@@ -145,7 +145,7 @@ TEST(AnimatorControllerTest, RejectsTransitionsItCouldNeverTake) {
 
 TEST(EffectsTest, BlendShapeWeightsAreKeptInRangeAndABadIndexThrows) {
     Runtime runtime;
-    SkinnedMesh &face = GameObject::Create("Face").AddComponent<SkinnedMesh>(3);
+    SkinnedMesh& face = GameObject::Create("Face").AddComponent<SkinnedMesh>(3);
     face.SetBlendShapeWeight(2, 100.0f);
     face.SetBlendShapeWeight(0, 140.0f);
     face.SetBlendShapeWeight(1, -5.0f);
@@ -158,7 +158,7 @@ TEST(EffectsTest, BlendShapeWeightsAreKeptInRangeAndABadIndexThrows) {
 
 TEST(EffectsTest, ParticleEffectStopsAfterItsDurationUnlessLoopingAndPlayStartsItOver) {
     Runtime runtime;
-    ParticleEffect &splash = GameObject::Create("Splash").AddComponent<ParticleEffect>();
+    ParticleEffect& splash = GameObject::Create("Splash").AddComponent<ParticleEffect>();
     splash.duration = 0.5f;
     splash.Play();
     runtime.RunFrames(20);
@@ -176,6 +176,11 @@ TEST(EffectsTest, ParticleEffectStopsAfterItsDurationUnlessLoopingAndPlayStartsI
     EXPECT_TRUE(splash.IsPlaying());
     splash.gameObject().SetActive(false);
     EXPECT_FALSE(splash.IsPlaying());
+
+    splash.playOnEnable = true; // shown by activating its object
+    splash.gameObject().SetActive(true);
+    EXPECT_TRUE(splash.IsPlaying());
+    EXPECT_EQ(splash.PlayCount(), 4);
 }
 
 } // namespace

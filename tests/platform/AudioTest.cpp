@@ -223,6 +223,10 @@ TEST_F(AudioSourceTest, StopEndsTheClipAndItsOneShotsAndDeactivationStops) {
     effects.Play();
     EXPECT_FALSE(effects.IsPlaying());
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, "is inactive"));
+
+    effects.playOnEnable = true;
+    effects.gameObject().SetActive(true);
+    EXPECT_TRUE(effects.IsPlaying());
 }
 
 TEST(RecordingOutputTest, KeepsOnlyTheLastSecondsInOrder) {
