@@ -8,15 +8,15 @@
 namespace platform {
 namespace {
 
-void ExpectNear(const Vec3 &actual, const Vec3 &expected, float tolerance) {
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // The game's camera: behind and above the track, pitched down 30 degrees.
-Camera &MakeGameCamera() {
-    GameObject &object = GameObject::Create("Main Camera");
+Camera& MakeGameCamera() {
+    GameObject& object = GameObject::Create("Main Camera");
     object.SetTag(kMainCameraTag);
     object.transform().SetPosition({2.0f, 13.0f, -9.0f});
     object.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
@@ -25,7 +25,7 @@ Camera &MakeGameCamera() {
 
 struct CameraTest : ::testing::Test {
     Runtime runtime;
-    Camera &camera = MakeGameCamera();
+    Camera& camera = MakeGameCamera();
 };
 
 TEST_F(CameraTest, PointStraightAheadLandsInTheScreenCentreAtItsDistance) {
@@ -39,7 +39,7 @@ TEST_F(CameraTest, PointStraightAheadLandsInTheScreenCentreAtItsDistance) {
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTripAndKeepTheScreenOrientation) {
     const Vec3 screenPoints[] = {{0.0f, 0.0f, 9.0f}, {540.0f, 960.0f, 30.0f}, {100.0f, 700.0f, 12.5f}};
-    for (const Vec3 &screen : screenPoints) {
+    for (const Vec3& screen : screenPoints) {
         const Vec3 world = camera.ScreenToWorldPoint(screen);
         ExpectNear(camera.WorldToScreenPoint(world), screen, 1e-2f);
         const Ray ray = camera.ScreenPointToRay(screen);

@@ -7,16 +7,16 @@
 
 namespace platform {
 
-AnimationSystem *AnimationSystem::Find() {
+AnimationSystem* AnimationSystem::Find() {
     return Runtime::Exists() ? Runtime::Current().FindSystem<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::Register(Animator &animator) {
+void AnimationSystem::Register(Animator& animator) {
     if (std::find(animators_.begin(), animators_.end(), animator.GetHandle()) == animators_.end())
         animators_.push_back(animator.GetHandle());
 }
 
-void AnimationSystem::Unregister(Animator &animator) {
+void AnimationSystem::Unregister(Animator& animator) {
     std::erase(animators_, animator.GetHandle());
 }
 
@@ -24,7 +24,7 @@ void AnimationSystem::AdvanceTweens() {
     stepping_.assign(animators_.begin(), animators_.end());
     const float delta = Time::DeltaTime();
     for (const Handle handle : stepping_) {
-        auto *animator = static_cast<Animator *>(World::current->ResolveComponent(handle));
+        auto* animator = static_cast<Animator*>(World::current->ResolveComponent(handle));
         if (animator && animator->IsActiveAndEnabled()) animator->Advance(delta);
     }
 }

@@ -13,10 +13,10 @@ class Animator;
 
 class AnimationSystem : public RuntimeSystem {
 public:
-    static AnimationSystem *Find();
+    static AnimationSystem* Find();
 
-    void Register(Animator &animator);
-    void Unregister(Animator &animator);
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
     void AdvanceTweens() override;
 
 private:

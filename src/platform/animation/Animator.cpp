@@ -26,7 +26,7 @@ void Animator::ResetParameters() {
     bools_.clear();
     triggers_.clear();
     if (!controller_) return;
-    for (const auto &[name, parameter] : controller_->Parameters())
+    for (const auto& [name, parameter] : controller_->Parameters())
         if (parameter.kind == AnimatorController::ParameterKind::Bool) bools_[name] = parameter.initial;
 }
 
@@ -71,7 +71,7 @@ void Animator::Play(std::string_view state) {
     Enter(index);
 }
 
-const std::string &Animator::CurrentStateName() const {
+const std::string& Animator::CurrentStateName() const {
     return state_ >= 0 ? controller_->StateAt(state_).name : kNoState;
 }
 
@@ -90,7 +90,7 @@ void Animator::Enter(int state) {
     ++entries_;
 }
 
-bool Animator::Holds(const AnimatorController::Transition &transition) const {
+bool Animator::Holds(const AnimatorController::Transition& transition) const {
     if (transition.atClipEnd && !atEnd_) return false;
     if (!transition.trigger.empty() && !triggers_.contains(transition.trigger)) return false;
     return transition.boolName.empty() || GetBool(transition.boolName) == transition.boolValue;
@@ -98,7 +98,7 @@ bool Animator::Holds(const AnimatorController::Transition &transition) const {
 
 bool Animator::TakeTransition() {
     for (bool anyState : {true, false}) {
-        for (const AnimatorController::Transition &transition : controller_->Transitions()) {
+        for (const AnimatorController::Transition& transition : controller_->Transitions()) {
             const bool fromHere = anyState ? transition.from < 0 && transition.to != state_ : transition.from == state_;
             if (!fromHere || !Holds(transition)) continue;
             if (!transition.trigger.empty()) ResetTrigger(transition.trigger);
@@ -109,14 +109,14 @@ bool Animator::TakeTransition() {
     return false;
 }
 
-bool Animator::StillPlaying(const AnimatorController *controller, long long entry) const {
+bool Animator::StillPlaying(const AnimatorController* controller, long long entry) const {
     return controller_.get() == controller && entries_ == entry && IsActiveAndEnabled();
 }
 
-bool Animator::FireEvents(const AnimationClip &clip, float from, float to, bool passEnds) {
-    const AnimatorController *controller = controller_.get();
+bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool passEnds) {
+    const AnimatorController* controller = controller_.get();
     const long long entry = entries_;
-    for (const AnimationEvent &event : clip.events) {
+    for (const AnimationEvent& event : clip.events) {
         if (event.time < from) continue;
         if (event.time > to || (event.time == to && !passEnds)) break;
         if (Operations::Send(gameObject(), event.operation, event.args) == 0)
@@ -137,7 +137,7 @@ void Animator::Advance(float seconds) {
             ++transitions;
             continue;
         }
-        const AnimationClip &clip = controller->StateAt(state_).clip;
+        const AnimationClip& clip = controller->StateAt(state_).clip;
         if (atEnd_) {
             if (!clip.loop || clip.length <= 0.0f) return; // holds its last pose
             time_ = 0.0f;
@@ -162,11 +162,11 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::OnEnable() {
-    if (AnimationSystem *system = AnimationSystem::Find()) system->Register(*this);
+    if (AnimationSystem* system = AnimationSystem::Find()) system->Register(*this);
 }
 
 void Animator::OnDisable() {
-    if (AnimationSystem *system = AnimationSystem::Find()) system->Unregister(*this);
+    if (AnimationSystem* system = AnimationSystem::Find()) system->Unregister(*this);
     // Still enabled here means the object was deactivated: it starts afresh when shown again.
     if (Enabled()) SetController(controller_);
 }

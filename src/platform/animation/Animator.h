@@ -25,7 +25,7 @@ public:
 
     // Starts the controller's default state with its initial parameters.
     void SetController(std::shared_ptr<const AnimatorController> controller);
-    const AnimatorController *Controller() const { return controller_.get(); }
+    const AnimatorController* Controller() const { return controller_.get(); }
 
     // Parameters the controller does not declare are kept but warned about: no transition reads them.
     void SetBool(std::string_view name, bool value);
@@ -38,7 +38,7 @@ public:
     void Play(std::string_view state);
     void Advance(float seconds);
 
-    const std::string &CurrentStateName() const;
+    const std::string& CurrentStateName() const;
     bool IsInState(std::string_view state) const { return controller_ && CurrentStateName() == state; }
     // Completed passes of a looping clip plus the fraction of the current one; 1 at the end of a held clip.
     float NormalizedTime() const;
@@ -49,12 +49,12 @@ public:
 
 private:
     bool TakeTransition();
-    bool Holds(const AnimatorController::Transition &transition) const;
+    bool Holds(const AnimatorController::Transition& transition) const;
     void Enter(int state);
     // Fires the events in [from, to), or [from, to] when the pass ends at `to`; false once an event has moved
     // the animator elsewhere (disabled it, changed its state or its controller).
-    bool FireEvents(const AnimationClip &clip, float from, float to, bool passEnds);
-    bool StillPlaying(const AnimatorController *controller, long long entry) const;
+    bool FireEvents(const AnimationClip& clip, float from, float to, bool passEnds);
+    bool StillPlaying(const AnimatorController* controller, long long entry) const;
     void ResetParameters();
     void WarnIfUndeclared(std::string_view name) const;
 

@@ -26,15 +26,15 @@ void AnimatorController::AddTrigger(std::string name) {
 void AnimatorController::AddState(std::string name, AnimationClip clip) {
     if (StateIndex(name) >= 0) throw Invalid("animator state defined twice:", name);
     clip.length = std::max(clip.length, 0.0f);
-    for (AnimationEvent &event : clip.events)
+    for (AnimationEvent& event : clip.events)
         event.time = std::clamp(event.time, 0.0f, clip.length);
     std::stable_sort(clip.events.begin(), clip.events.end(),
-                     [](const AnimationEvent &a, const AnimationEvent &b) { return a.time < b.time; });
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     states_.push_back({std::move(name), std::move(clip)});
     if (defaultState_ < 0) defaultState_ = 0;
 }
 
-void AnimatorController::AddTransition(const AnimatorTransition &transition) {
+void AnimatorController::AddTransition(const AnimatorTransition& transition) {
     const int from = transition.from.empty() ? -1 : RequireState(transition.from);
     const int to = RequireState(transition.to);
     if (transition.trigger.empty() && transition.boolName.empty() && !transition.atClipEnd)
@@ -55,11 +55,11 @@ int AnimatorController::StateIndex(std::string_view name) const {
     return -1;
 }
 
-const AnimatorController::State &AnimatorController::StateAt(int index) const {
+const AnimatorController::State& AnimatorController::StateAt(int index) const {
     return At(states_, index, "animator states");
 }
 
-const AnimatorController::Parameter *AnimatorController::FindParameter(std::string_view name) const {
+const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name) const {
     auto it = parameters_.find(name);
     return it == parameters_.end() ? nullptr : &it->second;
 }
@@ -70,8 +70,8 @@ int AnimatorController::RequireState(std::string_view name) const {
     return index;
 }
 
-void AnimatorController::RequireParameter(const std::string &name, ParameterKind kind) const {
-    const Parameter *parameter = FindParameter(name);
+void AnimatorController::RequireParameter(const std::string& name, ParameterKind kind) const {
+    const Parameter* parameter = FindParameter(name);
     if (!parameter || parameter->kind != kind)
         throw Invalid(kind == ParameterKind::Bool ? "unknown animator bool" : "unknown animator trigger", name);
 }

@@ -59,20 +59,20 @@ public:
         AddState(std::move(name), std::move(clip));
     }
     void AddState(std::string name, AnimationClip clip);
-    void AddTransition(const AnimatorTransition &transition);
+    void AddTransition(const AnimatorTransition& transition);
     void SetDefaultState(std::string_view name);
 
     int StateIndex(std::string_view name) const; // -1 when there is none
-    const State &StateAt(int index) const;
+    const State& StateAt(int index) const;
     int StateCount() const { return static_cast<int>(states_.size()); }
     int DefaultState() const { return defaultState_; }
-    const Parameter *FindParameter(std::string_view name) const;
-    const std::map<std::string, Parameter, std::less<>> &Parameters() const { return parameters_; }
-    const std::vector<Transition> &Transitions() const { return transitions_; }
+    const Parameter* FindParameter(std::string_view name) const;
+    const std::map<std::string, Parameter, std::less<>>& Parameters() const { return parameters_; }
+    const std::vector<Transition>& Transitions() const { return transitions_; }
 
 private:
     int RequireState(std::string_view name) const;
-    void RequireParameter(const std::string &name, ParameterKind kind) const;
+    void RequireParameter(const std::string& name, ParameterKind kind) const;
 
     std::map<std::string, Parameter, std::less<>> parameters_;
     std::vector<State> states_;

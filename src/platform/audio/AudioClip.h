@@ -15,7 +15,7 @@ public:
     // or samples that do not fill whole frames.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
-    const std::string &Name() const { return name_; }
+    const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
     std::size_t Frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
@@ -24,7 +24,7 @@ public:
     float Sample(std::size_t frame, int channel) const {
         return samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel % channels_)];
     }
-    const std::vector<float> &Samples() const { return samples_; }
+    const std::vector<float>& Samples() const { return samples_; }
 
 private:
     std::string name_;

@@ -18,7 +18,7 @@ class Mixer;
 struct ClipStart {
     std::string clip{};
     std::string source{}; // the source's object name
-    double time = 0.0;  // game time
+    double time = 0.0;    // game time
     float pitch = 1.0f;
     float volume = 1.0f;
     bool oneShot = false;
@@ -29,12 +29,12 @@ public:
     virtual ~AudioOutput() = default;
 
     // False when it could not open (no device): the audio system then records instead.
-    virtual bool Open(Mixer &mixer) = 0;
+    virtual bool Open(Mixer& mixer) = 0;
     virtual void Close() = 0;
 
     virtual bool PushedEachFrame() const { return false; }
-    virtual void Deliver(const float * /*stereo*/, std::size_t /*frames*/) {}
-    virtual void ClipStarted(const ClipStart & /*start*/) {}
+    virtual void Deliver(const float* /*stereo*/, std::size_t /*frames*/) {}
+    virtual void ClipStarted(const ClipStart& /*start*/) {}
 };
 
 } // namespace platform

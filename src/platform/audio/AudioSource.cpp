@@ -7,21 +7,21 @@
 
 namespace platform {
 
-Mixer *AudioSource::Voice() {
-    AudioSystem *system = AudioSystem::Find();
+Mixer* AudioSource::Voice() {
+    AudioSystem* system = AudioSystem::Find();
     if (!system) return nullptr;
     if (voice_ == Mixer::kNoVoice) voice_ = system->mixer().CreateVoice();
     return &system->mixer();
 }
 
 Mixer::VoiceState AudioSource::State() const {
-    AudioSystem *system = AudioSystem::Find();
+    AudioSystem* system = AudioSystem::Find();
     if (!system || voice_ == Mixer::kNoVoice) return {};
     return system->mixer().State(voice_);
 }
 
-void AudioSource::NoteStarted(const AudioClip &clip, float volume, bool oneShot) const {
-    if (AudioSystem *system = AudioSystem::Find())
+void AudioSource::NoteStarted(const AudioClip& clip, float volume, bool oneShot) const {
+    if (AudioSystem* system = AudioSystem::Find())
         system->NoteStarted({clip.Name(), gameObject().Name(), Time::NowPrecise(), settings_.pitch, volume, oneShot});
 }
 
@@ -34,29 +34,29 @@ void AudioSource::Play() {
         Log::Warning("AudioSource on \"{}\" is inactive: it cannot play {}", gameObject().Name(), clip_->Name());
         return;
     }
-    if (Mixer *mixer = Voice()) mixer->Start(voice_, clip_, settings_);
+    if (Mixer* mixer = Voice()) mixer->Start(voice_, clip_, settings_);
     NoteStarted(*clip_, settings_.volume, false);
 }
 
 void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
     if (!clip || !IsActiveAndEnabled()) return;
-    if (Mixer *mixer = Voice()) mixer->PlayOneShot(voice_, clip, volumeScale);
+    if (Mixer* mixer = Voice()) mixer->PlayOneShot(voice_, clip, volumeScale);
     NoteStarted(*clip, settings_.volume * volumeScale, true);
 }
 
 void AudioSource::Stop() {
     if (voice_ == Mixer::kNoVoice) return;
-    if (Mixer *mixer = Voice()) mixer->Stop(voice_);
+    if (Mixer* mixer = Voice()) mixer->Stop(voice_);
 }
 
 void AudioSource::Pause() {
     if (voice_ == Mixer::kNoVoice) return;
-    if (Mixer *mixer = Voice()) mixer->SetPaused(voice_, true);
+    if (Mixer* mixer = Voice()) mixer->SetPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
     if (voice_ == Mixer::kNoVoice) return;
-    if (Mixer *mixer = Voice()) mixer->SetPaused(voice_, false);
+    if (Mixer* mixer = Voice()) mixer->SetPaused(voice_, false);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -74,7 +74,7 @@ float AudioSource::PlaybackTime() const {
 
 void AudioSource::PushSettings() {
     if (voice_ == Mixer::kNoVoice) return;
-    if (Mixer *mixer = Voice()) mixer->SetSettings(voice_, settings_);
+    if (Mixer* mixer = Voice()) mixer->SetSettings(voice_, settings_);
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -101,7 +101,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
-    AudioSystem *system = AudioSystem::Find();
+    AudioSystem* system = AudioSystem::Find();
     if (system && voice_ != Mixer::kNoVoice) system->mixer().ReleaseVoice(voice_);
     voice_ = Mixer::kNoVoice;
 }

@@ -14,7 +14,7 @@ public:
     AudioSource() = default;
     explicit AudioSource(AudioClipRef clip) : clip_(std::move(clip)) {}
 
-    const AudioClipRef &Clip() const { return clip_; }
+    const AudioClipRef& Clip() const { return clip_; }
     void SetClip(AudioClipRef clip) { clip_ = std::move(clip); }
 
     void Play();
@@ -44,9 +44,9 @@ public:
 
 private:
     // The mixer voice, created on first use; null without an audio system.
-    Mixer *Voice();
+    Mixer* Voice();
     Mixer::VoiceState State() const;
-    void NoteStarted(const AudioClip &clip, float volume, bool oneShot) const;
+    void NoteStarted(const AudioClip& clip, float volume, bool oneShot) const;
     void PushSettings();
 
     AudioClipRef clip_;

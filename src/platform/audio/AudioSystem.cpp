@@ -20,7 +20,7 @@ AudioSystem::~AudioSystem() {
     if (output_) output_->Close();
 }
 
-AudioSystem *AudioSystem::Find() {
+AudioSystem* AudioSystem::Find() {
     return Runtime::Exists() ? Runtime::Current().FindSystem<AudioSystem>() : nullptr;
 }
 
@@ -33,7 +33,7 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
         output = std::make_unique<RecordingOutput>();
         output->Open(mixer_);
     }
-    recording_ = dynamic_cast<RecordingOutput *>(output.get());
+    recording_ = dynamic_cast<RecordingOutput*>(output.get());
     output_ = std::move(output);
     framesOwed_ = 0.0;
 }

@@ -19,23 +19,23 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    static AudioSystem *Find();
+    static AudioSystem* Find();
 
-    Mixer &mixer() { return mixer_; }
-    AudioOutput &output() { return *output_; }
+    Mixer& mixer() { return mixer_; }
+    AudioOutput& output() { return *output_; }
     // The output when it is the recording one, else null.
-    RecordingOutput *Recording() const { return recording_; }
+    RecordingOutput* Recording() const { return recording_; }
     // Closes the current output and opens `output`; one that cannot open is replaced by a recording output,
     // with a warning.
     void SetOutput(std::unique_ptr<AudioOutput> output);
 
-    void NoteStarted(const ClipStart &start) { output_->ClipStarted(start); }
+    void NoteStarted(const ClipStart& start) { output_->ClipStarted(start); }
     void EndFrame() override;
 
 private:
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_; // closed before the mixer goes away
-    RecordingOutput *recording_ = nullptr;
+    RecordingOutput* recording_ = nullptr;
     std::vector<float> block_;
     double framesOwed_ = 0.0; // the fraction of a frame not yet mixed
 };

@@ -35,19 +35,19 @@ Mixer::VoiceSettings Mixer::Kept(VoiceSettings settings) {
     return settings;
 }
 
-Mixer::Voice &Mixer::At(VoiceId voice) {
-    Voice &found = platform::At(voices_, voice, "mixer voices");
+Mixer::Voice& Mixer::At(VoiceId voice) {
+    Voice& found = platform::At(voices_, voice, "mixer voices");
     if (!found.inUse) ThrowOutOfRange("released mixer voice", voice, voices_.size());
     return found;
 }
 
-const Mixer::Voice &Mixer::At(VoiceId voice) const {
-    return const_cast<Mixer *>(this)->At(voice);
+const Mixer::Voice& Mixer::At(VoiceId voice) const {
+    return const_cast<Mixer*>(this)->At(voice);
 }
 
 Mixer::VoiceId Mixer::TakeSlot() {
     for (std::size_t i = 0; i < voices_.size(); ++i) {
-        Voice &voice = voices_[i];
+        Voice& voice = voices_[i];
         // A finished one-shot gives its slot back here, on the main thread.
         if (voice.inUse && voice.owner != kNoVoice && !voice.playing) voice = Voice{};
         if (!voice.inUse) {
@@ -68,13 +68,13 @@ Mixer::VoiceId Mixer::CreateVoice() {
 void Mixer::ReleaseVoice(VoiceId voice) {
     std::lock_guard lock(mutex_);
     At(voice) = Voice{};
-    for (Voice &other : voices_)
+    for (Voice& other : voices_)
         if (other.inUse && other.owner == voice) other = Voice{};
 }
 
-void Mixer::Start(VoiceId voice, AudioClipRef clip, const VoiceSettings &settings) {
+void Mixer::Start(VoiceId voice, AudioClipRef clip, const VoiceSettings& settings) {
     std::lock_guard lock(mutex_);
-    Voice &target = At(voice);
+    Voice& target = At(voice);
     target.clip = std::move(clip);
     target.settings = Kept(settings);
     target.position = 0.0;
@@ -84,22 +84,22 @@ void Mixer::Start(VoiceId voice, AudioClipRef clip, const VoiceSettings &setting
 
 void Mixer::Stop(VoiceId voice) {
     std::lock_guard lock(mutex_);
-    Voice &target = At(voice);
+    Voice& target = At(voice);
     target.playing = false;
     target.paused = false;
     target.position = 0.0;
-    for (Voice &other : voices_)
+    for (Voice& other : voices_)
         if (other.inUse && other.owner == voice) other.playing = false;
 }
 
 void Mixer::SetPaused(VoiceId voice, bool paused) {
     std::lock_guard lock(mutex_);
     At(voice).paused = paused;
-    for (Voice &other : voices_)
+    for (Voice& other : voices_)
         if (other.inUse && other.owner == voice) other.paused = paused;
 }
 
-void Mixer::SetSettings(VoiceId voice, const VoiceSettings &settings) {
+void Mixer::SetSettings(VoiceId voice, const VoiceSettings& settings) {
     std::lock_guard lock(mutex_);
     At(voice).settings = Kept(settings);
 }
@@ -109,7 +109,7 @@ void Mixer::PlayOneShot(VoiceId owner, AudioClipRef clip, float volumeScale) {
     std::lock_guard lock(mutex_);
     const bool ownerPaused = At(owner).paused;
     const VoiceId slot = TakeSlot();
-    Voice &shot = voices_[static_cast<std::size_t>(slot)];
+    Voice& shot = voices_[static_cast<std::size_t>(slot)];
     shot.clip = std::move(clip);
     shot.owner = owner;
     shot.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
@@ -119,7 +119,7 @@ void Mixer::PlayOneShot(VoiceId owner, AudioClipRef clip, float volumeScale) {
 
 Mixer::VoiceState Mixer::State(VoiceId voice) const {
     std::lock_guard lock(mutex_);
-    const Voice &found = At(voice);
+    const Voice& found = At(voice);
     const float rate = found.clip ? static_cast<float>(found.clip->SampleRate()) : 1.0f;
     return {found.playing, found.playing && found.paused, static_cast<float>(found.position) / rate};
 }
@@ -127,17 +127,17 @@ Mixer::VoiceState Mixer::State(VoiceId voice) const {
 int Mixer::PlayingVoiceCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                          [](const Voice &voice) { return voice.playing && !voice.paused; }));
+                                          [](const Voice& voice) { return voice.playing && !voice.paused; }));
 }
 
-void Mixer::Mix(float *stereo, std::size_t frames) {
+void Mixer::Mix(float* stereo, std::size_t frames) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
     std::lock_guard lock(mutex_);
-    for (Voice &voice : voices_) {
+    for (Voice& voice : voices_) {
         if (!voice.inUse || !voice.playing || voice.paused) continue;
         VoiceSettings settings = voice.settings;
         if (voice.owner != kNoVoice) {
-            const Voice &owner = voices_[static_cast<std::size_t>(voice.owner)];
+            const Voice& owner = voices_[static_cast<std::size_t>(voice.owner)];
             settings = {owner.settings.pitch, owner.settings.volume * voice.volumeScale, false};
         }
         MixVoice(voice, settings, stereo, frames);
@@ -146,8 +146,8 @@ void Mixer::Mix(float *stereo, std::size_t frames) {
         stereo[i] = std::clamp(stereo[i] * masterVolume_, -1.0f, 1.0f);
 }
 
-void Mixer::MixVoice(Voice &voice, const VoiceSettings &settings, float *stereo, std::size_t frames) const {
-    const AudioClip &clip = *voice.clip;
+void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo, std::size_t frames) const {
+    const AudioClip& clip = *voice.clip;
     const std::size_t length = clip.Frames();
     if (length == 0) {
         voice.playing = false;

@@ -35,8 +35,8 @@ public:
     static VoiceSettings Kept(VoiceSettings settings);
 
     explicit Mixer(int sampleRate = 48000);
-    Mixer(const Mixer &) = delete;
-    Mixer &operator=(const Mixer &) = delete;
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
 
     int SampleRate() const;
     void SetSampleRate(int sampleRate); // an audio device may open at another rate than asked
@@ -47,18 +47,18 @@ public:
     void ReleaseVoice(VoiceId voice);
 
     // Plays `clip` on `voice` from its start, cutting what it played before.
-    void Start(VoiceId voice, AudioClipRef clip, const VoiceSettings &settings);
+    void Start(VoiceId voice, AudioClipRef clip, const VoiceSettings& settings);
     // Stops the voice and its one-shots; the position goes back to the start.
     void Stop(VoiceId voice);
     void SetPaused(VoiceId voice, bool paused);
-    void SetSettings(VoiceId voice, const VoiceSettings &settings);
+    void SetSettings(VoiceId voice, const VoiceSettings& settings);
     // Plays `clip` once beside whatever `owner` plays, following the owner's pitch, volume and pause.
     void PlayOneShot(VoiceId owner, AudioClipRef clip, float volumeScale);
     VoiceState State(VoiceId voice) const;
     int PlayingVoiceCount() const;
 
     // Writes `frames` interleaved stereo frames (2 * frames floats) of everything playing.
-    void Mix(float *stereo, std::size_t frames);
+    void Mix(float* stereo, std::size_t frames);
 
 private:
     struct Voice {
@@ -71,10 +71,10 @@ private:
         bool playing = false;
         bool paused = false;
     };
-    Voice &At(VoiceId voice);
-    const Voice &At(VoiceId voice) const;
+    Voice& At(VoiceId voice);
+    const Voice& At(VoiceId voice) const;
     VoiceId TakeSlot();
-    void MixVoice(Voice &voice, const VoiceSettings &settings, float *stereo, std::size_t frames) const;
+    void MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo, std::size_t frames) const;
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

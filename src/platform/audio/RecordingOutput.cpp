@@ -10,13 +10,13 @@ namespace platform {
 RecordingOutput::RecordingOutput(float keepSeconds, std::size_t keepStarts)
     : keepSeconds_(std::max(keepSeconds, 0.0f)), keepStarts_(keepStarts) {}
 
-bool RecordingOutput::Open(Mixer &mixer) {
+bool RecordingOutput::Open(Mixer& mixer) {
     capacity_ = 2 * static_cast<std::size_t>(std::ceil(keepSeconds_ * static_cast<float>(mixer.SampleRate())));
     Clear();
     return true;
 }
 
-void RecordingOutput::Deliver(const float *stereo, std::size_t frames) {
+void RecordingOutput::Deliver(const float* stereo, std::size_t frames) {
     framesDelivered_ += static_cast<long long>(frames);
     if (capacity_ == 0) return;
     for (std::size_t i = 0; i < 2 * frames; ++i) {
@@ -29,7 +29,7 @@ void RecordingOutput::Deliver(const float *stereo, std::size_t frames) {
     }
 }
 
-void RecordingOutput::ClipStarted(const ClipStart &start) {
+void RecordingOutput::ClipStarted(const ClipStart& start) {
     started_.push_back(start);
     if (started_.size() > keepStarts_) started_.pop_front();
 }
@@ -40,8 +40,8 @@ std::vector<float> RecordingOutput::Recorded() const {
     return ordered;
 }
 
-bool RecordingOutput::WasStarted(const std::string &clip) const {
-    return std::any_of(started_.begin(), started_.end(), [&](const ClipStart &start) { return start.clip == clip; });
+bool RecordingOutput::WasStarted(const std::string& clip) const {
+    return std::any_of(started_.begin(), started_.end(), [&](const ClipStart& start) { return start.clip == clip; });
 }
 
 void RecordingOutput::Clear() {

@@ -13,17 +13,17 @@ class RecordingOutput : public AudioOutput {
 public:
     explicit RecordingOutput(float keepSeconds = 10.0f, std::size_t keepStarts = 1000);
 
-    bool Open(Mixer &mixer) override;
+    bool Open(Mixer& mixer) override;
     void Close() override {}
     bool PushedEachFrame() const override { return true; }
-    void Deliver(const float *stereo, std::size_t frames) override;
-    void ClipStarted(const ClipStart &start) override;
+    void Deliver(const float* stereo, std::size_t frames) override;
+    void ClipStarted(const ClipStart& start) override;
 
     // The kept sound, interleaved stereo, oldest frame first.
     std::vector<float> Recorded() const;
     long long FramesDelivered() const { return framesDelivered_; }
-    const std::deque<ClipStart> &Started() const { return started_; }
-    bool WasStarted(const std::string &clip) const;
+    const std::deque<ClipStart>& Started() const { return started_; }
+    bool WasStarted(const std::string& clip) const;
     void Clear();
 
 private:

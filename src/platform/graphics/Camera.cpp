@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 // Enabled cameras in the order they were enabled; few, so a plain list.
-std::vector<Handle> &EnabledCameras() {
+std::vector<Handle>& EnabledCameras() {
     static std::vector<Handle> cameras;
     return cameras;
 }
@@ -29,16 +29,16 @@ float TanHalfFieldOfView(float fieldOfView) {
 }
 } // namespace
 
-Camera *Camera::Main() {
+Camera* Camera::Main() {
     for (const Handle handle : EnabledCameras()) {
-        auto *camera = static_cast<Camera *>(World::current->ResolveComponent(handle));
+        auto* camera = static_cast<Camera*>(World::current->ResolveComponent(handle));
         if (camera && camera->IsActiveAndEnabled() && camera->gameObject().CompareTag(kMainCameraTag)) return camera;
     }
     return nullptr;
 }
 
 void Camera::OnEnable() {
-    std::vector<Handle> &cameras = EnabledCameras();
+    std::vector<Handle>& cameras = EnabledCameras();
     if (std::find(cameras.begin(), cameras.end(), GetHandle()) == cameras.end()) cameras.push_back(GetHandle());
 }
 
@@ -50,15 +50,15 @@ float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1));
 }
 
-Vec3 Camera::ScreenDirection(const Vec3 &screen) const {
+Vec3 Camera::ScreenDirection(const Vec3& screen) const {
     const float tanHalf = TanHalfFieldOfView(fieldOfView);
     const float ndcX = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f;
     const float ndcY = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f;
     return {ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3 &world) const {
-    const Transform &at = transform();
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Transform& at = transform();
     const Vec3 local = glm::inverse(at.Rotation()) * (world - at.Position());
     const float depth = std::abs(local.z) < kMinDepth ? std::copysign(kMinDepth, local.z) : local.z;
     const float tanHalf = TanHalfFieldOfView(fieldOfView);
@@ -68,19 +68,19 @@ Vec3 Camera::WorldToScreenPoint(const Vec3 &world) const {
             (ndcY + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), local.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3 &screen) const {
-    const Transform &at = transform();
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    const Transform& at = transform();
     return at.Position() + at.Rotation() * (ScreenDirection(screen) * screen.z);
 }
 
-Ray Camera::ScreenPointToRay(const Vec3 &screen) const {
-    const Transform &at = transform();
+Ray Camera::ScreenPointToRay(const Vec3& screen) const {
+    const Transform& at = transform();
     const Vec3 direction = at.Rotation() * ScreenDirection(screen);
     return {at.Position() + direction * nearClip, glm::normalize(direction)};
 }
 
 glm::mat4 Camera::WorldToCameraMatrix() const {
-    const Transform &at = transform();
+    const Transform& at = transform();
     const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), at.Position()) * glm::mat4_cast(at.Rotation());
     return glm::inverse(cameraToWorld);
 }

@@ -20,13 +20,13 @@ public:
     float farClip = 1000.0f;
     Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
-    static Camera *Main();
+    static Camera* Main();
 
     float Aspect() const; // screen width / height
-    Vec3 WorldToScreenPoint(const Vec3 &world) const;
-    Vec3 ScreenToWorldPoint(const Vec3 &screen) const;
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     // From the near plane through the screen point (its z is not used).
-    Ray ScreenPointToRay(const Vec3 &screen) const;
+    Ray ScreenPointToRay(const Vec3& screen) const;
 
     // For the renderer: world to camera space (x right, y up, z forward), and camera space to clip space with
     // depth in [-1, 1].
@@ -38,7 +38,7 @@ public:
 
 private:
     // Camera space offset of the screen point at depth 1.
-    Vec3 ScreenDirection(const Vec3 &screen) const;
+    Vec3 ScreenDirection(const Vec3& screen) const;
 };
 
 } // namespace platform

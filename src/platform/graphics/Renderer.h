@@ -9,7 +9,7 @@ namespace platform {
 
 class Renderer : public Component {
 public:
-    const MaterialRef &GetMaterial() const { return material_; }
+    const MaterialRef& GetMaterial() const { return material_; }
     void SetMaterial(MaterialRef material) { material_ = std::move(material); }
 
 protected:
