@@ -19,9 +19,9 @@ void InstallEngineSystems(Runtime& runtime) {
     (void)runtime; // each engine system adds its line here: runtime.AddSystem<...>();
     runtime.AddSystem<Input>();
     runtime.AddSystem<TweenSystem>();
-    runtime.AddSystem<UiSystem>(); // after input and tweens: reads the pointer, lays out after the tweens
     runtime.AddSystem<Physics>();
     runtime.AddSystem<AnimationSystem>();
+    runtime.AddSystem<UiSystem>(); // after input, tweens and animation: lays out what they moved
     runtime.AddSystem<AudioSystem>();
     runtime.AddSystem<SimulatedAdNetwork>();
     runtime.AddSystem<SimulatedConsent>();

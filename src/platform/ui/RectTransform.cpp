@@ -1,0 +1,89 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+RectTransform& RectTransform::Create(std::string name, Transform* parent, const Vec2& size) {
+    RectTransform& rect = GameObject::Create(std::move(name), parent).AddComponent<RectTransform>();
+    rect.sizeDelta = size;
+    return rect;
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    Transform* parent = transform().Parent();
+    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Vec2 RectTransform::Size() const {
+    if (drivenSize_) return *drivenSize_;
+    const RectTransform* parent = ParentRect();
+    if (!parent) return sizeDelta;
+    return parent->Size() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Rect RectTransform::LocalRect() const {
+    const Vec2 size = Size();
+    return {-pivot * size, size};
+}
+
+Vec2 RectTransform::AnchorPoint() const {
+    const RectTransform* parent = ParentRect();
+    if (!parent) return Vec2(0.0f);
+    const Rect area = parent->LocalRect();
+    return area.min + area.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::LayOutSelf() {
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
+    Transform& own = transform();
+    const Vec3 local = own.LocalPosition();
+    if (drivenSize_) { // placed by its screen canvas
+        anchoredPosition = laidOutAnchored_ = Vec2(local);
+        writtenLocal_ = Vec2(local);
+        return;
+    }
+    const Vec2 anchor = AnchorPoint();
+    const bool movedThroughTransform = writtenLocal_ && Vec2(local) != *writtenLocal_;
+    if (movedThroughTransform && anchoredPosition == laidOutAnchored_) anchoredPosition = Vec2(local) - anchor;
+    const Vec2 wanted = anchor + anchoredPosition;
+    if (Vec2(local) != wanted) own.SetLocalPosition(Vec3(wanted, local.z));
+    writtenLocal_ = wanted;
+    laidOutAnchored_ = anchoredPosition;
+}
+
+void RectTransform::Refresh() {
+    if (RectTransform* parent = ParentRect()) parent->Refresh();
+    LayOutSelf();
+}
+
+void RectTransform::RefreshTree() {
+    Refresh();
+    LayOutBelow(transform());
+}
+
+void RectTransform::LayOutBelow(const Transform& at) {
+    for (int i = 0; i < at.ChildCount(); ++i) {
+        const Transform& child = at.GetChild(i);
+        if (!child.gameObject().ActiveInHierarchy()) continue;
+        if (RectTransform* rect = child.gameObject().GetComponent<RectTransform>()) rect->LayOutSelf();
+        LayOutBelow(child);
+    }
+}
+
+Vec2 RectTransform::AnchoredPosition() {
+    Refresh();
+    return anchoredPosition;
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() {
+    Refresh();
+    const Rect area = LocalRect();
+    const Vec2 max = area.Max();
+    const glm::mat4 toWorld = transform().LocalToWorld();
+    const auto at = [&](float x, float y) { return Vec3(toWorld * Vec4(x, y, 0.0f, 1.0f)); };
+    return {at(area.min.x, area.min.y), at(area.min.x, max.y), at(max.x, max.y), at(max.x, area.min.y)};
+}
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// The rectangle of a UI element, laid out in its parent's rectangle: anchors (fractions of the parent's
+// rectangle, a point when min equals max, a stretch otherwise), a pivot (a fraction of its own rectangle), the
+// anchored position (the pivot relative to the anchor point) and the size delta (the size, or what is added to
+// the stretched span).
+//
+// The element's transform carries the result: its local x and y are the pivot in the parent's space, so world
+// positions, tweens and the renderer all read the transform. Layout runs every frame after the tweens and
+// whenever a rectangle is asked for. Moving the transform directly moves the anchored position along with it; a
+// value written to `anchoredPosition` wins over a transform move made since the last layout. Under a screen
+// canvas a world unit is a screen pixel, origin at the bottom left.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/Rect.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class RectTransform : public Component {
+public:
+    // A new UI element: an object with a rectangle, under `parent` (usually another element).
+    static RectTransform& Create(std::string name, Transform* parent, const Vec2& size = {100.0f, 100.0f});
+
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+
+    void SetAnchors(const Vec2& min, const Vec2& max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    // Brings `anchoredPosition` up to date with any move made through the transform, and returns it.
+    Vec2 AnchoredPosition();
+
+    // The size after anchors: the parent's stretched span plus the size delta.
+    Vec2 Size() const;
+    // The rectangle in the element's own space, the pivot at the origin.
+    Rect LocalRect() const;
+    // World corners after layout: bottom left, top left, top right, bottom right.
+    std::array<Vec3, 4> WorldCorners();
+    // The rectangle of the parent object, if it has one; without one this element is a root rectangle whose
+    // anchor point is its parent's origin and whose size is its size delta.
+    RectTransform* ParentRect() const;
+
+    // Lays out this element and its ancestors, parents first.
+    void Refresh();
+    // Lays out this element's ancestors, then it and every active element below it.
+    void RefreshTree();
+
+    // A screen canvas drives the size of its own rectangle; nullopt gives it back.
+    void DriveSize(std::optional<Vec2> size) { drivenSize_ = size; }
+
+private:
+    void LayOutSelf();
+    static void LayOutBelow(const Transform& at);
+    Vec2 AnchorPoint() const; // in the parent's space
+
+    std::optional<Vec2> drivenSize_;
+    // What the last layout saw, to tell a transform move from a new anchored position.
+    std::optional<Vec2> writtenLocal_;
+    Vec2 laidOutAnchored_{0.0f};
+};
+
+} // namespace platform
