@@ -239,9 +239,10 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectEndsSilently) {
     const Tween delayed = Tween::PunchScale(popup.transform(), kVecOne, 0.5f).Delay(2.0f);
     runtime.RunFrames(5);
     Destroy(popup);
-    runtime.RunSeconds(3.0);
+    runtime.RunFrames(2);
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_FALSE(delayed.IsActive());
+    EXPECT_FALSE(delayed.IsActive()); // still in its delay, it ends with its target too
+    runtime.RunSeconds(3.0);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(Log::Captured().empty());
 }

@@ -262,9 +262,14 @@ bool TweenSystem::Apply(Running& tween, float progress) {
 
 void TweenSystem::Step(std::size_t index, double now) {
     Running& tween = tweens_[index];
-    if (tween.ended || now < tween.startTime - kEndTolerance) return;
-    if (!tween.started && !Begin(tween)) {
+    if (tween.ended) return;
+    if (!World::current->Resolve(tween.spec.object)) {
         tween.ended = true; // its target is gone
+        return;
+    }
+    if (now < tween.startTime - kEndTolerance) return;
+    if (!tween.started && !Begin(tween)) {
+        tween.ended = true;
         return;
     }
     const double duration = tween.spec.duration;

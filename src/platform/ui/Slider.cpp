@@ -19,18 +19,18 @@ void Slider::SetValueWithoutNotify(float value) {
 }
 
 void Slider::SetValue(float value) {
-    const float before = value_;
+    const float before = Value();
     SetValueWithoutNotify(value);
-    if (value_ == before) return;
+    const float now = Value();
+    if (now == before) return;
     const std::vector<std::function<void(float)>> actions = onValueChanged;
-    const float now = value_;
     for (const auto& action : actions)
         if (action) RunGuarded("Exception in a slider's value-changed action", [&] { action(now); });
 }
 
 float Slider::NormalizedValue() const {
     const float span = maxValue - minValue;
-    return span == 0.0f ? 0.0f : Clamp01((value_ - minValue) / span);
+    return span == 0.0f ? 0.0f : Clamp01((Value() - minValue) / span);
 }
 
 void Slider::SetNormalizedValue(float fraction) {

@@ -16,7 +16,7 @@ public:
     bool interactable = true;
     std::vector<std::function<void(float)>> onValueChanged;
 
-    float Value() const { return value_; }
+    float Value() const { return Constrain(value_); }
     // Clamped to the range (rounded with wholeNumbers); a value that is not a number is ignored.
     void SetValue(float value);
     void SetValueWithoutNotify(float value);
