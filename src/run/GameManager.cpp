@@ -121,7 +121,7 @@ void GameManager::InitializeLevel() {
         activeLevel = bonus.GetChild(Random::Range(0, bonus.ChildCount())).gameObject();
         playedBonusLvlCount += 1;
         Keys::BonuslvlPlayed.Set(playedBonusLvlCount);
-        if (Data::ServicesLoaded()) GameEvents::Send("Bonus_Level", "Level_Count", playedBonusLvlCount);
+        GameEvents::Send("Bonus_Level", "Level_Count", playedBonusLvlCount);
         GameEvents::Design("Bonus_Level: LevelCount", playedBonusLvlCount);
         GameConstants::bonusLevel = false;
         isBonusLevel = true;
@@ -192,10 +192,8 @@ void GameManager::PlaceStartingDonut() {
 void GameManager::OnLevelStarted() {
     GameConstants::LevelStarted = true;
     GameEvents::ProgressionStart(LevelLabel());
-    if (Data::ServicesLoaded()) {
-        GameEvents::Send("Level_Start", "Level", m_currentLevel);
-        if (isBonusLevel) GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
-    }
+    GameEvents::Send("Level_Start", "Level", m_currentLevel);
+    if (isBonusLevel) GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
     for (const ObjectRef* hidden : {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin})
         SetActive(*hidden, false);
     if (CameraFollow* follow = CameraFollow::Instance.Get()) follow->minDistance = 2.0f;
@@ -220,7 +218,7 @@ void GameManager::ScoreMultiplier() {
     SetActive(button_dailyReward, false);
     SetActive(ui_winMultiplier, true);
     for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin)) Destroy(*coin);
-    if (Data::ServicesLoaded()) GameEvents::Send("Level_End", "Level", m_currentLevel);
+    GameEvents::Send("Level_End", "Level", m_currentLevel);
     Keys::Level.Set(m_currentLevel + 1);
     OnLevelCompleted();
 }
@@ -241,7 +239,7 @@ void GameManager::OnLevelCompleted() {
     ShowBannerAd();
     if (Data* data = Data::Find()) data->StartLoadingSDKS();
     if (m_currentLevel == 4) {
-        if (Data::ServicesLoaded()) GameEvents::Send("Star_Player", "Level", 4);
+        GameEvents::Send("Star_Player", "Level", 4);
         GameEvents::Design("Star_Player: Level", 4);
     }
 }

@@ -106,7 +106,7 @@ void SnakeBody::OnTriggerEnter(Collider& other) {
     } else if (touched.CompareTag(Tag::Obstacle)) {
         HandleObstacle(touched, Index());
     } else if (touched.CompareTag(Tag::Magnet)) {
-        HandleMagnetPickup(touched);
+        chain.TakeMagnetPickup(touched);
     } else if (touched.CompareTag(Tag::Finish)) {
         Haptics::Pulse(HapticKind::RigidImpact);
         touched.SetTag(Tag::Untagged);
@@ -164,28 +164,8 @@ void SnakeBody::HandleObstacle(GameObject& obstacle, int index) {
             animator->SetEnabled(false);
         return;
     }
-    obstacle.SetTag(Tag::Untagged);
-    for (int i = 0; i < obstacle.transform().ChildCount(); ++i) {
-        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>()) body->isKinematic = false;
+    for (int parts = SnakeController::ReleaseObstacleParts(obstacle); parts > 0; --parts)
         StartSequence("DestroyPart", DestroyPart(obstacle));
-    }
-}
-
-void SnakeBody::HandleMagnetPickup(GameObject& magnet) {
-    Haptics::Pulse(HapticKind::RigidImpact);
-    magnet.SetActive(false);
-    if (!GameConstants::isRewardedAdReady) {
-        Player->StartMagnetRoutine();
-        return;
-    }
-    GameConstants::revive = false;
-    GameConstants::magnetAd = true;
-    GameConstants::IsPlayerMoving = false;
-    GameManager::inst->ShowRewardedAds([chain = Player] {
-        if (!chain) return;
-        chain->StartMagnetRoutine();
-        GameConstants::IsPlayerMoving = true;
-    });
 }
 
 Sequence SnakeBody::DestroyPart(ObjectRef tempObj) {

@@ -54,6 +54,5 @@ public:
 private:
     void SetUpPiece();
     void HandleObstacle(platform::GameObject& obstacle, int index);
-    void HandleMagnetPickup(platform::GameObject& magnet);
     int Index() const;
 };

@@ -45,7 +45,7 @@ void MakeChainBody(GameObject& piece) {
 }
 
 void MoveMagnetArea(BoxCollider* area, float dz) {
-    if (area) area->center.z += dz;
+    if (area) area->SetCenter(area->Center() + Vec3{0.0f, 0.0f, dz});
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void SnakeController::InitializeLevel() {
     MagnetImg->SetActive(false);
     ShieldImg->SetActive(false);
     magnetCollider = MagnetObject->GetComponent<BoxCollider>();
-    magnetCollider->center = {0.0f, 0.0f, 6.0f};
+    magnetCollider->SetCenter({0.0f, 0.0f, 6.0f});
     magnetCollider->SetEnabled(false);
 
     RemoveSameGate(Keys::Shape.Get());
@@ -206,7 +206,7 @@ void SnakeController::GrowSnake(GameObject& donut) {
         BodyParts.emplace_back(donut);
     } else {
         StartSequence("AddPartAnimation", AddPartAnimation(donut, BodyParts.back()));
-        Tween::RotateBy(donut.transform(), {-1.0f, 0.0f, 0.0f}, 0.6f);
+        Tween::RotateByTurns(donut.transform(), {-1.0f, 0.0f, 0.0f}, 0.6f);
     }
     ItemPricePopup(body.m_price);
     MoveMagnetArea(magnetCollider.Get(), 0.3f);
@@ -338,7 +338,7 @@ Sequence SnakeController::MoveCharacter(ObjectRef character, ObjectRef part, Obj
     co_await Wait(1.0f);
     if (part && target) part->transform().SetParent(&target->transform(), true);
     if (!character) co_return;
-    Tween::RotateBy(character->transform(), {0.0f, 180.0f, 0.0f}, 0.5f, RotateUnit::Degrees);
+    Tween::RotateBy(character->transform(), {0.0f, 180.0f, 0.0f}, 0.5f);
     if (auto* animator = character->GetComponent<Animator>()) animator->SetTrigger("Walk");
     Tween::Move(character->transform(), character->transform().Position() + Vec3{15.0f, 0.0f, 0.0f}, 5.0f);
 }

@@ -85,6 +85,11 @@ public:
     int IndexOf(const platform::GameObject& piece) const;
     // The run's cash changed by `amount`: counter and pop-up.
     void AddCash(int amount);
+    // A magnet pickup touched by the head or a piece: the magnet at once, or after a rewarded ad if one is
+    // loaded, the run pausing meanwhile.
+    void TakeMagnetPickup(platform::GameObject& magnet);
+    // A shielded hit: the obstacle is consumed and its parts fall; returns how many parts it has.
+    static int ReleaseObstacleParts(platform::GameObject& obstacle);
 
     // Cash display.
     void UpdateScore(int amount);
@@ -129,6 +134,5 @@ private:
     void DropDestroyedEntries();
     void KnockOff(platform::GameObject& piece, int& lostPrice);
     void HandleObstacle(platform::GameObject& obstacle);
-    void HandleMagnetPickup(platform::GameObject& magnet);
     platform::GameObject* LastPiece() const;
 };

@@ -64,7 +64,7 @@ void SnakeController::OnTriggerEnter(Collider& other) {
     }
     if (finishlineCrossed) return;
     if (touched.CompareTag(Tag::Magnet)) {
-        HandleMagnetPickup(touched);
+        TakeMagnetPickup(touched);
     } else if (touched.CompareTag(Tag::Drop)) {
         if (gateCrossed) return;
         Haptics::Pulse(HapticKind::RigidImpact);
@@ -93,15 +93,19 @@ void SnakeController::HandleObstacle(GameObject& obstacle) {
         Destroy(obstacle);
         return;
     }
-    obstacle.SetTag(Tag::Untagged);
-    for (int i = 0; i < obstacle.transform().ChildCount(); ++i) {
-        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>()) body->isKinematic = false;
+    for (int parts = ReleaseObstacleParts(obstacle); parts > 0; --parts)
         StartSequence("DestroyPart", DestroyPart(obstacle));
-    }
 }
 
-// A magnet pickup starts the magnet at once, or pauses the run for a rewarded ad when one is loaded.
-void SnakeController::HandleMagnetPickup(GameObject& magnet) {
+int SnakeController::ReleaseObstacleParts(GameObject& obstacle) {
+    obstacle.SetTag(Tag::Untagged);
+    const int parts = obstacle.transform().ChildCount();
+    for (int i = 0; i < parts; ++i)
+        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>()) body->isKinematic = false;
+    return parts;
+}
+
+void SnakeController::TakeMagnetPickup(GameObject& magnet) {
     Haptics::Pulse(HapticKind::RigidImpact);
     magnet.SetActive(false);
     if (!GameConstants::isRewardedAdReady) {

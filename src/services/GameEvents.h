@@ -8,7 +8,8 @@
 
 namespace GameEvents {
 
-// The first analytics service: an event with one integer or text parameter.
+// The first analytics service: an event with one integer or text parameter; dropped unless the services are
+// loaded.
 void Send(std::string_view name, std::string_view parameter, long long value);
 void Send(std::string_view name, std::string_view parameter, std::string_view value);
 
