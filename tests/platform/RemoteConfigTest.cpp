@@ -285,7 +285,7 @@ protected:
 };
 
 TEST_F(HttpRemoteConfigTest, FetchesTheDocumentFromTheServer) {
-    config.UseHttp({Url("/config"), 2.0});
+    config.UseHttp({Url("/config?app=frimblo#top"), 2.0}); // the fragment stays local
     EXPECT_TRUE(Fetch().IsCompleted());
     EXPECT_TRUE(Activate());
     EXPECT_EQ(Long("InGame_Ads"), 1);

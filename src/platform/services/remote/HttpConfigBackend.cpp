@@ -37,8 +37,8 @@ HttpConfigBackend::HttpConfigBackend(Runtime& runtime, HttpConfigSettings settin
     if (url.rfind(scheme, 0) != 0) throw std::invalid_argument("remote configuration URL must start with http://");
     const std::size_t pathStart = url.find_first_of("/?#", scheme.size());
     origin_ = url.substr(0, pathStart);
-    path_ = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-    if (path_.front() != '/') path_.insert(0, "/");
+    path_ = pathStart == std::string::npos ? "/" : url.substr(pathStart, url.find('#', pathStart) - pathStart);
+    if (path_.empty() || path_.front() != '/') path_.insert(0, "/");
     if (origin_.size() == scheme.size()) throw std::invalid_argument("remote configuration URL has no host");
     if (!(settings_.timeoutSeconds > 0)) throw std::invalid_argument("remote configuration timeout must be positive");
 }
