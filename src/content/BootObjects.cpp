@@ -1,0 +1,48 @@
+#include "content/BootObjects.h"
+
+#include "meta/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/ObjectPool.h"
+#include "services/AdsManager.h"
+#include "services/Data.h"
+
+using namespace platform;
+
+namespace {
+
+// A price pop-up: child 0 carries the world-space text.
+TemplateRef PopupTemplate() {
+    return MakeTemplate("PricePopup", [](GameObject& popup) {
+        popup.AddComponent<RectTransform>().sizeDelta = {2.0f, 1.0f};
+        RectTransform& label = RectTransform::Create("Label", &popup.transform(), {2.0f, 1.0f});
+        auto& text = label.gameObject().AddComponent<Text>();
+        text.fontSize = 24;
+        text.text = "+$0";
+    });
+}
+
+void SoundObjects() {
+    GameObject& sound = GameObject::Create("SoundManager");
+    auto& manager = sound.AddComponent<SoundManager>();
+    manager.EffectsSource = GameObject::Create("EffectsSource", &sound.transform()).AddComponent<AudioSource>();
+    auto& music = GameObject::Create("MusicSource", &sound.transform()).AddComponent<AudioSource>();
+    music.SetLoop(true);
+    manager.MusicSource = music;
+}
+
+} // namespace
+
+bool MakeBootObjects() {
+    if (Data::Find()) return false;
+    GameObject& ads = GameObject::Create("AdsManager");
+    ads.AddComponent<AdsManager>();
+    GameObject::Create("Data").AddComponent<Data>().AdsManager = ads;
+    SoundObjects();
+    auto& pool = GameObject::Create("ObjectPool").AddComponent<ObjectPool>();
+    pool.objectToPool = PopupTemplate();
+    pool.amountToPool = kPopupPoolSize;
+    return true;
+}

@@ -1,0 +1,84 @@
+#include "content/FinishAreas.h"
+
+#include "content/SceneKit.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/SkinnedMesh.h"
+#include "platform/ui/Text.h"
+#include "run/Tags.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr float kTrackWidth = 12.0f;
+constexpr float kStandSpacing = 6.0f;
+constexpr int kFaceBlendShapes = 3; // 0 mouth open, 1 smile, 2 the squid's mouth
+
+void Stand(GameObject& area, int index, float z, const SceneMaterials& m, const SceneAnimations& a) {
+    GameObject& stand = kit::Child(area, "FinishStand" + std::to_string(index), {0.0f, 0.0f, z});
+    stand.SetTag(Tag::Finish);
+    kit::Trigger(stand, {0.0f, 1.0f, 0.0f}, {kTrackWidth, 2.0f, 1.0f});
+    kit::MeshChild(stand, "Counter", "stand", m.stand, {0.0f, 0.5f, 0.0f}, {kTrackWidth, 1.0f, 1.0f});
+    const float side = index % 2 == 0 ? 7.5f : -7.5f;
+    kit::Child(stand, "Target", {side - (side > 0 ? 1.5f : -1.5f), 1.2f, 0.0f}).SetTag(Tag::Target);
+    GameObject& customer = kit::MeshChild(stand, "Customer", "character_customer", m.character, {side, 0.0f, 0.0f});
+    customer.AddComponent<Animator>(a.customer);
+    kit::Inactive(kit::MeshChild(stand, "Flash", "flash", m.gate, {0.0f, 1.0f, 0.0f}));
+    GameObject& cannon = kit::MeshChild(stand, "Cannon", "cannon", m.board, {-side, 0.5f, 0.0f});
+    kit::Child(cannon, "Confetti").AddComponent<ParticleEffect>();
+}
+
+void EndLine(GameObject& area, float z, const SceneMaterials& m) {
+    GameObject& line = kit::Child(area, "EndLine", {0.0f, 0.0f, z});
+    line.SetTag(Tag::EndLine);
+    kit::Trigger(line, {0.0f, 1.0f, 0.0f}, {kTrackWidth, 2.0f, 1.0f});
+    kit::MeshChild(line, "Line", "end_line", m.floor, {}, {kTrackWidth, 0.05f, 1.0f});
+    kit::Inactive(kit::MeshChild(line, "Flicker", "flash", m.gate, {0.0f, 0.5f, 0.0f}));
+}
+
+void Cake(GameObject& area, float z, const SceneMaterials& m) {
+    GameObject& end = kit::Child(area, "CakeEnd", {0.0f, 0.0f, z});
+    kit::MeshChild(end, "Cake", "cake", m.cake, {0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    kit::Child(end, std::string(Name::TestCube), {0.0f, 2.2f, 0.0f});
+    GameObject& blocks = kit::Child(end, "BlockLayout", {6.0f, 0.0f, 0.0f});
+    kit::MeshChild(blocks, "Base", "cube", m.board, {}, {1.0f, 0.1f, 1.0f});
+}
+
+void Character(GameObject& area, const std::string& name, float z, const SceneMaterials& m) {
+    GameObject& root = kit::Child(area, name, {0.0f, 0.0f, z});
+    GameObject& body = kit::MeshChild(root, "Body", "character_" + name, m.character, {0.0f, 3.0f, 0.0f});
+    GameObject& face = kit::Child(body, "Face", {0.0f, 1.5f, -1.0f});
+    face.SetTag(Tag::Face);
+    face.AddComponent<SkinnedMesh>(kFaceBlendShapes, "face_" + name, m.character);
+    kit::Child(face, "LevelText", {0.0f, 2.0f, 0.0f}).AddComponent<Text>().fontSize = 48;
+    kit::Child(body, std::string(Name::TestCube), {0.0f, 1.2f, -1.2f});
+    kit::MeshChild(root, "Stage", "stage", m.stand, {}, {8.0f, 0.3f, 6.0f});
+    kit::Child(root, "Crumbs", {0.0f, 4.0f, -1.5f}).AddComponent<ParticleEffect>().loop = true;
+    kit::Child(root, "CamTarget", {0.0f, 4.0f, -2.0f});
+    GameObject& blocks = kit::Child(root, "Blocks", {6.0f, 0.0f, -2.0f});
+    kit::Child(blocks, "BlockLayout");
+}
+
+} // namespace
+
+GameObject& BuildFinishArea(GameObject& parent, const LevelLayout& layout, const SceneMaterials& materials,
+                            const SceneAnimations& animations) {
+    const float start = layout.length - kFinishAreaLength;
+    GameObject& area = kit::Child(parent, "FinishArea", {0.0f, 0.0f, start});
+    // Many stands close up, so the end line stays before the ending.
+    const float spacing = std::min(kStandSpacing, 30.0f / static_cast<float>(std::max(layout.stands, 1)));
+    for (int i = 0; i < layout.stands; ++i)
+        Stand(area, i, 4.0f + spacing * static_cast<float>(i), materials, animations);
+    EndLine(area, 6.0f + spacing * static_cast<float>(layout.stands), materials);
+    const float endZ = kFinishAreaLength - 10.0f;
+    if (layout.ending == EndingType::Cake)
+        Cake(area, endZ, materials);
+    else
+        Character(area, layout.character, endZ, materials);
+    return area;
+}

@@ -1,0 +1,57 @@
+#include "content/LevelBuilder.h"
+
+#include "content/SceneKit.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "run/Tags.h"
+
+#include <exception>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFloorWidth = 12.0f;
+
+void Floor(GameObject& level, float length, const SceneMaterials& m) {
+    GameObject& floor = kit::MeshChild(level, std::string(Name::Floor), "floor", m.floor);
+    // Only its far end matters (the track's length); it never takes part in contacts.
+    auto& box = floor.AddComponent<BoxCollider>(Vec3{0.0f, -0.5f, length * 0.5f}, Vec3{kFloorWidth, 1.0f, length});
+    box.SetEnabled(false);
+}
+
+} // namespace
+
+GameObject& BuildLevel(GameObject& parent, const LevelLayout& layout, const TrackContext& context) {
+    GameObject& level = kit::Child(parent, layout.name);
+    level.SetActive(false);
+    GameObject& decor = kit::Child(level, "Decor");
+    kit::Inactive(kit::Child(decor, "FinishReward", {0.0f, 3.0f, layout.length - 10.0f}))
+        .AddComponent<ParticleEffect>()
+        .playOnEnable = true;
+    Floor(level, layout.length, context.materials);
+    GameObject& items = kit::Child(level, "Items");
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
+        try {
+            BuildTrackItem(items, layout.items[i], context);
+        } catch (const std::exception& e) {
+            World::current->DestroyImmediate(level);
+            throw LayoutError(layout.name + " item " + std::to_string(i) + " (" + ItemTypeName(layout.items[i].type) +
+                              "): " + e.what());
+        }
+    }
+    BuildFinishArea(level, layout, context.materials, context.animations);
+    return level;
+}
+
+void BuildLevels(GameObject& holder, const std::vector<LevelLayout>& layouts, const TrackContext& context) {
+    for (const LevelLayout& layout : layouts) {
+        try {
+            BuildLevel(holder, layout, context);
+        } catch (const LayoutError& e) {
+            Log::Error("Level left out: {}", e.what());
+        }
+    }
+}

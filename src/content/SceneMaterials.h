@@ -1,0 +1,19 @@
+#pragma once
+// The materials of one game scene, made once and shared by the templates and the managers that switch them.
+
+#include "platform/graphics/Material.h"
+
+#include <vector>
+
+struct SceneMaterials {
+    // Juice colours by index; entry 1 is also the fried look.
+    std::vector<platform::MaterialRef> donut;
+    // 0 the plain dough, 1 fried.
+    std::vector<platform::MaterialRef> dough;
+    // One entry per hand skin.
+    std::vector<platform::MaterialRef> hand, handCap, handTrail;
+    std::vector<platform::MaterialRef> blocks; // multiplier boxes at the finish
+    platform::MaterialRef floor, obstacle, drop, gate, cash, magnet, stand, cake, character, board;
+
+    static SceneMaterials Make();
+};

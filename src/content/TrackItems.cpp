@@ -1,0 +1,218 @@
+#include "content/TrackItems.h"
+
+#include "content/SceneKit.h"
+#include "platform/Checked.h"
+#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "run/PlayerMovement.h"
+#include "run/Tags.h"
+
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr float kTrackWidth = 12.0f;
+
+GameObject& Placed(GameObject& parent, std::string name, std::string_view tag, const LayoutItem& item, float y = 0.0f) {
+    GameObject& object = kit::Child(parent, std::move(name), {item.x, y, item.z});
+    object.SetTag(tag);
+    return object;
+}
+
+GameObject& Donut(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& donut = Instantiate(*At(c.shapes, c.shape, "shape template"), {item.x, 0.4f, item.z}, QuatIdentity(),
+                                    &parent.transform());
+    donut.SetTag(Tag::Coin);
+    if (item.walk) {
+        auto& walk = donut.AddComponent<PickupMovement>();
+        walk.t = item.walk->t;
+        walk.l = item.walk->l;
+        walk.posX = item.walk->posX;
+        walk.m_stop = true;
+        walk.m_rotation = item.walk->turn;
+    }
+    return donut;
+}
+
+GameObject& Cash(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& cash = Placed(parent, "Cash", Tag::Cash, item, 0.6f);
+    cash.AddComponent<MeshRenderer>("cash", c.materials.cash);
+    cash.AddComponent<RotateModel>().rotaionAngles = {0.0f, 1.0f, 0.0f};
+    kit::Trigger(cash, {}, {1.0f, 1.0f, 1.0f});
+    return cash;
+}
+
+// A blade wall breaks into falling parts under a shield; a "Cube" press sits in an animated frame whose child 2
+// goes with it.
+GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    const MaterialRef& look = c.materials.obstacle;
+    if (item.cube) {
+        GameObject& press = kit::Child(parent, "CrusherFrame", {item.x, 0.0f, item.z});
+        press.AddComponent<Animator>(c.animations.crusher);
+        kit::MeshChild(press, "Pillars", "crusher_frame", c.materials.drop);
+        GameObject& cube = kit::MeshChild(press, "CrusherCube", "cube", look, {0.0f, 1.0f, 0.0f}, {2.5f, 1.0f, 2.5f});
+        cube.SetTag(Tag::Obstacle);
+        kit::Trigger(cube, {}, {1.0f, 1.0f, 1.0f});
+        kit::MeshChild(press, "Shadow", "shadow", c.materials.board, {0.0f, 0.01f, 0.0f});
+        return press;
+    }
+    GameObject& wall = Placed(parent, "Obstacle", Tag::Obstacle, item);
+    kit::Trigger(wall, {0.0f, 1.0f, 0.0f}, {3.0f, 2.0f, 0.6f});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& part = kit::MeshChild(wall, "Part" + std::to_string(i), "cube", look,
+                                          {-1.0f + static_cast<float>(i), 1.0f, 0.0f}, {1.0f, 2.0f, 0.6f});
+        auto& body = part.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+    }
+    return wall;
+}
+
+GameObject& Drop(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& drop = Placed(parent, "Drop", Tag::Drop, item);
+    kit::Trigger(drop, {0.0f, 0.5f, item.length * 0.5f}, {kTrackWidth, 1.0f, item.length});
+    kit::MeshChild(drop, "Ramp", "ramp", c.materials.drop, {0.0f, 0.0f, item.length * 0.5f},
+                   {kTrackWidth, 1.0f, item.length});
+    return drop;
+}
+
+GameObject& Magnet(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& magnet = Placed(parent, "Magnet", Tag::Magnet, item, 0.8f);
+    magnet.AddComponent<MeshRenderer>("magnet", c.materials.magnet);
+    magnet.AddComponent<RotateModel>().rotaionAngles = {0.0f, 1.0f, 0.0f};
+    kit::Trigger(magnet, {}, {1.2f, 1.2f, 1.2f});
+    return magnet;
+}
+
+// Child 0 marks the direction a sold donut flies off in.
+GameObject& Sell(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& sell = Placed(parent, "SalePoint", Tag::Sell, item);
+    kit::Child(sell, "Direction", {item.x < 0.0f ? -8.0f : 8.0f, 2.0f, 2.0f});
+    kit::MeshChild(sell, "Counter", "sale_counter", c.materials.stand, {0.0f, 0.5f, 0.0f});
+    kit::Trigger(sell, {0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 1.0f});
+    return sell;
+}
+
+GameObject& Shop(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& shop = Placed(parent, "Shop", Tag::Shop, item);
+    kit::MeshChild(shop, "Booth", "shop", c.materials.stand, {0.0f, 1.0f, 0.0f});
+    kit::Trigger(shop, {0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 1.0f});
+    return shop;
+}
+
+// The thief's own hand is its child, so a theft can take the hand of the thief that was touched.
+GameObject& Thief(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& thief = Placed(parent, "Thief", Tag::Thief, item);
+    thief.AddComponent<Animator>(c.animations.thief);
+    kit::MeshChild(thief, "Body", "character_thief", c.materials.board, {0.0f, 1.0f, 0.0f});
+    GameObject& hand = kit::MeshChild(thief, "ThiefHand", "hand", c.materials.hand.at(1), {0.0f, 1.2f, -0.8f});
+    hand.SetTag(Tag::ThiefHand);
+    kit::Trigger(thief, {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 1.0f});
+    return thief;
+}
+
+GameObject& Customer(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& customer = Placed(parent, "Customer", Tag::Customer, item);
+    customer.AddComponent<Animator>(c.animations.customer);
+    kit::MeshChild(customer, "Body", "character_customer", c.materials.character, {0.0f, 1.0f, 0.0f});
+    kit::Trigger(customer, {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 1.0f});
+    return customer;
+}
+
+// The button carries the animator whose "Hit" clip fires the unicorn's events on it.
+GameObject& Unicorn(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& unicorn = kit::Child(parent, "UnicornStand", {item.x, 0.0f, item.z});
+    kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, 0.0f});
+    kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, 0.0f});
+    GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, 0.0f}));
+    burst.AddComponent<ParticleEffect>().playOnEnable = true;
+    kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, 0.0f});
+    GameObject& button = kit::MeshChild(unicorn, "UnicornButton", "button", c.materials.magnet, {0.0f, 0.2f, 0.0f});
+    button.SetTag(Tag::UnicornButton);
+    button.AddComponent<Animator>(c.animations.unicorn);
+    kit::Trigger(button, {}, {2.0f, 1.0f, 1.0f});
+    return unicorn;
+}
+
+const char* GateName(GateType type) {
+    switch (type) {
+    case GateType::Juice:
+        return "JuiceGate";
+    case GateType::Cream:
+        return "CreamGate";
+    case GateType::Toppings:
+        return "ToppingsGate";
+    case GateType::Plate:
+        return "PlateGate";
+    case GateType::Fry:
+        return "FryGate";
+    case GateType::Shape:
+        return "ShapeGate";
+    }
+    return "Gate";
+}
+
+// A gate's effect objects are its children: the plates that jump, the smoke of the fryer, the shape sparkle.
+GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& gate = Placed(parent, GateName(item.gate), item.tag, item);
+    kit::Trigger(gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 1.0f});
+    kit::MeshChild(gate, "Frame", "gate", c.materials.gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 0.2f});
+    switch (item.gate) {
+    case GateType::Plate:
+        kit::MeshChild(gate, "Plates", "plates", c.materials.floor, {0.0f, 2.8f, 0.0f});
+        gate.AddComponent<Animator>(c.animations.plate);
+        break;
+    case GateType::Fry:
+        kit::Child(gate, "SmokeBurst", {0.0f, 1.0f, 0.0f}).AddComponent<ParticleEffect>();
+        break;
+    case GateType::Shape:
+        kit::Child(gate, "ShapeParticle").AddComponent<ParticleEffect>();
+        break;
+    default:
+        break;
+    }
+    return gate;
+}
+
+GameObject& AdBoard(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
+    GameObject& board = kit::MeshChild(parent, item.fixed ? "AdBoard_Fixed" : "AdBoard", "board", c.materials.board,
+                                       {item.x, 2.0f, item.z}, {4.0f, 2.5f, 0.2f});
+    return board;
+}
+
+} // namespace
+
+GameObject& BuildTrackItem(GameObject& parent, const LayoutItem& item, const TrackContext& context) {
+    switch (item.type) {
+    case ItemType::Donut:
+        return Donut(parent, item, context);
+    case ItemType::Cash:
+        return Cash(parent, item, context);
+    case ItemType::Obstacle:
+        return Obstacle(parent, item, context);
+    case ItemType::Drop:
+        return Drop(parent, item, context);
+    case ItemType::Magnet:
+        return Magnet(parent, item, context);
+    case ItemType::Sell:
+        return Sell(parent, item, context);
+    case ItemType::Shop:
+        return Shop(parent, item, context);
+    case ItemType::Thief:
+        return Thief(parent, item, context);
+    case ItemType::Customer:
+        return Customer(parent, item, context);
+    case ItemType::Unicorn:
+        return Unicorn(parent, item, context);
+    case ItemType::Gate:
+        return Gate(parent, item, context);
+    case ItemType::AdBoard:
+        return AdBoard(parent, item, context);
+    }
+    throw std::invalid_argument("unknown track item");
+}
