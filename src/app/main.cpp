@@ -1,72 +1,107 @@
-// frimblo: the game's entry point. Until the game scenes exist this runs the engine's headless demo: a small
-// scene of spinning objects with a timed sequence, for a given number of frames.
+// frimblo: the game's entry point. Headless it plays levels with the autopilot or runs a scripted scenario.
 
+#include "app/Autopilot.h"
+#include "app/Expectations.h"
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
 #include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SqliteStore.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
-using namespace platform;
+constexpr int kExitExpectationFailed = 1;
+constexpr int kExitBadInput = 2;
 
-class Spinner : public Component {
-public:
-    void Update() override { transform().Rotate({0.0f, 90.0f * Time::DeltaTime(), 0.0f}); }
+struct CommandLine {
+    bool headless = false;
+    int autoplay = 0;
+    std::string scenario;
+    LaunchSettings launch;
+    CommandLineChoices given;
 };
 
-class Counter : public Component {
-public:
-    int ticks = 0;
-    void Start() override { StartSequence("Count", Count()); }
-    Sequence Count() {
-        while (true) {
-            co_await Wait(1.0f);
-            ++ticks;
-            Store().SetInt("DemoTicks", Store().GetInt("DemoTicks", 0) + 1);
-        }
+int RunScenarioFile(const CommandLine& command, bool diskStore) {
+    try {
+        const Scenario scenario = LoadScenario(command.scenario);
+        LaunchSettings launch = ScenarioLaunch(scenario, command.launch, command.given);
+        launch.diskStore = diskStore;
+        const ReportJson reports = RunScenario(scenario, launch);
+        std::cout << reports.dump(2) << std::endl;
+        const std::vector<std::string> failures = CheckExpectations(scenario.expect, reports);
+        for (const std::string& failure : failures)
+            std::cerr << command.scenario << ": " << failure << '\n';
+        return failures.empty() ? 0 : kExitExpectationFailed;
+    } catch (const ScenarioError& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
     }
-};
+}
 
-void BuildDemoScene() {
-    GameObject& root = GameObject::Create("Demo");
-    root.AddComponent<Counter>();
-    for (int i = 0; i < 5; ++i) {
-        GameObject& spinner = GameObject::Create("Spinner " + std::to_string(i), &root.transform());
-        spinner.transform().SetLocalPosition({static_cast<float>(i) * 2.0f, 0.0f, 0.0f});
-        spinner.AddComponent<Spinner>();
+int RunAutoplayLevels(const CommandLine& command) {
+    LaunchSettings launch = command.launch;
+    launch.start = ScenarioStart::Boot;
+    try {
+        GameSession session(launch);
+        AutoplaySettings settings;
+        settings.levels = command.autoplay;
+        RunAutoplay(session, settings, [](const LevelOutcome& outcome) {
+            std::printf("%s\n", DescribeOutcome(outcome).c_str());
+            std::fflush(stdout);
+        });
+    } catch (const ScenarioError& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
     }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Frimblo"};
-    bool headless = false;
-    int autoplay = 0;
-    double seconds = 3.0;
-    std::string dataDir = Runtime::DefaultDataDir().string();
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--autoplay", autoplay, "Levels for the autopilot to play");
-    app.add_option("--seconds", seconds, "Seconds of game time to run the demo");
-    app.add_option("--data-dir", dataDir, "Folder of the save file");
+    CLI::App app{"Frimblo: a runner with a hand and a chain of donuts"};
+    CommandLine command;
+    std::string dataDir;
+    std::string logFile;
+    std::string network;
+    int memoryMb = 0;
+    std::string appVersion;
+    app.add_flag("--headless", command.headless, "Run without a window");
+    auto* autoplay =
+        app.add_option("--autoplay", command.autoplay, "Levels for the autopilot to play")->check(CLI::PositiveNumber);
+    auto* scenario = app.add_option("--scenario", command.scenario, "Scenario file to run, printing its reports")
+                         ->check(CLI::ExistingFile);
+    autoplay->excludes(scenario);
+    auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
+    auto* data =
+        app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
+    app.add_option("--log-file", logFile, "Log file (default: <data dir>/frimblo.log)");
+    auto* memory =
+        app.add_option("--memory-mb", memoryMb, "System memory to report, in megabytes")->check(CLI::NonNegativeNumber);
+    auto* net = app.add_option("--network", network, "Network reachability to report")
+                    ->check(CLI::IsMember({"online", "offline"}));
+    auto* version = app.add_option("--app-version", appVersion, "App version to report");
     CLI11_PARSE(app, argc, argv);
 
-    RuntimeOptions options;
-    options.dataDir = dataDir;
-    options.store = std::make_unique<SqliteStore>(std::filesystem::path(dataDir) / "store.db");
-    Runtime runtime(std::move(options));
-    runtime.scenes().AddScene("demo", BuildDemoScene);
-    runtime.scenes().LoadScene(0);
-    runtime.RunSeconds(seconds);
+    LaunchSettings& launch = command.launch;
+    launch.dataDir = dataDir;
+    launch.logFile = logFile;
+    if (memory->count() > 0) launch.memoryMb = memoryMb;
+    if (net->count() > 0)
+        launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
+    if (version->count() > 0) launch.appVersion = appVersion;
+    command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
-    auto* counter = FindObjectOfType<Counter>();
-    std::printf("Ran %lld frames (%.2f s): %zu objects, %d ticks this run, %d ticks stored in %s\n",
-                static_cast<long long>(Time::FrameCount()), Time::NowPrecise(), runtime.world().ObjectCount(),
-                counter ? counter->ticks : 0, Store().GetInt("DemoTicks", 0), dataDir.c_str());
-    if (autoplay > 0) std::printf("The autopilot needs the game scenes, which are not built yet.\n");
-    return 0;
+    if (!command.headless) {
+        std::cerr << "frimblo: this build has no window front end; run with --headless and --autoplay N or "
+                     "--scenario FILE\n";
+        return kExitBadInput;
+    }
+    if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
+    if (command.autoplay > 0) return RunAutoplayLevels(command);
+    std::cerr << "frimblo: say what to run headless: --autoplay N or --scenario FILE\n" << app.help();
+    return kExitBadInput;
 }

@@ -1,0 +1,70 @@
+#include "app/GameSession.h"
+
+#include "content/Scenes.h"
+#include "data/GameConstants.h"
+#include "platform/Log.h"
+#include "platform/MemoryStore.h"
+#include "platform/SqliteStore.h"
+#include "platform/services/ads/SimulatedAdNetwork.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kLaunchFrames = 2;
+
+std::unique_ptr<KeyValueStore> MakeStore(const LaunchSettings& settings, const std::filesystem::path& dataDir) {
+    if (!settings.diskStore) return std::make_unique<MemoryStore>();
+    return std::make_unique<SqliteStore>(dataDir / GameSession::kStoreFileName);
+}
+
+void ApplyDeviceOverrides(const LaunchSettings& settings) {
+    if (settings.memoryMb) Application::SetSystemMemoryOverride(settings.memoryMb);
+    if (settings.network) Application::SetNetworkOverride(*settings.network);
+    if (settings.appVersion) Application::SetVersionOverride(settings.appVersion);
+}
+
+void ConfigureAds(const Json& ads) {
+    if (ads.is_null()) return;
+    try {
+        SimulatedAds().Configure(ads);
+    } catch (const std::exception& e) {
+        throw ScenarioError(fmt::format("options.ads: {}", e.what()));
+    }
+}
+
+} // namespace
+
+GameSession::GameSession(const LaunchSettings& settings) {
+    const std::filesystem::path dataDir = settings.dataDir.empty() ? Runtime::DefaultDataDir() : settings.dataDir;
+    RuntimeOptions options;
+    options.seed = settings.seed;
+    options.dataDir = dataDir;
+    options.store = MakeStore(settings, dataDir);
+    runtime_ = std::make_unique<Runtime>(std::move(options));
+    Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
+
+    SeedStore(runtime_->store(), settings.storeSeed);
+    ApplyDeviceOverrides(settings);
+    ConfigureAds(settings.ads);
+
+    ContentOptions content;
+    content.levels = settings.levels;
+    content.bonusLevels = settings.bonusLevels;
+    content.bootObjectsInGame = settings.start == ScenarioStart::Game;
+    InstallScenes(*runtime_, content);
+    if (settings.start == ScenarioStart::Game) {
+        // As the splash screen leaves them when it opens the game scene.
+        GameConstants::InitializeConstants();
+        runtime_->scenes().LoadScene(kGameScene);
+    } else {
+        runtime_->scenes().LoadScene(kStartScene);
+    }
+    // One frame builds the scene, the next starts its objects.
+    runtime_->RunFrames(kLaunchFrames);
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    Log::SetFile("");
+}

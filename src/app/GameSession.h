@@ -1,0 +1,45 @@
+#pragma once
+// One headless game: the Runtime with its store and device overrides, the game's scenes installed, and the
+// launch from the boot scene or straight into the game scene.
+
+#include "app/Scenario.h"
+#include "platform/Application.h"
+#include "platform/Runtime.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct LaunchSettings {
+    std::uint32_t seed = 1;
+    std::optional<int> memoryMb;
+    std::optional<platform::NetworkOverride> network;
+    std::optional<std::string> appVersion;
+    std::filesystem::path dataDir;                       // the system's default when empty
+    std::filesystem::path logFile;                       // <data dir>/frimblo.log when empty
+    bool diskStore = true;                               // the store file in the data folder; in memory otherwise
+    platform::Json storeSeed = platform::Json::object(); // keys written before launch
+    platform::Json ads;                                  // simulated ad network settings, or null
+    std::optional<std::vector<LevelLayout>> levels;
+    std::optional<std::vector<LevelLayout>> bonusLevels;
+    ScenarioStart start = ScenarioStart::Boot;
+};
+
+class GameSession {
+public:
+    static constexpr const char* kStoreFileName = "store.db";
+    static constexpr const char* kLogFileName = "frimblo.log";
+
+    // Builds the runtime, installs the scenes and runs the first frames of the launch. Throws ScenarioError for
+    // settings the engine refuses (an ad setting it does not know).
+    explicit GameSession(const LaunchSettings& settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    platform::Runtime& runtime() { return *runtime_; }
+
+private:
+    std::unique_ptr<platform::Runtime> runtime_;
+};

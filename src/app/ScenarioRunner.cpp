@@ -1,0 +1,126 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/GameWatch.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/input/DragTranslate.h"
+#include "platform/input/Input.h"
+#include "platform/services/ads/SimulatedAdNetwork.h"
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+namespace {
+
+void Steer(Runtime& runtime, const ScenarioStep& step) {
+    DragTranslate* finger = GameWatch::Finger();
+    if (!finger || !finger->SteerTo(step.x)) {
+        Log::Error("{}: the hand cannot be dragged now", step.Describe());
+        return;
+    }
+    runtime.Frame();
+}
+
+void PressBack(Runtime& runtime) {
+    Input::Get().FeedKeyDown(Key::Back);
+    runtime.Frame();
+    Input::Get().FeedKeyUp(Key::Back);
+    runtime.Frame();
+}
+
+void Click(const ScenarioStep& step) {
+    GameObject* object = GameWatch::FindByPath(step.text);
+    if (!object) return Log::Error("{}: there is no object at \"{}\"", step.Describe(), step.text);
+    Button* button = object->GetComponent<Button>();
+    if (!button) return Log::Error("{}: \"{}\" is not a button", step.Describe(), step.text);
+    if (!button->Click()) Log::Error("{}: \"{}\" is not active and interactable", step.Describe(), step.text);
+}
+
+AdShowOutcome ScriptedOutcome(AdOutcome outcome) {
+    switch (outcome) {
+    case AdOutcome::Reward:
+        return AdShowOutcome::WatchToEnd;
+    case AdOutcome::Close:
+        return AdShowOutcome::CloseEarly;
+    case AdOutcome::Fail:
+        return AdShowOutcome::FailToDisplay;
+    }
+    return AdShowOutcome::WatchToEnd;
+}
+
+// The ad on screen takes the outcome now; with none showing, the next show of the step's format does.
+void DecideAd(const ScenarioStep& step) {
+    SimulatedAdNetwork& ads = SimulatedAds();
+    if (!ads.Showing()) return ads.ScriptNextShow(step.adFormat, ScriptedOutcome(step.ad));
+    bool done = false;
+    switch (step.ad) {
+    case AdOutcome::Reward:
+        done = ads.WatchShowingToEnd();
+        break;
+    case AdOutcome::Close:
+        done = ads.PressClose();
+        break;
+    case AdOutcome::Fail:
+        done = ads.FailShowing();
+        break;
+    }
+    if (!done) Log::Error("{}: the ad on screen cannot take this outcome now", step.Describe());
+}
+
+void WaitUntil(Runtime& runtime, const ScenarioStep& step) {
+    const UntilCondition condition = step.until;
+    if (!runtime.RunUntil([condition] { return GameWatch::Holds(condition); }, step.seconds))
+        Log::Error("{}: \"{}\" did not happen within {} s", step.Describe(), UntilConditionName(condition),
+                   step.seconds);
+}
+
+void RunStep(Runtime& runtime, const ScenarioStep& step, ReportJson& reports) {
+    using Kind = ScenarioStep::Kind;
+    switch (step.kind) {
+    case Kind::Wait:
+        return runtime.RunSeconds(step.seconds);
+    case Kind::Steer:
+        return Steer(runtime, step);
+    case Kind::Back:
+        return PressBack(runtime);
+    case Kind::Call:
+        if (!Operations::CallAnywhere(step.text, step.args))
+            Log::Error("{}: {} was not called", step.Describe(), step.text);
+        return;
+    case Kind::Click:
+        return Click(step);
+    case Kind::Ad:
+        return DecideAd(step);
+    case Kind::Until:
+        return WaitUntil(runtime, step);
+    case Kind::Report:
+        reports.push_back(BuildReport(step.text));
+        return;
+    }
+}
+
+} // namespace
+
+LaunchSettings ScenarioLaunch(const Scenario& scenario, LaunchSettings base, const CommandLineChoices& given) {
+    const ScenarioOptions& options = scenario.options;
+    if (scenario.seed && !given.seed) base.seed = *scenario.seed;
+    if (options.memoryMb && !given.memoryMb) base.memoryMb = options.memoryMb;
+    if (options.network && !given.network) base.network = options.network;
+    if (options.appVersion && !given.appVersion) base.appVersion = options.appVersion;
+    base.storeSeed = scenario.store;
+    base.ads = options.ads;
+    base.levels = options.levels;
+    base.bonusLevels = options.bonusLevels;
+    base.start = scenario.start;
+    return base;
+}
+
+ReportJson RunScenario(const Scenario& scenario, const LaunchSettings& launch) {
+    GameSession session(launch);
+    Runtime& runtime = session.runtime();
+    ReportJson reports = ReportJson::array();
+    for (const ScenarioStep& step : scenario.steps)
+        RunGuarded(step.Describe(), [&] { RunStep(runtime, step, reports); });
+    reports.push_back(BuildReport("end"));
+    return reports;
+}
