@@ -123,7 +123,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
 
-std::uint64_t Transform::ChangeStamp() const {
+std::uint64_t Transform::AncestryChangeStamp() const {
     std::uint64_t stamp = changedAt_;
     for (const Transform* at = Parent(); at; at = at->Parent()) stamp = std::max(stamp, at->changedAt_);
     return stamp;

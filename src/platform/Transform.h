@@ -70,13 +70,14 @@ public:
 
     // Grows whenever the local pose, scale or parent of this transform or of an ancestor changes, so a cache of
     // world values can tell it is stale without recomputing them.
-    std::uint64_t ChangeStamp() const;
+    std::uint64_t ChangeStamp() const { return parent_.IsNull() ? changedAt_ : AncestryChangeStamp(); }
 
 private:
     friend class GameObject;
     friend class World;
     explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
     void Touch() { changedAt_ = ++stampCounter_; }
+    std::uint64_t AncestryChangeStamp() const;
 
     static std::uint64_t stampCounter_;
 

@@ -28,20 +28,20 @@ long PhysicsStepNumber() {
 // Writes "self.Enter(other)@step" for every contact call it gets.
 class ContactRecorder : public Component {
 public:
-    explicit ContactRecorder(std::vector<std::string> &journal) : journal_(journal) {}
-    void OnTriggerEnter(Collider &other) override {
+    explicit ContactRecorder(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnTriggerEnter(Collider& other) override {
         Note("Enter", other);
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider &other) override { Note("Exit", other); }
-    std::function<void(Collider &)> onEnter;
+    void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+    std::function<void(Collider&)> onEnter;
 
 private:
-    void Note(const char *what, const Collider &other) {
+    void Note(const char* what, const Collider& other) {
         journal_.push_back(
             fmt::format("{}.{}({})@{}", gameObject().Name(), what, other.gameObject().Name(), PhysicsStepNumber()));
     }
-    std::vector<std::string> &journal_;
+    std::vector<std::string>& journal_;
 };
 
 class Mover : public Component {
@@ -56,30 +56,30 @@ private:
 struct PhysicsTest : ::testing::Test {
     Runtime runtime;
     std::vector<std::string> journal;
-    Physics &physics = Physics::Instance();
+    Physics& physics = Physics::Instance();
 
     struct Spec {
         bool trigger = false;
         bool body = false;
         Vec3 size{1.0f};
-        Transform *parent = nullptr;
+        Transform* parent = nullptr;
     };
-    GameObject &Box(const std::string &name, Vec3 position, Spec spec) {
-        GameObject &object = GameObject::Create(name, spec.parent);
+    GameObject& Box(const std::string& name, Vec3 position, Spec spec) {
+        GameObject& object = GameObject::Create(name, spec.parent);
         object.transform().SetPosition(position);
         if (spec.body) object.AddComponent<Rigidbody>().isKinematic = true;
         object.AddComponent<BoxCollider>(kVecZero, spec.size, spec.trigger);
         object.AddComponent<ContactRecorder>(journal);
         return object;
     }
-    BoxCollider &ColliderOf(GameObject &object) { return *object.GetComponent<BoxCollider>(); }
+    BoxCollider& ColliderOf(GameObject& object) { return *object.GetComponent<BoxCollider>(); }
     void RunToStep(long step) {
         ASSERT_TRUE(runtime.RunUntil([&] { return PhysicsStepNumber() >= step; }, 60.0));
     }
 };
 
 TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApartTellingBothSides) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     hand.AddComponent<Mover>(Vec3(0, 0, 0.5f));
     Box("Coin", {0, 0, 3}, {});
     // After step k the hand is at z = 0.5k: it touches the coin on step 4 and leaves it after step 8.
@@ -91,7 +91,7 @@ TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApa
 
 TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
     struct Case {
-        const char *name;
+        const char* name;
         Spec a, b;
         bool meet;
     };
@@ -103,10 +103,10 @@ TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
         {"body trigger and static", {.trigger = true, .body = true}, {}, true},
         {"two body triggers", {.trigger = true, .body = true}, {.trigger = true, .body = true}, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject &a = Box("A", {0, 0, 0}, c.a);
-        GameObject &b = Box("B", {0, 0.5f, 0}, c.b);
+        GameObject& a = Box("A", {0, 0, 0}, c.a);
+        GameObject& b = Box("B", {0, 0.5f, 0}, c.b);
         physics.Step();
         EXPECT_EQ(physics.InContact(ColliderOf(a), ColliderOf(b)), c.meet);
         EXPECT_EQ(journal.size(), c.meet ? 2u : 0u);
@@ -118,7 +118,7 @@ TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
 }
 
 TEST_F(PhysicsTest, CollidersOfOneBodyNeverMeetEachOther) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     Box("Finger", {0, 0, 0}, {.trigger = true, .parent = &hand.transform()});
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 0u);
@@ -127,25 +127,25 @@ TEST_F(PhysicsTest, CollidersOfOneBodyNeverMeetEachOther) {
 
 TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeginsThemAgain) {
     struct Case {
-        const char *name;
-        std::function<void(GameObject &coin, GameObject &holder)> off, on;
+        const char* name;
+        std::function<void(GameObject&coin, GameObject&holder)> off, on;
     };
     const Case cases[] = {
-        {"disabled", [](GameObject &coin, GameObject &) { coin.GetComponent<BoxCollider>()->SetEnabled(false); },
-         [](GameObject &coin, GameObject &) { coin.GetComponent<BoxCollider>()->SetEnabled(true); }},
-        {"deactivated", [](GameObject &coin, GameObject &) { coin.SetActive(false); },
-         [](GameObject &coin, GameObject &) { coin.SetActive(true); }},
-        {"parent deactivated", [](GameObject &, GameObject &holder) { holder.SetActive(false); },
-         [](GameObject &, GameObject &holder) { holder.SetActive(true); }},
-        {"object destroyed", [](GameObject &coin, GameObject &) { Destroy(coin); }, nullptr},
-        {"collider destroyed", [](GameObject &coin, GameObject &) { Destroy(*coin.GetComponent<BoxCollider>()); },
+        {"disabled", [](GameObject& coin, GameObject&) { coin.GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](GameObject& coin, GameObject&) { coin.GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"deactivated", [](GameObject& coin, GameObject&) { coin.SetActive(false); },
+         [](GameObject& coin, GameObject&) { coin.SetActive(true); }},
+        {"parent deactivated", [](GameObject&, GameObject& holder) { holder.SetActive(false); },
+         [](GameObject&, GameObject& holder) { holder.SetActive(true); }},
+        {"object destroyed", [](GameObject& coin, GameObject&) { Destroy(coin); }, nullptr},
+        {"collider destroyed", [](GameObject& coin, GameObject&) { Destroy(*coin.GetComponent<BoxCollider>()); },
          nullptr},
     };
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
-    for (const Case &c : cases) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject &holder = GameObject::Create("Holder");
-        GameObject &coin = Box("Coin", {0, 0, 0.5f}, {.parent = &holder.transform()});
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& coin = Box("Coin", {0, 0, 0.5f}, {.parent = &holder.transform()});
         runtime.Frame();
         runtime.Frame();
         ASSERT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
@@ -173,8 +173,8 @@ TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBound
     };
     // The facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of 1/sqrt(2).
     for (const Case c : {Case{0.8f, false}, Case{0.6f, true}}) {
-        GameObject &a = Box("A", {0, 0, 0}, {.trigger = true, .body = true});
-        GameObject &b = Box("B", {c.offset, 0, c.offset}, {});
+        GameObject& a = Box("A", {0, 0, 0}, {.trigger = true, .body = true});
+        GameObject& b = Box("B", {c.offset, 0, c.offset}, {});
         a.transform().SetEulerAngles({0, 45, 0});
         b.transform().SetEulerAngles({0, 45, 0});
         ASSERT_TRUE(ColliderOf(a).WorldBounds().Intersects(ColliderOf(b).WorldBounds()));
@@ -186,11 +186,11 @@ TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBound
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowCentreSizeRotationAndParentScale) {
-    GameObject &parent = GameObject::Create("Parent");
+    GameObject& parent = GameObject::Create("Parent");
     parent.transform().SetLocalScale({2, 2, 2});
     parent.transform().SetPosition({10, 0, 0});
-    GameObject &child = Box("Child", {10, 0, 0}, {.size = {1, 2, 4}, .parent = &parent.transform()});
-    ColliderOf(child).center = {0, 0, 1};
+    GameObject& child = Box("Child", {10, 0, 0}, {.size = {1, 2, 4}, .parent = &parent.transform()});
+    ColliderOf(child).SetCenter({0, 0, 1});
     child.transform().SetLocalEulerAngles({0, 90, 0}); // local z turns to world x
     const Bounds bounds = ColliderOf(child).WorldBounds();
     EXPECT_NEAR(bounds.min.x, 10 + 2 * (1 - 2), 1e-4);
@@ -200,7 +200,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowCentreSizeRotationAndParentScale) {
 }
 
 TEST_F(PhysicsTest, TriggerUnderAParentWithABodyReportsToBothObjects) {
-    GameObject &hand = GameObject::Create("Hand");
+    GameObject& hand = GameObject::Create("Hand");
     hand.AddComponent<Rigidbody>().isKinematic = true;
     hand.AddComponent<ContactRecorder>(journal);
     Box("Palm", {0, 0, 0}, {.trigger = true, .parent = &hand.transform()});
@@ -210,9 +210,9 @@ TEST_F(PhysicsTest, TriggerUnderAParentWithABodyReportsToBothObjects) {
 }
 
 TEST_F(PhysicsTest, AColliderFollowsItsParentsMovesAndReparenting) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
-    GameObject &track = GameObject::Create("Track");
-    GameObject &coin = Box("Coin", {0, 0, 5}, {.parent = &track.transform()});
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& track = GameObject::Create("Track");
+    GameObject& coin = Box("Coin", {0, 0, 5}, {.parent = &track.transform()});
     physics.Step();
     ASSERT_EQ(physics.ContactCount(), 0u);
 
@@ -228,12 +228,12 @@ TEST_F(PhysicsTest, AColliderFollowsItsParentsMovesAndReparenting) {
 }
 
 TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
-    GameObject &piece = Box("Piece", {0, 0, 0}, {});
-    GameObject &gate = Box("Gate", {0, 0, 0.5f}, {.trigger = true});
+    GameObject& piece = Box("Piece", {0, 0, 0}, {});
+    GameObject& gate = Box("Gate", {0, 0, 0.5f}, {.trigger = true});
     physics.Step();
     ASSERT_EQ(physics.ContactCount(), 0u);
 
-    Rigidbody &body = piece.AddComponent<Rigidbody>();
+    Rigidbody& body = piece.AddComponent<Rigidbody>();
     body.isKinematic = true;
     physics.Step();
     EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
@@ -246,14 +246,14 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
 }
 
 TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
-    hand.GetComponent<ContactRecorder>()->onEnter = [](Collider &) { throw std::runtime_error("boom"); };
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    hand.GetComponent<ContactRecorder>()->onEnter = [](Collider&) { throw std::runtime_error("boom"); };
     hand.AddComponent<ContactRecorder>(journal);
     Box("Coin", {0, 0, 0.5f}, {});
     physics.Step();
     EXPECT_THAT(journal, ElementsAre("Hand.Enter(Coin)@0", "Hand.Enter(Coin)@0", "Coin.Enter(Hand)@0"));
     int errors = 0;
-    for (const LogLine &line : Log::Captured()) {
+    for (const LogLine& line : Log::Captured()) {
         if (line.level != LogLevel::Error) continue;
         ++errors;
         EXPECT_THAT(line.text, HasSubstr("OnTriggerEnter"));
@@ -263,10 +263,10 @@ TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {
 }
 
 TEST_F(PhysicsTest, CallbacksThatDestroyOrCreateCollidersAreSeenByTheRestOfTheStep) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     Box("Cash", {0, 0, 0.2f}, {});
-    GameObject &coin = Box("Coin", {0, 0, 0.4f}, {});
-    hand.GetComponent<ContactRecorder>()->onEnter = [&](Collider &other) {
+    GameObject& coin = Box("Coin", {0, 0, 0.4f}, {});
+    hand.GetComponent<ContactRecorder>()->onEnter = [&](Collider& other) {
         if (other.gameObject().Name() != "Cash") return;
         World::current->DestroyImmediate(coin);
         Box("Spawned", {0, 0, 0.1f}, {});
@@ -279,29 +279,31 @@ TEST_F(PhysicsTest, CallbacksThatDestroyOrCreateCollidersAreSeenByTheRestOfTheSt
 }
 
 TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
-    std::vector<GameObject *> objects;
+    std::vector<GameObject*> objects;
     for (int i = 0; i < 60; ++i) {
         const Vec3 position(Random::Range(-2.0f, 2.0f), 0.0f, Random::Range(0.0f, 20.0f));
-        GameObject &object =
+        GameObject& object =
             Box(fmt::format("B{}", i), position,
                 {.trigger = i % 2 == 0, .body = i % 3 == 0, .size = Vec3(Random::Range(0.3f, 3.0f), 1.0f, 1.0f)});
         if (i % 7 == 0) object.transform().SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
         objects.push_back(&object);
     }
-    auto expectedContact = [](const Collider &a, const Collider &b) {
+    auto expectedContact = [](const Collider& a, const Collider& b) {
         if (!a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;
-        if (!a.isTrigger && !b.isTrigger) return false;
+        if (!a.IsTrigger() && !b.IsTrigger()) return false;
         if (!a.attachedRigidbody() && !b.attachedRigidbody()) return false;
         return Overlaps(a.WorldBox(), b.WorldBox());
     };
     for (int step = 0; step < 40; ++step) {
         for (int n = 0; n < 10; ++n) {
-            GameObject &object = *objects[Random::Range(0, 60)];
+            GameObject& object = *objects[Random::Range(0, 60)];
             object.transform().Translate({Random::Range(-0.5f, 0.5f), 0, Random::Range(-1.5f, 1.5f)}, Space::World);
         }
-        BoxCollider &toggled = ColliderOf(*objects[Random::Range(0, 60)]);
+        BoxCollider& toggled = ColliderOf(*objects[Random::Range(0, 60)]);
         toggled.SetEnabled(!toggled.Enabled());
-        ColliderOf(*objects[Random::Range(0, 60)]).size.z = Random::Range(0.5f, 2.0f);
+        BoxCollider& resized = ColliderOf(*objects[Random::Range(0, 60)]);
+        resized.SetSize({resized.Size().x, 1.0f, Random::Range(0.5f, 2.0f)});
+        if (step % 5 == 0) resized.SetTrigger(!resized.IsTrigger());
         physics.Step();
 
         std::size_t expectedCount = 0;
@@ -318,10 +320,10 @@ TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
 }
 
 TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
-    GameObject &falling = GameObject::Create("Falling");
-    GameObject &kinematic = GameObject::Create("Kinematic");
-    GameObject &floating = GameObject::Create("Floating");
-    for (GameObject *object : {&falling, &kinematic, &floating}) {
+    GameObject& falling = GameObject::Create("Falling");
+    GameObject& kinematic = GameObject::Create("Kinematic");
+    GameObject& floating = GameObject::Create("Floating");
+    for (GameObject* object : {&falling, &kinematic, &floating}) {
         object->transform().SetPosition({0, 10, 0});
         object->AddComponent<Rigidbody>();
     }
@@ -336,8 +338,8 @@ TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
 }
 
 TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
-    GameObject &object = GameObject::Create("Piece");
-    Rigidbody &body = object.AddComponent<Rigidbody>();
+    GameObject& object = GameObject::Create("Piece");
+    Rigidbody& body = object.AddComponent<Rigidbody>();
     body.useGravity = false;
     body.SetMass(2);
     body.AddForce({0, 4, 0}, ForceMode::Impulse);
@@ -357,14 +359,14 @@ TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
 }
 
 TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarning) {
-    GameObject &hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     Box("Coin", {0, 0, 0.5f}, {});
     hand.transform().SetPosition({std::nanf(""), 0, 0});
     physics.Step();
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 0u);
     int warnings = 0;
-    for (const LogLine &line : Log::Captured())
+    for (const LogLine& line : Log::Captured())
         warnings += line.level == LogLevel::Warning;
     EXPECT_EQ(warnings, 1);
     hand.transform().SetPosition({0, 0, 0});

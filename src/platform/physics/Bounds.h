@@ -13,11 +13,11 @@ struct Bounds {
     Vec3 Size() const { return max - min; }
     Vec3 Extents() const { return (max - min) * 0.5f; }
     // Closed intervals: boxes that touch intersect.
-    bool Intersects(const Bounds &other) const {
+    bool Intersects(const Bounds& other) const {
         return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y &&
                min.z <= other.max.z && other.min.z <= max.z;
     }
-    bool Contains(const Vec3 &point) const {
+    bool Contains(const Vec3& point) const {
         return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
                point.z <= max.z;
     }

@@ -7,15 +7,24 @@ namespace platform {
 
 class BoxCollider final : public Collider {
 public:
-    BoxCollider() = default;
-    BoxCollider(const Vec3 &boxCenter, const Vec3 &boxSize, bool trigger = false) : center(boxCenter), size(boxSize) {
-        isTrigger = trigger;
+    explicit BoxCollider(const Vec3& center = kVecZero, const Vec3& size = kVecOne, bool isTrigger = false)
+        : Collider(isTrigger), shape_{center, size} {}
+
+    Vec3 Center() const { return shape_.center; }
+    void SetCenter(const Vec3& center) {
+        shape_.center = center;
+        Changed();
+    }
+    Vec3 Size() const { return shape_.size; }
+    void SetSize(const Vec3& size) {
+        shape_.size = size;
+        Changed();
     }
 
-    Vec3 center{0.0f};
-    Vec3 size{1.0f};
+    BoxShape Shape() const override { return shape_; }
 
-    BoxShape Shape() const override { return {center, size}; }
+private:
+    BoxShape shape_;
 };
 
 } // namespace platform

@@ -1,9 +1,10 @@
 #pragma once
 // Finds which collider pairs overlap on each physics step and which pairs began or ended, without calling
 // anyone. Colliders are kept in a list sorted along z (the track's direction), re-sorted by insertion each
-// step because they barely move between steps. Only pairs with a collider that changed this step (moved,
-// resized, switched on, got a body or a trigger flag) can begin or end, so the sweep looks for partners of
-// changed colliders only; two unchanged colliders keep the state they had.
+// step because they barely move between steps. Colliders say when their own state changes; transforms are
+// checked by their change stamp. Only pairs with a collider that changed this step (moved,
+// resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
+// partners, among their neighbours along z; two unchanged colliders keep the state they had.
 
 #include "platform/Handle.h"
 #include "platform/physics/OrientedBox.h"
@@ -24,65 +25,88 @@ struct ContactEvent {
 
 class ContactPass {
 public:
-    void Add(Collider &collider);
+    void Add(Collider& collider);
+    // Its enabled or active state, trigger flag or shape changed.
+    void Changed(const Collider& collider);
     // A rigid body appeared at or above this collider.
-    void BodyChanged(const Collider &collider);
+    void BodyChanged(const Collider& collider);
 
     // Brings bounds and pairs up to date; the step's ends, then its begins, are in Events().
     void Run();
-    const std::vector<ContactEvent> &Events() const { return events_; }
+    const std::vector<ContactEvent>& Events() const { return events_; }
     std::size_t PairCount() const { return pairs_.size(); }
-    bool HasPair(const Collider &a, const Collider &b) const;
+    bool HasPair(const Collider& a, const Collider& b) const;
 
 private:
-    enum Flag : std::uint32_t { kLive = 1, kTrigger = 2, kBody = 4, kChanged = 8, kDead = 16 };
+    enum Flag : std::uint32_t {
+        kLive = 1,
+        kTrigger = 2,
+        kBody = 4,
+        kChanged = 8,
+        kAligned = 16, // the box is its bounds
+        kLong = 32,    // too long along z to be found among the neighbours: checked with every changed collider
+        kDead = 64,
+    };
+    static constexpr std::uint32_t kNoPosition = UINT32_MAX;
 
+    // Read for every collider on every step, so kept small; the oriented box sits apart in boxes_.
     struct Record {
         Handle handle;
-        Collider *collider = nullptr; // valid while the handle resolves to it
-        Transform *transform = nullptr;
+        Collider* collider = nullptr; // valid while the handle resolves to it
+        Transform* transform = nullptr;
         Handle body;
-        bool bodyOnSelf = false;
-        bool bodyDirty = true;
-        bool axisAligned = true;
-        bool warnedNotFinite = false;
-        std::uint32_t flags = 0;
-        std::uint32_t bodyKey = 0; // 0: no body; colliders of one body never meet
         std::uint64_t stamp = 0;
         BoxShape shape;
-        OrientedBox box;
-        Bounds bounds;
+        std::uint32_t flags = 0; // as in its entry, without kChanged
+        std::uint32_t bodyKey = 0;
+        bool bodyOnSelf = false;
+        bool bodyDirty = true;
+        bool dirty = true; // the collider's own state must be read again
+        bool live = false; // enabled on an active object
+        bool trigger = false;
+        bool warnedNotFinite = false;
     };
-    // What the sweep reads, kept together for the cache.
+    // What the sweep and the pair update read, kept together for the cache.
     struct Entry {
         float minX, maxX, minY, maxY, minZ, maxZ;
         std::uint32_t record;
-        std::uint32_t bodyKey;
+        std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
     };
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
-    bool Refresh(Record &record);
-    bool RefreshBody(Record &record, bool moved);
+    static bool Qualifies(const Entry& a, const Entry& b);
+    void ForgetChanges();
+    bool Refresh(std::uint32_t index, Entry& entry);
+    bool PlaceBox(std::uint32_t index, Entry& entry);
+    bool RefreshBody(Record& record, bool moved);
     void RefreshEntries();
     void RemoveDead();
     void SortEntries();
     void AddPending();
+    void IndexPositions();
+    void MapNeighbourhood();
     void UpdatePairs();
     void FindNewPairs();
-    void Consider(const Entry &x, const Entry &y);
+    void FindPartners(std::uint32_t position);
+    void Consider(const Entry& x, const Entry& y);
+    bool Touching(const Entry& a, const Entry& b) const;
     void MergeNewPairs();
     void FreeDead();
-    bool Touching(const Record &a, const Record &b) const;
-    static bool Qualifies(std::uint32_t flagsA, std::uint32_t flagsB, std::uint32_t bodyA, std::uint32_t bodyB);
 
+    // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
+    std::vector<OrientedBox> boxes_;      // per record
+    std::vector<std::uint32_t> position_; // per record: its place in entries_
     std::vector<std::uint32_t> freeRecords_;
-    std::vector<std::uint32_t> pending_; // added since the last run
-    std::vector<std::uint32_t> dead_;    // found dead in this run
-    std::vector<Entry> entries_;         // sorted by minZ
+    std::vector<std::uint32_t> pending_;        // added since the last run
+    std::vector<std::uint32_t> dead_;           // found dead in this run
+    std::vector<std::uint32_t> changedRecords_; // changed in this run
+    std::vector<Entry> entries_;                // sorted by minZ
     std::vector<Entry> scratch_;
-    std::vector<std::uint32_t> changed_; // positions in entries_ of changed colliders
+    std::vector<std::uint32_t> changed_; // positions in entries_ of changed colliders, in order
+    std::vector<std::uint32_t> long_;    // positions of long colliders, in order
+    float reach_ = 0.0f;                 // the largest extent along z of the other colliders
     std::vector<std::uint64_t> pairs_;   // sorted keys of overlapping pairs
     std::vector<std::uint64_t> newPairs_;
     std::vector<std::uint64_t> mergedPairs_;

@@ -17,32 +17,32 @@ namespace platform {
 namespace {
 
 // A collider that can still take part in a contact: it exists, is switched on and is not being destroyed.
-Collider *LiveCollider(Handle handle) {
-    auto *collider = static_cast<Collider *>(World::current->ResolveComponent(handle));
+Collider* LiveCollider(Handle handle) {
+    auto* collider = static_cast<Collider*>(World::current->ResolveComponent(handle));
     if (!collider || !collider->IsActiveAndEnabled() || collider->gameObject().IsDestroyPending()) return nullptr;
     return collider;
 }
 
-void AddComponentsOf(const GameObject &object, std::vector<Handle> &handles) {
-    for (const auto &component : object.Components())
+void AddComponentsOf(const GameObject& object, std::vector<Handle>& handles) {
+    for (const auto& component : object.Components())
         handles.push_back(component->GetHandle());
 }
 
 } // namespace
 
-Physics *Physics::Find() {
+Physics* Physics::Find() {
     return Runtime::Exists() ? Runtime::Current().FindSystem<Physics>() : nullptr;
 }
 
-Physics &Physics::Instance() {
-    Physics *physics = Find();
+Physics& Physics::Instance() {
+    Physics* physics = Find();
     if (!physics) throw std::logic_error("no physics system is running");
     return *physics;
 }
 
-void Physics::Register(Rigidbody &body) {
+void Physics::Register(Rigidbody& body) {
     bodies_.push_back(body.GetHandle());
-    for (const Collider *collider : body.gameObject().GetComponentsInChildren<Collider>(true))
+    for (const Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
         contacts_.BodyChanged(*collider);
 }
 
@@ -56,7 +56,7 @@ void Physics::MoveBodies() {
     const float deltaTime = Time::FixedDeltaTime();
     std::erase_if(bodies_, [](Handle handle) { return World::current->ResolveComponent(handle) == nullptr; });
     for (Handle handle : bodies_) {
-        auto *body = static_cast<Rigidbody *>(World::current->ResolveComponent(handle));
+        auto* body = static_cast<Rigidbody*>(World::current->ResolveComponent(handle));
         if (body->IsActiveAndEnabled() && !body->gameObject().IsDestroyPending()) body->Integrate(gravity, deltaTime);
     }
 }
@@ -73,33 +73,33 @@ void Physics::Dispatch() {
 
 // Every component of the collider's object is told, and those of the body's object when the body is above.
 void Physics::Notify(Handle self, Handle other, bool begins) {
-    const Collider *collider = LiveCollider(self);
+    const Collider* collider = LiveCollider(self);
     if (!collider || !LiveCollider(other)) return;
     receivers_.clear();
     AddComponentsOf(collider->gameObject(), receivers_);
-    if (const Rigidbody *body = collider->attachedRigidbody(); body && &body->gameObject() != &collider->gameObject())
+    if (const Rigidbody* body = collider->attachedRigidbody(); body && &body->gameObject() != &collider->gameObject())
         AddComponentsOf(body->gameObject(), receivers_);
     for (std::size_t i = 0; i < receivers_.size(); ++i) {
         if (!LiveCollider(self) || !LiveCollider(other)) return;
-        Component *receiver = World::current->ResolveComponent(receivers_[i]);
+        Component* receiver = World::current->ResolveComponent(receivers_[i]);
         if (receiver && receiver->IsActiveAndEnabled()) Deliver(*receiver, other, begins);
     }
 }
 
-void Physics::Deliver(Component &receiver, Handle other, bool begins) {
-    const char *callback = begins ? "OnTriggerEnter" : "OnTriggerExit";
+void Physics::Deliver(Component& receiver, Handle other, bool begins) {
+    const char* callback = begins ? "OnTriggerEnter" : "OnTriggerExit";
     const Handle handle = receiver.GetHandle();
     auto describe = [&] {
-        const Component *still = World::current->ResolveComponent(handle);
+        const Component* still = World::current->ResolveComponent(handle);
         return still ? still->Describe() : std::string("a destroyed component");
     };
     try {
-        Collider &otherCollider = *LiveCollider(other);
+        Collider& otherCollider = *LiveCollider(other);
         if (begins)
             receiver.OnTriggerEnter(otherCollider);
         else
             receiver.OnTriggerExit(otherCollider);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Log::Error("Exception in {} of {}: {}", callback, describe(), e.what());
     } catch (...) {
         Log::Error("Exception in {} of {}: unknown exception", callback, describe());

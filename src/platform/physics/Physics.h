@@ -24,8 +24,8 @@ class Rigidbody;
 class Physics final : public RuntimeSystem {
 public:
     // The running one; Instance() throws std::logic_error when there is none.
-    static Physics &Instance();
-    static Physics *Find();
+    static Physics& Instance();
+    static Physics* Find();
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -35,17 +35,18 @@ public:
     void DetectContacts() { contacts_.Run(); }
 
     std::size_t ContactCount() const { return contacts_.PairCount(); }
-    bool InContact(const Collider &a, const Collider &b) const { return contacts_.HasPair(a, b); }
+    bool InContact(const Collider& a, const Collider& b) const { return contacts_.HasPair(a, b); }
 
     // Called by the components themselves.
-    void Register(Collider &collider) { contacts_.Add(collider); }
-    void Register(Rigidbody &body);
+    void Register(Collider& collider) { contacts_.Add(collider); }
+    void ColliderChanged(const Collider& collider) { contacts_.Changed(collider); }
+    void Register(Rigidbody& body);
 
 private:
     void MoveBodies();
     void Dispatch();
     void Notify(Handle self, Handle other, bool begins);
-    void Deliver(Component &receiver, Handle other, bool begins);
+    void Deliver(Component& receiver, Handle other, bool begins);
 
     ContactPass contacts_;
     std::vector<Handle> bodies_;

@@ -16,7 +16,7 @@ void Rigidbody::SetMass(float mass) {
     mass_ = mass;
 }
 
-void Rigidbody::AddForce(const Vec3 &force, ForceMode mode) {
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
     case ForceMode::Force:
@@ -34,7 +34,7 @@ void Rigidbody::AddForce(const Vec3 &force, ForceMode mode) {
     }
 }
 
-void Rigidbody::Integrate(const Vec3 &gravity, float deltaTime) {
+void Rigidbody::Integrate(const Vec3& gravity, float deltaTime) {
     const Vec3 acceleration = acceleration_ + (useGravity ? gravity : kVecZero);
     acceleration_ = kVecZero;
     if (isKinematic) return;
@@ -43,7 +43,7 @@ void Rigidbody::Integrate(const Vec3 &gravity, float deltaTime) {
 }
 
 void Rigidbody::Awake() {
-    if (Physics *physics = Physics::Find()) physics->Register(*this);
+    if (Physics* physics = Physics::Find()) physics->Register(*this);
 }
 
 } // namespace platform

@@ -24,11 +24,11 @@ public:
     void SetMass(float mass); // throws std::invalid_argument unless positive and finite
 
     // Ignored by kinematic bodies.
-    void AddForce(const Vec3 &force, ForceMode mode = ForceMode::Force);
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
 
     // One physics step: gravity and the forces since the last step change the velocity, the velocity moves
     // the object.
-    void Integrate(const Vec3 &gravity, float deltaTime);
+    void Integrate(const Vec3& gravity, float deltaTime);
 
 protected:
     void Awake() final;
