@@ -2,6 +2,7 @@
 // A donut piece, loose on the track or in the chain: its price, its decorations and its contact rules.
 
 #include "platform/Component.h"
+#include "platform/Haptics.h"
 #include "platform/Ref.h"
 #include "run/DonutLayer.h"
 
@@ -45,6 +46,21 @@ public:
     // Stops every tween on the piece and resets its scale, as a contact that takes the piece does.
     void StopPiece();
 
+    // Decorations added by the gates.
+    void AddBottomJuice(int matIndex);
+    void AddTopJuice(int matIndex);
+    void AddCreamPink(int pinkIndex, int yellowIndex);
+    void AddBunties();
+    void AddNuts();
+    void AddStrawberry();
+    void AddSprinkles();
+    void AddCherry();
+    void AddKivi();
+    void AddPine();
+    void AddPlate();
+    void Fry();
+    void ChangeShape(int shapeIndex);
+
     platform::Sequence DestroyPart(platform::ObjectRef tempObj);
 
     void OnEnable() override;
@@ -52,6 +68,14 @@ public:
     void OnTriggerExit(platform::Collider& other) override;
 
 private:
+    // The common steps of a decoration.
+    void SlowTo(float speed);
+    void Pay(int price) { m_price += price; }
+    void Cash(int amount);
+    void Spin();
+    void Punch();
+    void Pulse(platform::HapticKind kind = platform::HapticKind::RigidImpact);
+    void PlayStackSound();
     void SetUpPiece();
     void HandleObstacle(platform::GameObject& obstacle, int index);
     int Index() const;

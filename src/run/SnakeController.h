@@ -103,8 +103,11 @@ public:
     // Shapes and hands.
     void ChangeShape();
     void ChangePlayerHand();
+    void ReplaceObject(int index, int shapeIndex);
     void RemoveSameGate(int index);
     void FryDonut(int index);
+    platform::Sequence ReplaceAllDonuts(int index);
+    platform::Sequence ReplaceHand(int index);
 
     // Power-ups and finish.
     void StartMagnetRoutine();
@@ -120,6 +123,8 @@ public:
     platform::Sequence DestroyPart(platform::ObjectRef tempObj);
     platform::Sequence MoveCharacter(platform::ObjectRef character, platform::ObjectRef part, platform::ObjectRef target);
     platform::Sequence AddPartAnimation(platform::ObjectRef piece, platform::ObjectRef lastPiece);
+    platform::Sequence FadeShot(platform::ObjectRef objFade);
+    platform::Sequence ShotCanon(platform::ObjectRef canon);
 
     void Start() override;
     void Update() override;

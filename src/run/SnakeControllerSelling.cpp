@@ -1,12 +1,49 @@
 // SnakeController: the cash pop-ups, sale points, thieves and finish stands.
 
+#include "camera/CameraFollow.h"
+#include "meta/SoundManager.h"
+#include "platform/Haptics.h"
 #include "platform/Random.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/input/DragTranslate.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "run/GameManager.h"
 #include "run/ObjectPool.h"
+#include "run/SnakeBody.h"
 #include "run/SnakeController.h"
+#include "run/Tags.h"
 
 using namespace platform;
+
+namespace {
+
+bool IsIndexOf(const std::vector<ObjectRef>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size();
+}
+
+// The hand of the thief that was touched; a scene-wide lookup if the thief carries none.
+GameObject* ThiefHandOf(GameObject& thief) {
+    GameObject* hand = nullptr;
+    World::current->VisitActive([&](GameObject& object) {
+        if (object.CompareTag(Tag::ThiefHand) && object.transform().IsChildOf(thief.transform())) hand = &object;
+        return hand == nullptr;
+    });
+    return hand ? hand : GameObject::FindWithTag(Tag::ThiefHand);
+}
+
+void SetBodyForFlight(GameObject& piece, bool kinematic) {
+    if (auto* body = piece.GetComponent<Rigidbody>()) {
+        body->isKinematic = kinematic;
+        body->useGravity = false;
+    }
+    if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(false);
+}
+
+} // namespace
 
 void SnakeController::ItemPricePopup(int amount) {
     ObjectPool* pool = ObjectPool::SharedInstance.Get();
@@ -29,7 +66,91 @@ void SnakeController::ItemPricePopup(int amount) {
     StartSequence("FalseActiveObject", FalseActiveObject(*popup));
 }
 
-// Sale points, thieves and finish stands arrive with the selling rules.
-void SnakeController::SellDonut(int /*index*/, Vec3 /*direction*/) {}
-void SnakeController::GrabDonut(GameObject& /*donut*/, GameObject& /*thief*/) {}
-void SnakeController::PassDonut(int /*index*/, GameObject& /*target*/) {}
+void SnakeController::SellDonut(int index, Vec3 direction) {
+    SoundManager::PlayClip(GameManager::inst->s_pass);
+    Haptics::Pulse(HapticKind::MediumImpact);
+    if (!IsIndexOf(BodyParts, index)) return; // a piece still joining: no cash, no list change
+    GameObject& piece = *BodyParts[static_cast<std::size_t>(index)];
+    piece.transform().SetParent(nullptr, true);
+    SetBodyForFlight(piece, false);
+    if (auto* body = piece.GetComponent<Rigidbody>()) body->AddForce(direction * 3.5f, ForceMode::Impulse);
+    const int price = piece.GetComponent<SnakeBody>()->m_price;
+    m_cash += price;
+    if (BoxCollider* area = magnetCollider.Get()) area->SetCenter(area->Center() - Vec3{0.0f, 0.0f, 0.3f});
+    ItemPricePopup(price);
+    UpdateScore(m_cash);
+    GameManager::inst->UpdateCoins(price);
+    StartSequence("DestroyPart", DestroyPart(piece));
+    BodyParts.erase(BodyParts.begin() + index);
+}
+
+void SnakeController::GrabDonut(GameObject& donut, GameObject& thief) {
+    if (const int index = IndexOf(donut); index >= 0) BodyParts.erase(BodyParts.begin() + index);
+    if (GameObject* hand = ThiefHandOf(thief)) {
+        donut.transform().SetParent(&hand->transform(), true);
+        donut.transform().SetPosition(hand->transform().Position());
+    }
+    if (auto* animator = thief.GetComponentInChildren<Animator>()) animator->SetBool("Eat", true);
+    const int price = donut.GetComponent<SnakeBody>()->m_price;
+    m_cash -= price;
+    ItemPricePopup(-price);
+    UpdateScore(m_cash);
+}
+
+void SnakeController::PassDonut(int index, GameObject& target) {
+    Transform& stand = *target.transform().Parent();
+    if (GameObject* endLine = GameObject::FindWithTag(Tag::EndLine)) objectToFlicker = endLine->transform().GetChild(1).gameObject();
+    if (!cakeEnding && m_Face)
+        if (auto* animator = m_Face->transform().Parent()->gameObject().GetComponent<Animator>()) animator->SetBool("End", true);
+    target.SetTag(Tag::Untagged);
+    MagnetImg->SetActive(false);
+    ShieldImg->SetActive(false);
+    magnetCollider->SetEnabled(false);
+    if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(false);
+    if (xCount == 1) {
+        if (CameraFollow* follow = CameraFollow::Instance.Get()) {
+            follow->laziness = 50.0f;
+            follow->endView = true;
+            follow->followTargetsCenter = true;
+            follow->minDistance = 12.0f;
+            follow->generalOffset = {0.0f, 18.0f, 10.0f};
+        }
+        GameManager::inst->SetPlayerSpeed(20.0f);
+        Tween::MoveX(transform(), 0.0f, 0.05f);
+    }
+    StartSequence("FadeShot", FadeShot(stand.GetChild(3).gameObject()));
+    StartSequence("ShotCanon", ShotCanon(stand.GetChild(4).gameObject()));
+    if (!IsIndexOf(BodyParts, index)) return;
+
+    GameObject& piece = *BodyParts[static_cast<std::size_t>(index)];
+    BodyParts.erase(BodyParts.begin() + index);
+    GameObject& customer = stand.GetChild(2).gameObject();
+    if (auto* animator = customer.GetComponent<Animator>()) animator->SetTrigger("GetDonut");
+    target.transform().SetParent(&customer.transform(), true);
+    if (auto* body = piece.GetComponent<Rigidbody>()) body->useGravity = false;
+    if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(false);
+    Tween::Move(piece.transform(), target.transform().Position(), 0.9f);
+    StartSequence("MoveCharacter", MoveCharacter(customer, piece, target));
+    const int price = piece.GetComponent<SnakeBody>()->m_price;
+    m_cash += price;
+    UpdateScore(m_cash);
+    ItemPricePopup(price);
+    SoundManager::PlayClip(GameManager::inst->s_pass);
+    xCount += 1;
+}
+
+Sequence SnakeController::FadeShot(ObjectRef objFade) {
+    co_await Wait(0.05f);
+    if (objFade) objFade->SetActive(true);
+    co_await Wait(0.05f);
+    if (objFade) objFade->SetActive(false);
+}
+
+Sequence SnakeController::ShotCanon(ObjectRef canon) {
+    if (canon) {
+        if (canon->transform().ChildCount() > 0)
+            if (auto* confetti = canon->transform().GetChild(0).gameObject().GetComponent<ParticleEffect>()) confetti->Play();
+        Tween::PunchScale(canon->transform(), {0.4f, 0.4f, 0.4f}, 0.5f);
+    }
+    co_await NextFrame();
+}

@@ -8,6 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/Template.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Material.h"
 #include "platform/input/DragTranslate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -83,6 +84,11 @@ struct RunFixture : ::testing::Test {
         GameObject& cashText = GameObject::Create("CashText", &frame.transform());
         chain->m_cashText = cashText.AddComponent<Text>();
         for (int i = 0; i < 8; ++i) chain->shapeTemplates.push_back(PlainDonut("Shape " + std::to_string(i)));
+        for (int i = 0; i < 6; ++i) {
+            chain->handMaterial.push_back(MakeMaterial("Hand " + std::to_string(i)));
+            chain->handCapMaterial.push_back(MakeMaterial("Cap " + std::to_string(i)));
+            chain->handTrailMaterial.push_back(MakeMaterial("Trail " + std::to_string(i)));
+        }
 
         GameObject& managerObject = GameObject::Create("GameManager");
         manager = &managerObject.AddComponent<GameManager>();
