@@ -76,6 +76,7 @@ private:
     void Punch();
     void Pulse(platform::HapticKind kind = platform::HapticKind::RigidImpact);
     void PlayStackSound();
+    void AddTopping(bool DonutLayer::*has, const platform::ObjectRef& topping, int price, int cash);
     void SetUpPiece();
     void HandleObstacle(platform::GameObject& obstacle, int index);
     int Index() const;

@@ -98,20 +98,27 @@ void SnakeBody::AddCreamPink(int pinkIndex, int /*yellowIndex*/) {
     Punch();
 }
 
-void SnakeBody::AddBunties() {
-    if (donutLayer->hasBunties) return;
+// A topping shows once: slow to 12, spin, punch, its price and its cash (plus the score boost).
+void SnakeBody::AddTopping(bool DonutLayer::*has, const ObjectRef& topping, int price, int cash) {
+    if ((*donutLayer).*has) return;
     SlowTo(12.0f);
+    (*donutLayer).*has = true;
     StopTween();
     Spin();
-    donutLayer->hasBunties = true;
     Pulse();
     PlayStackSound();
-    Show(m_bunties, true);
+    Show(topping, true);
     Punch();
-    Pay(1);
-    Cash(Boost() + 1);
+    Pay(price);
+    Cash(Boost() + cash);
     once_gate = true;
 }
+
+void SnakeBody::AddBunties() { AddTopping(&DonutLayer::hasBunties, m_bunties, 1, 1); }
+void SnakeBody::AddStrawberry() { AddTopping(&DonutLayer::hasStrawberry, m_strawberry, 2, 1); }
+void SnakeBody::AddCherry() { AddTopping(&DonutLayer::hasCherry, m_cherry, 2, 2); }
+void SnakeBody::AddKivi() { AddTopping(&DonutLayer::hasBanana, m_banana, 2, 2); }
+void SnakeBody::AddPine() { AddTopping(&DonutLayer::hasPine, m_pine, 2, 2); }
 
 // Nuts spin the piece at every pass but decorate it once.
 void SnakeBody::AddNuts() {
@@ -129,22 +136,7 @@ void SnakeBody::AddNuts() {
     once_gate = true;
 }
 
-void SnakeBody::AddStrawberry() {
-    if (donutLayer->hasStrawberry) return;
-    SlowTo(12.0f);
-    StopTween();
-    Spin();
-    donutLayer->hasStrawberry = true;
-    Pulse();
-    PlayStackSound();
-    Show(m_strawberry, true);
-    Punch();
-    Pay(2);
-    Cash(Boost() + 1);
-    once_gate = true;
-}
-
-// Only a dough piece that has them already passes a sprinkles gate untouched.
+// Only a dough piece that has them already passes a sprinkles gate untouched; sprinkles neither slow nor spin.
 void SnakeBody::AddSprinkles() {
     if (donutLayer->hasSprinkles && Name::Contains(gameObject().Name(), Name::Dough)) return;
     donutLayer->hasSprinkles = true;
@@ -155,51 +147,6 @@ void SnakeBody::AddSprinkles() {
     Punch();
     Pay(1);
     Cash(Boost() + 1);
-    once_gate = true;
-}
-
-void SnakeBody::AddCherry() {
-    if (donutLayer->hasCherry) return;
-    SlowTo(12.0f);
-    donutLayer->hasCherry = true;
-    StopTween();
-    Spin();
-    Pulse();
-    PlayStackSound();
-    Show(m_cherry, true);
-    Punch();
-    Pay(2);
-    Cash(Boost() + 2);
-    once_gate = true;
-}
-
-void SnakeBody::AddKivi() {
-    if (donutLayer->hasBanana) return;
-    SlowTo(12.0f);
-    StopTween();
-    Spin();
-    donutLayer->hasBanana = true;
-    Pulse();
-    PlayStackSound();
-    Show(m_banana, true);
-    Punch();
-    Pay(2);
-    Cash(Boost() + 2);
-    once_gate = true;
-}
-
-void SnakeBody::AddPine() {
-    if (donutLayer->hasPine) return;
-    SlowTo(12.0f);
-    donutLayer->hasPine = true;
-    StopTween();
-    Spin();
-    Pulse();
-    PlayStackSound();
-    Show(m_pine, true);
-    Punch();
-    Pay(2);
-    Cash(Boost() + 2);
     once_gate = true;
 }
 
