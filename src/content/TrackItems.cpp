@@ -8,6 +8,7 @@
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "run/Gates.h"
 #include "run/PlayerMovement.h"
 #include "run/Tags.h"
 
@@ -157,24 +158,41 @@ const char* GateName(GateType type) {
     return "Gate";
 }
 
-// A gate's effect objects are its children: the plates that jump, the smoke of the fryer, the shape sparkle.
+// A gate carries its kind's component; its effect objects are its children (the plates that jump, the smoke of
+// the fryer, the shape sparkle).
 GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& gate = Placed(parent, GateName(item.gate), item.tag, item);
     kit::Trigger(gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 1.0f});
     kit::MeshChild(gate, "Frame", "gate", c.materials.gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 0.2f});
     switch (item.gate) {
-    case GateType::Plate:
-        kit::MeshChild(gate, "Plates", "plates", c.materials.floor, {0.0f, 2.8f, 0.0f});
-        gate.AddComponent<Animator>(c.animations.plate);
+    case GateType::Juice: {
+        auto& juice = gate.AddComponent<TriggerJuice>();
+        juice.childIndex = item.childIndex;
+        juice.materialIndex = item.materialIndex;
         break;
+    }
+    case GateType::Cream:
+        gate.AddComponent<TriggerCream>().creamIndex = item.creamIndex;
+        break;
+    case GateType::Toppings:
+        gate.AddComponent<TriggerToppings>().childIndex = item.childIndex;
+        break;
+    case GateType::Plate: {
+        auto& plate = gate.AddComponent<TriggerPlate>();
+        plate.Plates = kit::MeshChild(gate, "Plates", "plates", c.materials.floor, {0.0f, 2.8f, 0.0f});
+        plate.plateAnim = gate.AddComponent<Animator>(c.animations.plate);
+        break;
+    }
     case GateType::Fry:
-        kit::Child(gate, "SmokeBurst", {0.0f, 1.0f, 0.0f}).AddComponent<ParticleEffect>();
+        gate.AddComponent<TriggerFry>().SmokeBurst =
+            kit::Child(gate, "SmokeBurst", {0.0f, 1.0f, 0.0f}).AddComponent<ParticleEffect>();
         break;
-    case GateType::Shape:
-        kit::Child(gate, "ShapeParticle").AddComponent<ParticleEffect>();
+    case GateType::Shape: {
+        auto& shape = gate.AddComponent<TriggerShapeChange>();
+        shape.shapeIndex = item.shapeIndex;
+        shape.shapeParticle = kit::Child(gate, "ShapeParticle").AddComponent<ParticleEffect>();
         break;
-    default:
-        break;
+    }
     }
     return gate;
 }

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +241,10 @@ TEST_F(GameSceneTest, TheFirstBuiltInLevelPlaysFromTheStartButtonToTheFinishWith
     runtime.RunUntil([&] { return Chain().finishlineCrossed || hand.transform().Position().z > length - 45.0f; }, 20.0);
     EXPECT_GT(hand.transform().Position().z, length - 60.0f);
     EXPECT_GT(Chain().BodyParts.size(), 1u);
+    // The cream gate on the middle of the track decorates whatever passes it.
+    EXPECT_TRUE(std::ranges::any_of(Chain().BodyParts, [](const ObjectRef& piece) {
+        return piece && piece->GetComponent<SnakeBody>()->donutLayer->hasStrawberryCream;
+    }));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
