@@ -249,3 +249,27 @@ TEST_F(GameSceneTest, TheFirstBuiltInLevelPlaysFromTheStartButtonToTheFinishWith
 }
 
 } // namespace
+
+namespace {
+
+// Nobody steers, so a run may end on an obstacle in the middle lane: then the fail panel is up.
+TEST(BuiltInLevelTest, EveryLayoutPlaysUntilItsFinishAreaOrAFailWithoutErrors) {
+    auto layouts = BuiltInLevels();
+    for (LevelLayout& bonus : BuiltInBonusLevels())
+        layouts.push_back(std::move(bonus));
+    for (const LevelLayout& layout : layouts) {
+        Runtime run;
+        InstallScenes(run, {.levels = std::vector<LevelLayout>(3, layout), .bonusLevels = {}});
+        run.scenes().LoadScene(kGameScene);
+        run.RunFrames(10);
+        GameObject& hand = GameManager::inst->PlayerController->gameObject();
+        ASSERT_TRUE(Operations::Call(hand, "SnakeController.StartMovement"));
+        const float finish = layout.length - kFinishAreaLength;
+        run.RunUntil([&] { return !GameConstants::IsPlayerMoving || hand.transform().Position().z > finish; }, 30.0);
+        const bool failed = GameManager::inst->ui_levelFail->ActiveSelf();
+        EXPECT_TRUE(failed || hand.transform().Position().z > finish) << layout.name;
+        EXPECT_TRUE(Errors().empty()) << layout.name << ": " << Errors().front();
+    }
+}
+
+} // namespace
