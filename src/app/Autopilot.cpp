@@ -8,6 +8,7 @@
 #include "platform/Operations.h"
 #include "platform/input/DragTranslate.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/ads/SimulatedAdNetwork.h"
 #include "run/GameManager.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeBody.h"
@@ -105,24 +106,47 @@ template <class Fallback> void CallControl(const char* operation, Fallback&& fal
     RunGuarded(operation, fallback);
 }
 
+constexpr float kFirstDrag = 0.5f;
+constexpr double kStartTimeout = 1.0;
+
 // The first run of a process starts with the first drag; later ones with the start control.
-void StartRun(Runtime& runtime, const Autopilot& pilot) {
-    if (GameConstants::LevelStarted)
+bool StartRun(Runtime& runtime) {
+    if (GameConstants::LevelStarted) {
         CallControl("SnakeController.StartMovement", [] {
             if (SnakeController* chain = GameWatch::Chain()) chain->StartMovement();
         });
-    pilot.Steer(runtime.clock().frameDelta);
-    runtime.Frame();
+    } else if (DragTranslate* finger = GameWatch::Finger()) {
+        finger->SteerTo(finger->transform().Position().x + kFirstDrag);
+    }
+    return runtime.RunUntil(GameWatch::IsRunning, kStartTimeout);
 }
 
-bool PlayRun(Runtime& runtime, const Autopilot& pilot, double timeout) {
-    return runtime.RunUntil(
+constexpr double kStoppedSeconds = 3.0;
+constexpr double kPanelTimeout = 5.0;
+
+enum class RunEnd { Finish, Failed, Stopped, Timeout };
+
+// A rewarded offer on the way (the magnet) pauses the run: a simple player watches it to the end.
+RunEnd PlayRun(Runtime& runtime, const Autopilot& pilot, double timeout) {
+    double stoppedSince = -1.0;
+    RunEnd end = RunEnd::Timeout;
+    runtime.RunUntil(
         [&] {
-            if (GameWatch::FinishCrossed() || GameWatch::IsFailed()) return true;
+            if (GameWatch::FinishCrossed()) end = RunEnd::Finish;
+            if (GameWatch::IsFailed()) end = RunEnd::Failed;
+            if (end != RunEnd::Timeout) return true;
+            SimulatedAdNetwork& ads = SimulatedAds();
+            if (ads.Showing()) ads.WatchShowingToEnd();
+            const bool stopped = !GameWatch::IsRunning() && !ads.Showing();
+            if (!stopped) stoppedSince = -1.0;
+            if (stopped && stoppedSince < 0.0) stoppedSince = Time::NowPrecise();
+            if (stopped && Time::NowPrecise() - stoppedSince >= kStoppedSeconds) end = RunEnd::Stopped;
+            if (end != RunEnd::Timeout) return true;
             pilot.Steer(runtime.clock().frameDelta);
             return false;
         },
         timeout);
+    return end;
 }
 
 void Snapshot(LevelOutcome& outcome) {
@@ -130,14 +154,72 @@ void Snapshot(LevelOutcome& outcome) {
     outcome.cash = SnakeController::m_cash;
 }
 
-// Back to a level menu: the next level after a win, the same one again otherwise.
-void MoveOn(bool advance) {
+bool ScreenShown(const ObjectRef GameManager::*screen) {
+    const GameManager* manager = GameWatch::Manager();
+    const GameObject* object = manager ? (manager->*screen).Get() : nullptr;
+    return object && object->ActiveInHierarchy();
+}
+
+void CompleteLevel() {
+    if (GameManager* manager = GameWatch::Manager())
+        RunGuarded("LevelComplete", [manager] { manager->LevelComplete(); });
+}
+
+// The win screen's plain reward, then the shape-unlock panel's next level; straight to the next level where the
+// screens do not lead there.
+void TakeRewardAndGoOn(Runtime& runtime) {
+    if (Operations::Has("WinMultiplier.GetCoins")) Operations::CallAnywhere("WinMultiplier.GetCoins");
+    runtime.RunUntil([] { return ScreenShown(&GameManager::ui_unlockShape); }, kPanelTimeout);
+    if (ScreenShown(&GameManager::ui_unlockShape) && Operations::Has("UnlockShape.NextLevel"))
+        Operations::CallAnywhere("UnlockShape.NextLevel");
+    runtime.Frame();
+    if (ScreenShown(&GameManager::ui_winMultiplier) || ScreenShown(&GameManager::ui_unlockShape)) CompleteLevel();
+}
+
+// The same level again, as the fail panel's restart does.
+void Retry() {
     GameManager* manager = GameWatch::Manager();
     if (!manager) return;
-    if (advance)
-        CallControl("GameManager.LevelComplete", [manager] { manager->LevelComplete(); });
-    else
-        CallControl("GameManager.Restart", [manager] { manager->ReloadScene(); });
+    CallControl("GameManager.Restart", [manager] { manager->ReloadScene(); });
+}
+
+// Stopped in the finish area, the level is over even though its finish sequence did not end it: the drag comes
+// back and the win screen opens as that sequence's last steps would, and play goes on to the next level.
+void Stopped(Runtime& runtime, LevelOutcome& outcome) {
+    const SnakeController* chain = GameWatch::Chain();
+    const bool inFinishArea = chain && chain->m_levelProgress >= 1.0f;
+    outcome.result = "timeout";
+    outcome.note = fmt::format("the run stopped at z {:.0f} {}", chain ? chain->transform().Position().z : 0.0f,
+                               inFinishArea ? "in the finish area, the finish did not complete" : "before the finish");
+    if (!inFinishArea) return Retry();
+    if (DragTranslate* finger = GameWatch::Finger()) finger->SetEnabled(true);
+    if (GameManager* manager = GameWatch::Manager())
+        RunGuarded("ScoreMultiplier", [manager] { manager->ScoreMultiplier(); });
+    TakeRewardAndGoOn(runtime);
+}
+
+void Conclude(Runtime& runtime, RunEnd end, const AutoplaySettings& settings, LevelOutcome& outcome) {
+    switch (end) {
+    case RunEnd::Failed:
+        outcome.result = "failed";
+        return Retry();
+    case RunEnd::Timeout:
+        outcome.result = "timeout";
+        outcome.note = fmt::format("the finish was not reached within {} s", settings.runTimeout);
+        return Retry();
+    case RunEnd::Stopped:
+        return Stopped(runtime, outcome);
+    case RunEnd::Finish:
+        break;
+    }
+    if (!runtime.RunUntil(GameWatch::IsWinScreen, settings.screenTimeout)) {
+        outcome.result = "timeout";
+        outcome.note = fmt::format("finish crossed, the win screen did not open within {} s", settings.screenTimeout);
+        return CompleteLevel();
+    }
+    outcome.result = "won";
+    outcome.cash = SnakeController::m_cash;
+    TakeRewardAndGoOn(runtime);
 }
 
 LevelOutcome PlayLevel(Runtime& runtime, const Autopilot& pilot, const AutoplaySettings& settings) {
@@ -148,24 +230,14 @@ LevelOutcome PlayLevel(Runtime& runtime, const Autopilot& pilot, const AutoplayS
         return outcome;
     }
     outcome.level = GameWatch::Manager()->m_currentLevel;
-    StartRun(runtime, pilot);
-    const bool ended = PlayRun(runtime, pilot, settings.runTimeout);
-    Snapshot(outcome);
-    if (!ended) {
+    if (!StartRun(runtime)) {
         outcome.result = "timeout";
-        outcome.note = fmt::format("the finish was not reached within {} s", settings.runTimeout);
-        MoveOn(false);
-    } else if (GameWatch::IsFailed()) {
-        outcome.result = "failed";
-        MoveOn(false);
-    } else if (!runtime.RunUntil(GameWatch::IsWinScreen, settings.screenTimeout)) {
-        outcome.result = "timeout";
-        outcome.note = fmt::format("finish crossed, no win screen within {} s", settings.screenTimeout);
-        MoveOn(true);
+        outcome.note = "the run did not start";
+        Retry();
     } else {
-        outcome.result = "won";
-        outcome.cash = SnakeController::m_cash;
-        MoveOn(true);
+        const RunEnd end = PlayRun(runtime, pilot, settings.runTimeout);
+        Snapshot(outcome);
+        Conclude(runtime, end, settings, outcome);
     }
     runtime.Frame();
     outcome.coins = Keys::Coins.Get();

@@ -31,6 +31,10 @@ double Number(float value) {
     return std::stod(fmt::format("{}", value));
 }
 
+double Seconds(double time) {
+    return std::round(time * 10000.0) / 10000.0;
+}
+
 ReportJson Vector(const Vec3& v) {
     return ReportJson::array({Number(v.x), Number(v.y), Number(v.z)});
 }
@@ -87,7 +91,7 @@ ReportJson LogSection() {
 ReportJson HapticsSection() {
     ReportJson pulses = ReportJson::array();
     for (const HapticPulse& pulse : Haptics::Delivered())
-        pulses.push_back({{"kind", std::string(HapticKindName(pulse.kind))}, {"time", pulse.time}});
+        pulses.push_back({{"kind", std::string(HapticKindName(pulse.kind))}, {"time", Seconds(pulse.time)}});
     return pulses;
 }
 
@@ -97,7 +101,7 @@ ReportJson SoundsSection() {
     const RecordingOutput* recording = audio ? audio->Recording() : nullptr;
     if (!recording) return sounds;
     for (const ClipStart& start : recording->Started())
-        sounds.push_back({{"clip", start.clip}, {"source", start.source}, {"time", start.time}});
+        sounds.push_back({{"clip", start.clip}, {"source", start.source}, {"time", Seconds(start.time)}});
     return sounds;
 }
 
@@ -189,7 +193,7 @@ template <class Build> ReportJson Section(const char* name, Build&& build) {
 ReportJson BuildReport(const std::string& label) {
     ReportJson report;
     report["label"] = label;
-    report["time"] = std::round(Time::NowPrecise() * 10000.0) / 10000.0;
+    report["time"] = Seconds(Time::NowPrecise());
     report["store"] = Section("store", StoreSection);
     report["analytics"] = Section("analytics", [] { return Events("analytics", {}); });
     report["design"] = Section("design", [] { return Events("gameplay", {AnalyticsKind::Design}); });

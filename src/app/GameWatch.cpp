@@ -73,9 +73,10 @@ bool IsWinScreen() {
     return manager && ActiveInHierarchy(manager->ui_winMultiplier);
 }
 
+// A level is set up once the manager has activated one: before that the scene's own menu objects show.
 bool IsMenu() {
     const GameManager* manager = Manager();
-    return manager && !GameConstants::IsPlayerMoving && ActiveInHierarchy(manager->ui_swipe);
+    return manager && manager->activeLevel && !GameConstants::IsPlayerMoving && ActiveInHierarchy(manager->ui_swipe);
 }
 
 bool Holds(UntilCondition condition) {

@@ -8,17 +8,30 @@
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 
+#include <cmath>
+
 using namespace platform;
 
 namespace {
 
+constexpr int kSteerFrames = 10;
+constexpr float kSteerTolerance = 0.01f;
+
+// A drag maps pixels through the camera, which may move before the drag is read: the finger keeps moving, a
+// few frames at most, until the hand is there or stops getting closer (held at the track's edge).
 void Steer(Runtime& runtime, const ScenarioStep& step) {
-    DragTranslate* finger = GameWatch::Finger();
-    if (!finger || !finger->SteerTo(step.x)) {
-        Log::Error("{}: the hand cannot be dragged now", step.Describe());
-        return;
+    float lastGap = INFINITY;
+    for (int frame = 0; frame < kSteerFrames; ++frame) {
+        DragTranslate* finger = GameWatch::Finger();
+        if (!finger || !finger->SteerTo(step.x)) {
+            if (frame == 0) Log::Error("{}: the hand cannot be dragged now", step.Describe());
+            return;
+        }
+        runtime.Frame();
+        const float gap = std::fabs(finger->transform().Position().x - step.x);
+        if (gap <= kSteerTolerance || gap >= lastGap - kSteerTolerance) return;
+        lastGap = gap;
     }
-    runtime.Frame();
 }
 
 void PressBack(Runtime& runtime) {

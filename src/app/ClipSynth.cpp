@@ -1,0 +1,36 @@
+#include "app/ClipSynth.h"
+
+#include "content/Clips.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+using platform::AudioClipRef;
+
+namespace {
+
+// Clips never change once made, so one set serves every caller.
+const std::vector<AudioClipRef>& AllClips() {
+    static const std::vector<AudioClipRef> clips = [] {
+        const GameClips c = GameClips::Make();
+        return std::vector<AudioClipRef>{c.stackAdd, c.fry,           c.thief,     c.reward,  c.special,
+                                         c.crowd,    c.chewing,       c.levelComplete, c.levelFail, c.addCash,
+                                         c.knifeCut, c.pass,          c.music};
+    }();
+    return clips;
+}
+
+} // namespace
+
+AudioClipRef SynthesizeClip(std::string_view name) {
+    for (const AudioClipRef& clip : AllClips())
+        if (clip->Name() == name) return clip;
+    throw std::invalid_argument(fmt::format("no synthesised clip is called \"{}\"", name));
+}
+
+std::vector<std::string_view> SynthesizedClipNames() {
+    std::vector<std::string_view> names;
+    for (const AudioClipRef& clip : AllClips()) names.push_back(clip->Name());
+    return names;
+}
