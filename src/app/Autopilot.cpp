@@ -9,6 +9,7 @@
 #include "platform/input/DragTranslate.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "run/GameManager.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeBody.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using namespace platform;
 
@@ -27,8 +29,9 @@ namespace {
 constexpr float kLaneStep = 0.25f;
 constexpr float kBlockedCost = 1000.0f;
 
-bool Blocks(const Bounds& obstacle, float x, float clearance) {
-    return x >= obstacle.min.x - clearance && x <= obstacle.max.x + clearance;
+// Whether moving sideways from `from` to `to` meets the obstacle's band (widened by `clearance`) in front of it.
+bool Blocks(const Bounds& obstacle, float from, float to, float clearance) {
+    return std::max(from, to) >= obstacle.min.x - clearance && std::min(from, to) <= obstacle.max.x + clearance;
 }
 
 std::vector<Vec3> LooseDonutsAhead(const Vec3& head, float lookAhead) {
@@ -67,8 +70,15 @@ float Autopilot::ChooseX(const Vec3& head, const std::vector<Vec3>& looseDonuts,
     float bestCost = INFINITY;
     for (float x = -xLimit; x <= xLimit + 0.001f; x += kLaneStep) {
         float cost = std::fabs(x - goal) + 0.1f * std::fabs(x - head.x);
-        for (const Bounds& obstacle : obstacles)
-            if (obstacle.min.z < head.z + obstacleLookAhead && Blocks(obstacle, x, clearance)) cost += kBlockedCost;
+        // Forward distance run while the finger gets to x: an obstacle closer than that is in the way of the move.
+        const float moveDistance = std::fabs(x - head.x) / steerSpeed * runSpeed + clearance;
+        for (const Bounds& obstacle : obstacles) {
+            const float ahead = std::max(0.0f, obstacle.min.z - head.z);
+            if (ahead > obstacleLookAhead) continue;
+            const bool inTheWay =
+                Blocks(obstacle, x, x, clearance) || (ahead < moveDistance && Blocks(obstacle, head.x, x, clearance));
+            if (inTheWay) cost += kBlockedCost / (1.0f + ahead); // the nearest one counts most
+        }
         if (cost < bestCost) {
             bestCost = cost;
             best = x;
@@ -165,21 +175,36 @@ void CompleteLevel() {
         RunGuarded("LevelComplete", [manager] { manager->LevelComplete(); });
 }
 
+// Clicks the button called `name` on a screen, as a player would; false when the screen has none to click.
+bool Press(const ObjectRef GameManager::*screen, std::string_view name) {
+    const GameManager* manager = GameWatch::Manager();
+    const GameObject* panel = manager ? (manager->*screen).Get() : nullptr;
+    if (!panel || !panel->ActiveInHierarchy()) return false;
+    for (Button* button : panel->GetComponentsInChildren<Button>())
+        if (button->gameObject().Name() == name) return button->Click();
+    return false;
+}
+
 // The win screen's plain reward, then the shape-unlock panel's next level; straight to the next level where the
 // screens do not lead there.
 void TakeRewardAndGoOn(Runtime& runtime) {
-    if (Operations::Has("WinMultiplier.GetCoins")) Operations::CallAnywhere("WinMultiplier.GetCoins");
+    if (Operations::Has("WinMultiplier.GetCoins"))
+        Operations::CallAnywhere("WinMultiplier.GetCoins");
+    else
+        Press(&GameManager::ui_winMultiplier, "Continue");
     runtime.RunUntil([] { return ScreenShown(&GameManager::ui_unlockShape); }, kPanelTimeout);
-    if (ScreenShown(&GameManager::ui_unlockShape) && Operations::Has("UnlockShape.NextLevel"))
+    if (Operations::Has("UnlockShape.NextLevel") && ScreenShown(&GameManager::ui_unlockShape))
         Operations::CallAnywhere("UnlockShape.NextLevel");
+    else
+        Press(&GameManager::ui_unlockShape, "Continue");
     runtime.Frame();
     if (ScreenShown(&GameManager::ui_winMultiplier) || ScreenShown(&GameManager::ui_unlockShape)) CompleteLevel();
 }
 
-// The same level again, as the fail panel's restart does.
+// The same level again, through the fail panel's restart where it shows.
 void Retry() {
     GameManager* manager = GameWatch::Manager();
-    if (!manager) return;
+    if (!manager || Press(&GameManager::ui_levelFail, "Restart")) return;
     CallControl("GameManager.Restart", [manager] { manager->ReloadScene(); });
 }
 

@@ -15,8 +15,9 @@ class Autopilot {
 public:
     float lookAhead = 60.0f;         // donuts further ahead are not chased yet
     float obstacleLookAhead = 18.0f; // obstacles closer than this are steered around
-    float clearance = 1.6f;          // half the hand's width plus a margin
-    float steerSpeed = 14.0f;        // units per second the finger moves sideways
+    float clearance = 1.3f;          // half the hand's width plus a margin
+    float steerSpeed = 14.0f;
+    float runSpeed = 20.0f; // the hand's usual forward speed        // units per second the finger moves sideways
 
     // The x the hand should move towards, within [-xLimit, xLimit].
     float ChooseX(const platform::Vec3& head, const std::vector<platform::Vec3>& looseDonuts,

@@ -14,9 +14,9 @@ namespace {
 const std::vector<AudioClipRef>& AllClips() {
     static const std::vector<AudioClipRef> clips = [] {
         const GameClips c = GameClips::Make();
-        return std::vector<AudioClipRef>{c.stackAdd, c.fry,           c.thief,     c.reward,  c.special,
-                                         c.crowd,    c.chewing,       c.levelComplete, c.levelFail, c.addCash,
-                                         c.knifeCut, c.pass,          c.music};
+        return std::vector<AudioClipRef>{c.stackAdd, c.fry,     c.thief,         c.reward,    c.special,
+                                         c.crowd,    c.chewing, c.levelComplete, c.levelFail, c.addCash,
+                                         c.knifeCut, c.pass,    c.music};
     }();
     return clips;
 }
@@ -31,6 +31,7 @@ AudioClipRef SynthesizeClip(std::string_view name) {
 
 std::vector<std::string_view> SynthesizedClipNames() {
     std::vector<std::string_view> names;
-    for (const AudioClipRef& clip : AllClips()) names.push_back(clip->Name());
+    for (const AudioClipRef& clip : AllClips())
+        names.push_back(clip->Name());
     return names;
 }

@@ -50,11 +50,11 @@ bool DesktopInput::Feed(const SDL_Event& event, Input& input) {
         // Touches arrive as finger events too; their mouse copies would press twice.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
         if (event.type == SDL_MOUSEBUTTONDOWN)
-            input.FeedPointerDown(WindowToInput(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                                                geometry_));
+            input.FeedPointerDown(
+                WindowToInput(static_cast<float>(event.button.x), static_cast<float>(event.button.y), geometry_));
         else
-            input.FeedPointerUp(WindowToInput(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                                              geometry_));
+            input.FeedPointerUp(
+                WindowToInput(static_cast<float>(event.button.x), static_cast<float>(event.button.y), geometry_));
         return true;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
@@ -91,14 +91,18 @@ bool DesktopInput::Feed(const SDL_Event& event, Input& input) {
 void DesktopInput::FeedKey(Key key, bool down, Input& input) {
     const auto index = static_cast<std::size_t>(key);
     if (held_[index] == down) return;
-    const bool backWasHeld = held_[static_cast<std::size_t>(Key::Escape)] || held_[static_cast<std::size_t>(Key::Backspace)];
+    const bool backWasHeld = BackHeld();
     held_[index] = down;
     if (down)
         input.FeedKeyDown(key);
     else
         input.FeedKeyUp(key);
     if (!IsBackKey(key)) return;
-    const bool backHeld = held_[static_cast<std::size_t>(Key::Escape)] || held_[static_cast<std::size_t>(Key::Backspace)];
+    const bool backHeld = BackHeld();
     if (backHeld && !backWasHeld) input.FeedKeyDown(Key::Back);
     if (!backHeld && backWasHeld) input.FeedKeyUp(Key::Back);
+}
+
+bool DesktopInput::BackHeld() const {
+    return held_[static_cast<std::size_t>(Key::Escape)] || held_[static_cast<std::size_t>(Key::Backspace)];
 }

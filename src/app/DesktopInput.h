@@ -30,7 +30,9 @@ public:
     bool Feed(const SDL_Event& event, platform::Input& input);
 
 private:
+    // Each key feeds itself; Back is held while either Escape or Backspace is.
     void FeedKey(platform::Key key, bool down, platform::Input& input);
+    bool BackHeld() const;
 
     WindowGeometry geometry_;
     std::optional<std::int64_t> finger_; // the touch that is the pointer while it is down

@@ -1,0 +1,27 @@
+#pragma once
+// Frame times of a windowed run, split into simulation (the Runtime's frame without drawing) and rendering
+// (drawing, screenshots and the buffer swap).
+
+#include <string>
+#include <vector>
+
+struct FrameTimeSummary {
+    int frames = 0;
+    double meanMs = 0.0;
+    double p95Ms = 0.0; // 95 in 100 frames took at most this long
+};
+
+class DesktopFrameStats {
+public:
+    void Add(double simulationSeconds, double renderSeconds);
+
+    FrameTimeSummary Simulation() const { return Summarize(simulation_); }
+    FrameTimeSummary Rendering() const { return Summarize(rendering_); }
+    // Two lines: "simulation: mean 1.23 ms, p95 2.34 ms over N frames" and the same for rendering.
+    std::string Describe() const;
+
+    static FrameTimeSummary Summarize(std::vector<double> seconds);
+
+private:
+    std::vector<double> simulation_, rendering_;
+};
