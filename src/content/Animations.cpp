@@ -34,8 +34,11 @@ SceneAnimations SceneAnimations::Make() {
     customer->AddTransition({.from = "Idle", .to = "Sad", .boolName = "NoDonut"});
     a.customer = customer;
 
+    // A thief that has taken a piece stays eating it.
     auto thief = Looping("Idle", 1.5f);
-    AddOneShot(*thief, "Idle", "Grab", 0.6f);
+    thief->AddBool("Eat");
+    thief->AddState({"Eat", 1.2f, true});
+    thief->AddTransition({.from = "Idle", .to = "Eat", .boolName = "Eat"});
     a.thief = thief;
 
     auto unicorn = Looping("Idle", 2.0f);

@@ -8,7 +8,7 @@
 struct SceneAnimations {
     std::shared_ptr<const platform::AnimatorController> crusher;  // looping press of a "Cube" obstacle
     std::shared_ptr<const platform::AnimatorController> customer; // "GetDonut", "Walk" triggers, "NoDonut" bool
-    std::shared_ptr<const platform::AnimatorController> thief;    // "Grab" trigger
+    std::shared_ptr<const platform::AnimatorController> thief;    // "Eat" bool
     std::shared_ptr<const platform::AnimatorController> unicorn;  // "Hit" bool, with the hit and end events
     std::shared_ptr<const platform::AnimatorController> plate;    // "Plate" trigger of a plate gate
 
