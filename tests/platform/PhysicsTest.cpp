@@ -58,17 +58,17 @@ struct PhysicsTest : ::testing::Test {
     std::vector<std::string> journal;
     Physics& physics = Physics::Instance();
 
-    struct Spec {
+    struct Recipe {
         bool trigger = false;
         bool body = false;
         Vec3 size{1.0f};
         Transform* parent = nullptr;
     };
-    GameObject& Box(const std::string& name, Vec3 position, Spec spec) {
-        GameObject& object = GameObject::Create(name, spec.parent);
+    GameObject& Box(const std::string& name, Vec3 position, Recipe recipe) {
+        GameObject& object = GameObject::Create(name, recipe.parent);
         object.transform().SetPosition(position);
-        if (spec.body) object.AddComponent<Rigidbody>().isKinematic = true;
-        object.AddComponent<BoxCollider>(kVecZero, spec.size, spec.trigger);
+        if (recipe.body) object.AddComponent<Rigidbody>().isKinematic = true;
+        object.AddComponent<BoxCollider>(kVecZero, recipe.size, recipe.trigger);
         object.AddComponent<ContactRecorder>(journal);
         return object;
     }
@@ -92,7 +92,7 @@ TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApa
 TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
     struct Case {
         const char* name;
-        Spec a, b;
+        Recipe a, b;
         bool meet;
     };
     const Case cases[] = {

@@ -5,18 +5,18 @@
 
 namespace platform {
 
-Tween Tween::Start(const TweenSpec& spec) {
-    return Tween(TweenSystem::Get().Add(spec));
+Tween Tween::Start(const TweenSpec& recipe) {
+    return Tween(TweenSystem::Get().Add(recipe));
 }
 
 Tween Tween::OnTransform(Transform& target, TweenProperty property, TweenMode mode, const Vec3& value, float duration) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.property = property;
-    spec.mode = mode;
-    (mode == TweenMode::To ? spec.end : spec.amount) = value;
-    spec.duration = duration;
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.property = property;
+    recipe.mode = mode;
+    (mode == TweenMode::To ? recipe.end : recipe.amount) = value;
+    recipe.duration = duration;
+    return Start(recipe);
 }
 
 Tween Tween::Move(Transform& target, const Vec3& position, float duration) {
@@ -40,12 +40,12 @@ Tween Tween::MoveZ(Transform& target, float z, float duration) {
 }
 
 Tween Tween::RotateTo(Transform& target, const Quat& rotation, float duration) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.property = TweenProperty::Rotation;
-    spec.endRotation = glm::normalize(rotation);
-    spec.duration = duration;
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.property = TweenProperty::Rotation;
+    recipe.endRotation = glm::normalize(rotation);
+    recipe.duration = duration;
+    return Start(recipe);
 }
 
 Tween Tween::RotateTo(Transform& target, const Vec3& eulerDegrees, float duration) {
@@ -53,12 +53,12 @@ Tween Tween::RotateTo(Transform& target, const Vec3& eulerDegrees, float duratio
 }
 
 Tween Tween::RotateLocalTo(Transform& target, const Quat& localRotation, float duration) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.property = TweenProperty::LocalRotation;
-    spec.endRotation = glm::normalize(localRotation);
-    spec.duration = duration;
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.property = TweenProperty::LocalRotation;
+    recipe.endRotation = glm::normalize(localRotation);
+    recipe.duration = duration;
+    return Start(recipe);
 }
 
 Tween Tween::RotateBy(Transform& target, const Vec3& degrees, float duration) {
@@ -79,26 +79,26 @@ Tween Tween::ScaleFrom(Transform& target, const Vec3& scale, float duration) {
 
 Tween Tween::Punch(Transform& target, TweenProperty property, const Vec3& punch, float duration, int vibrato,
                    float elasticity) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.property = property;
-    spec.mode = TweenMode::Punch;
-    spec.amount = punch;
-    spec.duration = duration;
-    spec.vibrato = vibrato;
-    spec.elasticity = Clamp01(elasticity);
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.property = property;
+    recipe.mode = TweenMode::Punch;
+    recipe.amount = punch;
+    recipe.duration = duration;
+    recipe.vibrato = vibrato;
+    recipe.elasticity = Clamp01(elasticity);
+    return Start(recipe);
 }
 
 Tween Tween::Shake(Transform& target, TweenProperty property, const Vec3& strength, float duration, int vibrato) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.property = property;
-    spec.mode = TweenMode::Shake;
-    spec.amount = strength;
-    spec.duration = duration;
-    spec.vibrato = vibrato;
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.property = property;
+    recipe.mode = TweenMode::Shake;
+    recipe.amount = strength;
+    recipe.duration = duration;
+    recipe.vibrato = vibrato;
+    return Start(recipe);
 }
 
 Tween Tween::PunchScale(Transform& target, const Vec3& punch, float duration, int vibrato, float elasticity) {
@@ -126,13 +126,13 @@ Tween Tween::ShakeRotation(Transform& target, const Vec3& strengthDegrees, float
 }
 
 Tween Tween::OnRect(RectTransform& target, TweenProperty property, const Vec2& value, float duration) {
-    TweenSpec spec;
-    spec.object = target.gameObject().GetHandle();
-    spec.component = target.GetHandle();
-    spec.property = property;
-    spec.end = Vec3(value, 0.0f);
-    spec.duration = duration;
-    return Start(spec);
+    TweenSpec recipe;
+    recipe.object = target.gameObject().GetHandle();
+    recipe.component = target.GetHandle();
+    recipe.property = property;
+    recipe.end = Vec3(value, 0.0f);
+    recipe.duration = duration;
+    return Start(recipe);
 }
 
 Tween Tween::MoveAnchored(RectTransform& target, const Vec2& anchoredPosition, float duration) {

@@ -82,7 +82,7 @@ public:
 
 private:
     explicit Tween(std::uint32_t id) : id_(id) {}
-    static Tween Start(const TweenSpec& spec);
+    static Tween Start(const TweenSpec& recipe);
     static Tween OnTransform(Transform& target, TweenProperty property, TweenMode mode, const Vec3& value,
                              float duration);
     static Tween Punch(Transform& target, TweenProperty property, const Vec3& punch, float duration, int vibrato,

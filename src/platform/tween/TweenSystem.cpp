@@ -32,15 +32,15 @@ int Axis(TweenProperty property) {
 }
 
 // Out along the punch and back, swinging to the other side by `elasticity`, fading out linearly to none at 1.
-float PunchWave(const TweenSpec& spec, float progress) {
-    const float cycles = std::max(1.0f, static_cast<float>(spec.vibrato) * spec.duration * 0.5f);
+float PunchWave(const TweenSpec& recipe, float progress) {
+    const float cycles = std::max(1.0f, static_cast<float>(recipe.vibrato) * recipe.duration * 0.5f);
     float wave = std::sin(2.0f * std::numbers::pi_v<float> * cycles * progress) * (1.0f - progress);
-    if (wave < 0.0f) wave *= spec.elasticity;
+    if (wave < 0.0f) wave *= recipe.elasticity;
     return wave;
 }
 
-int ShakeSegments(const TweenSpec& spec) {
-    return std::max(2, static_cast<int>(std::lround(static_cast<float>(spec.vibrato) * spec.duration)));
+int ShakeSegments(const TweenSpec& recipe) {
+    return std::max(2, static_cast<int>(std::lround(static_cast<float>(recipe.vibrato) * recipe.duration)));
 }
 
 // A random direction within the strength: each shaking axis in [-1, 1], the largest at full strength.
@@ -64,11 +64,11 @@ TweenSystem& TweenSystem::Get() {
     return *system;
 }
 
-std::uint32_t TweenSystem::Add(const TweenSpec& spec) {
+std::uint32_t TweenSystem::Add(const TweenSpec& recipe) {
     Running tween;
     tween.id = nextId_++;
-    tween.spec = spec;
-    tween.spec.duration = std::isfinite(spec.duration) ? std::max(0.0f, spec.duration) : 0.0f;
+    tween.recipe = recipe;
+    tween.recipe.duration = std::isfinite(recipe.duration) ? std::max(0.0f, recipe.duration) : 0.0f;
     tween.createdAt = tween.startTime = Clock::current->time;
     tweens_.push_back(std::move(tween));
     return tweens_.back().id;
@@ -107,7 +107,7 @@ void TweenSystem::SetLoops(std::uint32_t id, int count, LoopType type) {
 
 void TweenSystem::SetFrom(std::uint32_t id, const Vec3& from) {
     Running* tween = Find(id);
-    if (tween && !tween->started && tween->spec.mode == TweenMode::To && !IsRotation(tween->spec.property))
+    if (tween && !tween->started && tween->recipe.mode == TweenMode::To && !IsRotation(tween->recipe.property))
         tween->from = from;
 }
 
@@ -117,16 +117,16 @@ bool TweenSystem::IsActive(std::uint32_t id) const {
 
 int TweenSystem::CountOf(Handle object) const {
     return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const Running& tween) {
-        return !tween.ended && tween.spec.object == object;
+        return !tween.ended && tween.recipe.object == object;
     }));
 }
 
 bool TweenSystem::Begin(Running& tween) {
-    GameObject* object = World::current->Resolve(tween.spec.object);
+    GameObject* object = World::current->Resolve(tween.recipe.object);
     if (!object) return false;
-    const TweenProperty property = tween.spec.property;
+    const TweenProperty property = tween.recipe.property;
     if (IsRect(property)) {
-        auto* rect = static_cast<RectTransform*>(World::current->ResolveComponent(tween.spec.component));
+        auto* rect = static_cast<RectTransform*>(World::current->ResolveComponent(tween.recipe.component));
         if (!rect) return false;
         tween.start = Vec3(property == TweenProperty::SizeDelta ? rect->sizeDelta : rect->AnchoredPosition(), 0.0f);
     } else {
@@ -162,7 +162,7 @@ bool TweenSystem::Begin(Running& tween) {
 }
 
 Vec3 TweenSystem::ShakeOffset(Running& tween, float progress) {
-    const int segments = ShakeSegments(tween.spec);
+    const int segments = ShakeSegments(tween.recipe);
     const float position = progress * static_cast<float>(segments);
     const int segment = std::min(static_cast<int>(position), segments - 1);
     while (tween.shakeSegment < segment) {
@@ -170,44 +170,44 @@ Vec3 TweenSystem::ShakeOffset(Running& tween, float progress) {
         tween.shakeFrom = tween.shakeTo;
         const int next = tween.shakeSegment + 1;
         const float fade = 1.0f - static_cast<float>(next) / static_cast<float>(segments);
-        tween.shakeTo = next >= segments ? Vec3(0.0f) : RandomShake(tween.spec.amount, fade);
+        tween.shakeTo = next >= segments ? Vec3(0.0f) : RandomShake(tween.recipe.amount, fade);
     }
     const float within = position - static_cast<float>(segment);
     return tween.shakeFrom + (tween.shakeTo - tween.shakeFrom) * within;
 }
 
 bool TweenSystem::Apply(Running& tween, float progress) {
-    GameObject* object = World::current->Resolve(tween.spec.object);
+    GameObject* object = World::current->Resolve(tween.recipe.object);
     if (!object) return false;
-    const TweenSpec& spec = tween.spec;
+    const TweenSpec& recipe = tween.recipe;
     const float eased = Evaluate(tween.ease, progress);
     const bool atEnd = progress >= 1.0f;
 
-    if (IsRotation(spec.property)) {
+    if (IsRotation(recipe.property)) {
         Quat rotation;
-        switch (spec.mode) {
+        switch (recipe.mode) {
         case TweenMode::To:
-            rotation = atEnd ? spec.endRotation : glm::slerp(tween.startRotation, spec.endRotation, eased);
+            rotation = atEnd ? recipe.endRotation : glm::slerp(tween.startRotation, recipe.endRotation, eased);
             break;
         case TweenMode::RotateBy: {
             // Whole turns come back to the start rotation exactly.
-            const Vec3 rest = glm::mod(spec.amount, Vec3(360.0f));
+            const Vec3 rest = glm::mod(recipe.amount, Vec3(360.0f));
             if (!atEnd)
-                rotation = tween.startRotation * QuatFromEuler(spec.amount * eased);
+                rotation = tween.startRotation * QuatFromEuler(recipe.amount * eased);
             else
                 rotation = rest == Vec3(0.0f) ? tween.startRotation : tween.startRotation * QuatFromEuler(rest);
             break;
         }
         case TweenMode::Punch:
             rotation =
-                atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(spec.amount * PunchWave(spec, eased));
+                atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(recipe.amount * PunchWave(recipe, eased));
             break;
         case TweenMode::Shake:
             rotation = atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(ShakeOffset(tween, eased));
             break;
         }
         Transform& transform = object->transform();
-        if (spec.property == TweenProperty::Rotation)
+        if (recipe.property == TweenProperty::Rotation)
             transform.SetRotation(rotation);
         else
             transform.SetLocalRotation(rotation);
@@ -215,12 +215,12 @@ bool TweenSystem::Apply(Running& tween, float progress) {
     }
 
     Vec3 value;
-    switch (spec.mode) {
+    switch (recipe.mode) {
     case TweenMode::To:
-        value = atEnd ? spec.end : tween.start + (spec.end - tween.start) * eased;
+        value = atEnd ? recipe.end : tween.start + (recipe.end - tween.start) * eased;
         break;
     case TweenMode::Punch:
-        value = atEnd ? tween.start : tween.start + spec.amount * PunchWave(spec, eased);
+        value = atEnd ? tween.start : tween.start + recipe.amount * PunchWave(recipe, eased);
         break;
     case TweenMode::Shake:
         value = atEnd ? tween.start : tween.start + ShakeOffset(tween, eased);
@@ -229,7 +229,7 @@ bool TweenSystem::Apply(Running& tween, float progress) {
         return true;
     }
     Transform& transform = object->transform();
-    switch (spec.property) {
+    switch (recipe.property) {
     case TweenProperty::Position:
         transform.SetPosition(value);
         break;
@@ -240,7 +240,7 @@ bool TweenSystem::Apply(Running& tween, float progress) {
     case TweenProperty::PositionY:
     case TweenProperty::PositionZ: {
         Vec3 position = transform.Position();
-        position[Axis(spec.property)] = value.x;
+        position[Axis(recipe.property)] = value.x;
         transform.SetPosition(position);
         break;
     }
@@ -249,9 +249,9 @@ bool TweenSystem::Apply(Running& tween, float progress) {
         break;
     case TweenProperty::AnchoredPosition:
     case TweenProperty::SizeDelta: {
-        auto* rect = static_cast<RectTransform*>(World::current->ResolveComponent(spec.component));
+        auto* rect = static_cast<RectTransform*>(World::current->ResolveComponent(recipe.component));
         if (!rect) return false;
-        (spec.property == TweenProperty::SizeDelta ? rect->sizeDelta : rect->anchoredPosition) = Vec2(value);
+        (recipe.property == TweenProperty::SizeDelta ? rect->sizeDelta : rect->anchoredPosition) = Vec2(value);
         break;
     }
     default:
@@ -263,7 +263,7 @@ bool TweenSystem::Apply(Running& tween, float progress) {
 void TweenSystem::Step(std::size_t index, double now) {
     Running& tween = tweens_[index];
     if (tween.ended) return;
-    if (!World::current->Resolve(tween.spec.object)) {
+    if (!World::current->Resolve(tween.recipe.object)) {
         tween.ended = true; // its target is gone
         return;
     }
@@ -272,7 +272,7 @@ void TweenSystem::Step(std::size_t index, double now) {
         tween.ended = true;
         return;
     }
-    const double duration = tween.spec.duration;
+    const double duration = tween.recipe.duration;
     const double elapsed = now - tween.startTime;
     if (duration <= 0.0 || (tween.loops > 0 && elapsed >= tween.loops * duration - kEndTolerance)) {
         Finish(index, true);
@@ -285,7 +285,7 @@ void TweenSystem::Step(std::size_t index, double now) {
         tween.shakeTo = Vec3(0.0f);
     }
     float progress = static_cast<float>((elapsed - loop * duration) / duration);
-    const bool reverses = tween.spec.mode == TweenMode::To || tween.spec.mode == TweenMode::RotateBy;
+    const bool reverses = tween.recipe.mode == TweenMode::To || tween.recipe.mode == TweenMode::RotateBy;
     if (reverses && tween.loopType == LoopType::Yoyo && tween.loopsDone % 2 == 1) progress = 1.0f - progress;
     if (!Apply(tween, std::min(progress, 0.999999f))) tween.ended = true;
 }
@@ -297,7 +297,7 @@ void TweenSystem::Finish(std::size_t index, bool complete) {
     if (!complete) return;
     if (!tween.started && !Begin(tween)) return;
     const bool backAtStart =
-        tween.loopType == LoopType::Yoyo && tween.loops > 0 && tween.loops % 2 == 0 && tween.spec.mode == TweenMode::To;
+        tween.loopType == LoopType::Yoyo && tween.loops > 0 && tween.loops % 2 == 0 && tween.recipe.mode == TweenMode::To;
     if (!Apply(tween, backAtStart ? 0.0f : 1.0f)) return;
     std::function<void()> onComplete = std::move(tween.onComplete);
     if (!onComplete) return;
@@ -316,7 +316,7 @@ int TweenSystem::StopAllOf(Handle object, bool complete) {
     int stopped = 0;
     const std::size_t existing = tweens_.size(); // not those that completion callbacks start
     for (std::size_t i = 0; i < existing; ++i) {
-        if (tweens_[i].ended || tweens_[i].spec.object != object) continue;
+        if (tweens_[i].ended || tweens_[i].recipe.object != object) continue;
         Finish(i, complete);
         ++stopped;
     }

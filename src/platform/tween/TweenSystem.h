@@ -51,7 +51,7 @@ public:
     // The running Runtime's tweens; throws std::logic_error when the Runtime has none.
     static TweenSystem& Get();
 
-    std::uint32_t Add(const TweenSpec& spec);
+    std::uint32_t Add(const TweenSpec& recipe);
 
     // Settings of a tween that has not ended; ignored once it has.
     void SetOnComplete(std::uint32_t id, std::function<void()> onComplete);
@@ -73,7 +73,7 @@ public:
 private:
     struct Running {
         std::uint32_t id = 0;
-        TweenSpec spec;
+        TweenSpec recipe;
         std::function<void()> onComplete;
         std::optional<Vec3> from;
         Ease ease = Ease::OutQuad;
