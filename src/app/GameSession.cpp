@@ -41,8 +41,10 @@ GameSession::GameSession(const LaunchSettings& settings) {
     options.seed = settings.seed;
     options.dataDir = dataDir;
     options.store = MakeStore(settings, dataDir);
+    if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
     Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
+    if (settings.frontEnd) settings.frontEnd(*runtime_);
 
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);

@@ -7,6 +7,7 @@
 #include "platform/Runtime.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct LaunchSettings {
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
     ScenarioStart start = ScenarioStart::Boot;
+    bool realFrameTime = false; // frames measure the wall clock (a window's loop) instead of 1/60 s each
+    std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load
 };
 
 class GameSession {

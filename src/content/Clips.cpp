@@ -12,71 +12,295 @@ using namespace platform;
 
 namespace {
 
-constexpr int kRate = 11025;
+constexpr int kRate = 22050;
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+constexpr float kPeak = 0.9f;          // headroom left for the mixer's sum
+constexpr float kEdgeSeconds = 0.004f; // fades that keep a clip's ends free of clicks
 
 std::size_t FramesFor(float seconds) {
-    return static_cast<std::size_t>(seconds * kRate);
+    return static_cast<std::size_t>(std::max(seconds, 0.0f) * kRate);
 }
 
-// A plucked string: a sine with a quick attack and an exponential decay.
-void AddPluck(std::vector<float>& out, float startSeconds, float frequency, float seconds, float gain) {
-    const std::size_t start = FramesFor(startSeconds);
-    const std::size_t length = FramesFor(seconds);
-    if (out.size() < start + length) out.resize(start + length, 0.0f);
-    for (std::size_t i = 0; i < length; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * 6.0f / seconds);
-        out[start + i] += gain * envelope * std::sin(2.0f * std::numbers::pi_v<float> * frequency * t);
+float SecondsAt(std::size_t frame) {
+    return static_cast<float>(frame) / kRate;
+}
+
+// A fixed-seed generator: the same clip every run.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     }
-}
 
-// Filtered noise from a fixed seed: a sizzle, a swish or a crowd's murmur.
-void AddNoise(std::vector<float>& out, float seconds, float gain, float smoothing, float decay) {
-    const std::size_t length = FramesFor(seconds);
-    if (out.size() < length) out.resize(length, 0.0f);
-    std::uint32_t state = 0x9e3779b9u;
-    float filtered = 0.0f;
-    for (std::size_t i = 0; i < length; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-        filtered += (white - filtered) * smoothing;
-        const float t = static_cast<float>(i) / kRate;
-        out[i] += gain * filtered * std::exp(-t * decay);
+private:
+    std::uint32_t state_;
+};
+
+// A two-pole band-pass (state-variable filter) whose centre may move sample by sample.
+class BandPass {
+public:
+    explicit BandPass(float resonance) : damping_(1.0f / resonance) {}
+    float Next(float in, float centreHz) {
+        const float f = 2.0f * std::sin(std::numbers::pi_v<float> * std::min(centreHz, kRate / 6.0f) / kRate);
+        low_ += f * band_;
+        const float high = in - low_ - damping_ * band_;
+        band_ += f * high;
+        return band_;
     }
-}
 
-AudioClipRef Notes(std::string name, std::initializer_list<float> frequencies, float spacing, float noteSeconds) {
+private:
+    float damping_;
+    float low_ = 0.0f, band_ = 0.0f;
+};
+
+struct Buffer {
     std::vector<float> samples;
-    float at = 0.0f;
-    for (float frequency : frequencies) {
-        AddPluck(samples, at, frequency, noteSeconds, 0.5f);
-        at += spacing;
+
+    float& At(std::size_t frame) {
+        if (samples.size() <= frame) samples.resize(frame + 1, 0.0f);
+        return samples[frame];
     }
-    return MakeClip(std::move(name), kRate, 1, std::move(samples));
+};
+
+float Envelope(float t, float attack, float decayRate) {
+    return std::min(1.0f, t / attack) * std::exp(-t * decayRate);
 }
 
-AudioClipRef Noise(std::string name, float seconds, float smoothing, float decay) {
-    std::vector<float> samples;
-    AddNoise(samples, seconds, 0.6f, smoothing, decay);
-    return MakeClip(std::move(name), kRate, 1, std::move(samples));
+// A plucked string: a burst of noise through a delay line that averages itself away.
+void Pluck(Buffer& out, float start, float frequency, float seconds, float gain, std::uint32_t seed) {
+    Noise noise(seed);
+    std::vector<float> line(std::max<std::size_t>(2, static_cast<std::size_t>(kRate / frequency)));
+    for (float& s : line)
+        s = noise.Next();
+    const std::size_t first = FramesFor(start);
+    const std::size_t length = FramesFor(seconds);
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::size_t at = i % line.size();
+        const float value = line[at];
+        line[at] = 0.996f * 0.5f * (value + line[(at + 1) % line.size()]);
+        const float fade = std::min(1.0f, static_cast<float>(length - i) / FramesFor(0.03f));
+        out.At(first + i) += gain * value * fade;
+    }
+}
+
+// A bell: a few inharmonic partials, the higher ones dying first.
+void Bell(Buffer& out, float start, float frequency, float seconds, float gain) {
+    static constexpr float kPartials[][2] = {{1.0f, 1.0f}, {2.76f, 0.45f}, {5.4f, 0.2f}};
+    const std::size_t first = FramesFor(start);
+    for (std::size_t i = 0; i < FramesFor(seconds); ++i) {
+        const float t = SecondsAt(i);
+        float sum = 0.0f;
+        for (const auto& [ratio, level] : kPartials)
+            sum += level * Envelope(t, 0.002f, ratio * 4.0f / seconds) * std::sin(kTau * frequency * ratio * t);
+        out.At(first + i) += gain * sum;
+    }
+}
+
+// A soft square-ish tone (a few odd harmonics) with a short release.
+void Tone(Buffer& out, float start, float frequency, float seconds, float gain, float vibrato = 0.0f) {
+    const std::size_t first = FramesFor(start);
+    const std::size_t length = FramesFor(seconds);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < length; ++i) {
+        const float t = SecondsAt(i);
+        phase += kTau * frequency * (1.0f + vibrato * std::sin(kTau * 6.0f * t)) / kRate;
+        const float wave = std::sin(phase) + std::sin(3.0f * phase) / 6.0f + std::sin(5.0f * phase) / 15.0f;
+        const float release = std::min(1.0f, static_cast<float>(length - i) / FramesFor(0.04f));
+        out.At(first + i) += gain * wave * Envelope(t, 0.005f, 1.5f / seconds) * release;
+    }
+}
+
+// A pitch glide, for blips.
+void Glide(Buffer& out, float start, float fromHz, float toHz, float seconds, float gain) {
+    const std::size_t first = FramesFor(start);
+    const std::size_t length = FramesFor(seconds);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < length; ++i) {
+        const float progress = static_cast<float>(i) / static_cast<float>(length);
+        phase += kTau * (fromHz + (toHz - fromHz) * progress) / kRate;
+        out.At(first + i) += gain * std::sin(phase) * std::sin(std::numbers::pi_v<float> * progress);
+    }
+}
+
+struct NoiseShape {
+    float seconds;
+    float gain;
+    float fromHz, toHz; // the band's centre at the start and at the end
+    float resonance;
+    float attack, decay;
+    std::uint32_t seed;
+};
+
+void FilteredNoise(Buffer& out, float start, const NoiseShape& shape) {
+    Noise noise(shape.seed);
+    BandPass filter(shape.resonance);
+    const std::size_t first = FramesFor(start);
+    const std::size_t length = FramesFor(shape.seconds);
+    for (std::size_t i = 0; i < length; ++i) {
+        const float progress = static_cast<float>(i) / static_cast<float>(length);
+        const float centre = shape.fromHz * std::pow(shape.toHz / shape.fromHz, progress);
+        const float value = filter.Next(noise.Next(), centre);
+        out.At(first + i) += shape.gain * value * Envelope(SecondsAt(i), shape.attack, shape.decay);
+    }
+}
+
+// Scaled under the peak and faded at both ends, so every clip starts and ends at silence.
+AudioClipRef Finish(std::string name, Buffer&& buffer) {
+    std::vector<float>& s = buffer.samples;
+    float peak = 0.0f;
+    for (float v : s)
+        peak = std::max(peak, std::fabs(v));
+    const float scale = peak > kPeak ? kPeak / peak : 1.0f;
+    const std::size_t edge = std::min(FramesFor(kEdgeSeconds), s.size() / 2);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::size_t fromEdge = std::min(i, s.size() - 1 - i);
+        const float fade = fromEdge < edge ? static_cast<float>(fromEdge) / static_cast<float>(edge) : 1.0f;
+        s[i] *= scale * fade;
+    }
+    return MakeClip(std::move(name), kRate, 1, std::move(s));
+}
+
+AudioClipRef Stack() {
+    Buffer b;
+    Pluck(b, 0.0f, 659.3f, 0.22f, 0.8f, 11);
+    return Finish("stackAdd", std::move(b));
+}
+
+AudioClipRef Sizzle() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.45f, 0.5f, 5000.0f, 4200.0f, 1.2f, 0.04f, 2.0f, 21});
+    Noise crackle(22);
+    for (std::size_t i = 0; i < b.samples.size(); ++i)
+        if (crackle.Next() > 0.995f) b.At(i) += 0.5f * crackle.Next();
+    return Finish("fry", std::move(b));
+}
+
+AudioClipRef Whoosh() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.4f, 1.4f, 300.0f, 2500.0f, 2.5f, 0.18f, 9.0f, 31});
+    return Finish("thief", std::move(b));
+}
+
+AudioClipRef Chimes() {
+    Buffer b;
+    const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
+    for (int i = 0; i < 4; ++i)
+        Bell(b, 0.07f * static_cast<float>(i), notes[i], 0.45f, 0.3f);
+    return Finish("reward", std::move(b));
+}
+
+AudioClipRef Special() {
+    Buffer b;
+    const float notes[] = {784.0f, 987.8f, 1174.7f, 1568.0f};
+    for (int i = 0; i < 4; ++i)
+        Bell(b, 0.05f * static_cast<float>(i), notes[i], 0.3f, 0.3f);
+    return Finish("special", std::move(b));
+}
+
+// Many voices: noise in the band of shouting, rising and falling in waves, with a few "hey"s on top.
+AudioClipRef Cheer() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.9f, 1.2f, 900.0f, 1300.0f, 0.8f, 0.25f, 1.5f, 41});
+    for (std::size_t i = 0; i < b.samples.size(); ++i)
+        b.samples[i] *= 0.75f + 0.25f * std::sin(kTau * 7.0f * SecondsAt(i));
+    const float heys[][2] = {{0.12f, 420.0f}, {0.2f, 510.0f}, {0.31f, 460.0f}};
+    for (const auto& [at, hz] : heys)
+        Glide(b, at, hz * 1.1f, hz, 0.16f, 0.12f);
+    return Finish("crowd", std::move(b));
+}
+
+// Three muffled bites.
+AudioClipRef Chewing() {
+    Buffer b;
+    for (int bite = 0; bite < 3; ++bite)
+        FilteredNoise(b, 0.13f * static_cast<float>(bite),
+                      {0.1f, 1.6f, 350.0f, 250.0f, 1.5f, 0.01f, 35.0f, 51u + static_cast<std::uint32_t>(bite)});
+    return Finish("chewing", std::move(b));
+}
+
+AudioClipRef Jingle() {
+    Buffer b;
+    const float notes[] = {523.3f, 659.3f, 784.0f};
+    for (int i = 0; i < 3; ++i)
+        Tone(b, 0.1f * static_cast<float>(i), notes[i], 0.16f, 0.3f);
+    for (float hz : {523.3f, 659.3f, 784.0f, 1046.5f})
+        Tone(b, 0.3f, hz, 0.5f, 0.2f);
+    return Finish("levelComplete", std::move(b));
+}
+
+AudioClipRef FailSting() {
+    Buffer b;
+    const float notes[] = {392.0f, 370.0f, 349.2f};
+    for (int i = 0; i < 3; ++i)
+        Tone(b, 0.14f * static_cast<float>(i), notes[i], 0.16f, 0.35f);
+    Tone(b, 0.42f, 329.6f, 0.45f, 0.4f, 0.01f);
+    return Finish("levelFail", std::move(b));
+}
+
+// Coins landing one after another: pairs of high pings.
+AudioClipRef Coins() {
+    Buffer b;
+    const float lands[] = {0.0f, 0.06f, 0.13f, 0.19f};
+    for (float at : lands) {
+        Bell(b, at, 1975.5f, 0.15f, 0.2f);
+        Bell(b, at + 0.02f, 2637.0f, 0.13f, 0.15f);
+    }
+    return Finish("addCash", std::move(b));
+}
+
+AudioClipRef KnifeCut() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.14f, 1.2f, 6000.0f, 3000.0f, 1.0f, 0.003f, 28.0f, 61});
+    Glide(b, 0.0f, 2200.0f, 1800.0f, 0.03f, 0.3f);
+    return Finish("knifeCut", std::move(b));
+}
+
+AudioClipRef PassBlip() {
+    Buffer b;
+    Glide(b, 0.0f, 660.0f, 1320.0f, 0.09f, 0.5f);
+    return Finish("pass", std::move(b));
+}
+
+// Four bars at 150 beats a minute. Every note ends before the loop does, so the loop's seam is silent.
+AudioClipRef Music() {
+    constexpr float kBeat = 0.4f;
+    constexpr int kBeats = 16;
+    Buffer b;
+    b.At(FramesFor(kBeat * kBeats) - 1) = 0.0f;
+    const float bass[] = {130.8f, 110.0f, 87.3f, 98.0f}; // C, A, F, G
+    const float melody[] = {523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 659.3f, 523.3f, 440.0f,
+                            440.0f, 523.3f, 698.5f, 659.3f, 587.3f, 493.9f, 587.3f, 0.0f};
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const float at = kBeat * static_cast<float>(4 * bar + beat);
+            Tone(b, at, bass[bar], kBeat * 0.9f, 0.25f);
+            FilteredNoise(b, at + kBeat / 2, {0.05f, 0.25f, 8000.0f, 8000.0f, 1.0f, 0.001f, 60.0f, 71});
+            if (const float hz = melody[4 * bar + beat]; hz > 0.0f)
+                Pluck(b, at, hz, kBeat * 0.95f, 0.3f, 81u + static_cast<std::uint32_t>(beat));
+        }
+    }
+    b.samples.resize(FramesFor(kBeat * kBeats));
+    return Finish("music", std::move(b));
 }
 
 } // namespace
 
 GameClips GameClips::Make() {
     GameClips c;
-    c.stackAdd = Notes("stackAdd", {880.0f}, 0.0f, 0.12f);
-    c.levelComplete = Notes("levelComplete", {523.3f, 659.3f, 784.0f, 1046.5f}, 0.1f, 0.3f);
-    c.levelFail = Notes("levelFail", {392.0f, 311.1f, 261.6f}, 0.15f, 0.35f);
-    c.music = Notes("music", {261.6f, 329.6f, 392.0f, 329.6f, 293.7f, 349.2f, 440.0f, 349.2f}, 0.25f, 0.3f);
-    c.chewing = Noise("chewing", 0.15f, 0.08f, 20.0f);
-    c.crowd = Noise("crowd", 0.8f, 0.05f, 2.0f);
-    c.pass = Notes("pass", {659.3f, 987.8f}, 0.05f, 0.12f);
-    c.fry = Noise("fry", 0.4f, 0.9f, 4.0f);
-    c.thief = Notes("thief", {220.0f, 207.7f}, 0.08f, 0.15f);
-    c.special = Notes("special", {784.0f, 987.8f, 1174.7f, 1568.0f}, 0.06f, 0.2f);
-    c.reward = Notes("reward", {1046.5f, 1318.5f}, 0.08f, 0.2f);
-    c.addCash = Notes("addCash", {1318.5f, 1760.0f}, 0.04f, 0.1f);
-    c.knifeCut = Noise("knifeCut", 0.12f, 0.6f, 30.0f);
+    c.stackAdd = Stack();
+    c.levelComplete = Jingle();
+    c.levelFail = FailSting();
+    c.music = Music();
+    c.chewing = Chewing();
+    c.crowd = Cheer();
+    c.pass = PassBlip();
+    c.fry = Sizzle();
+    c.thief = Whoosh();
+    c.special = Special();
+    c.reward = Chimes();
+    c.addCash = Coins();
+    c.knifeCut = KnifeCut();
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, synthesised in code: short mono clips at a low sample rate, a few kilobytes each.
+// The game's sounds, synthesised in code: mono clips at 22 kHz, a few hundred milliseconds each, and a four-bar
+// music loop whose ends are silent so that it loops without a click.
 
 #include "platform/audio/AudioClip.h"
 
