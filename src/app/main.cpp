@@ -4,11 +4,11 @@
 #include "app/Expectations.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -38,6 +38,9 @@ int RunScenarioFile(const CommandLine& command, bool diskStore) {
     } catch (const ScenarioError& e) {
         std::cerr << "frimblo: " << e.what() << '\n';
         return kExitBadInput;
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: " << command.scenario << ": the scenario stopped: " << e.what() << '\n';
+        return kExitBadInput;
     }
 }
 
@@ -52,7 +55,7 @@ int RunAutoplayLevels(const CommandLine& command) {
             std::printf("%s\n", DescribeOutcome(outcome).c_str());
             std::fflush(stdout);
         });
-    } catch (const ScenarioError& e) {
+    } catch (const std::exception& e) {
         std::cerr << "frimblo: " << e.what() << '\n';
         return kExitBadInput;
     }
