@@ -3,6 +3,7 @@
 #include "platform/Operations.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
+#include "run/UnicornScript.h"
 
 using namespace platform;
 
@@ -89,7 +90,14 @@ void RegisterSnakeController() {
 
 } // namespace
 
+// Animation events of the unicorn's "Hit" clip.
+void RegisterUnicorn() {
+    Operations::Register<UnicornScript>("UnicornScript", "UnicornHitEvent", &UnicornScript::UnicornHitEvent);
+    Operations::Register<UnicornScript>("UnicornScript", "AnimCompletetEvent", &UnicornScript::AnimCompletetEvent);
+}
+
 void RegisterOperations() {
     RegisterGameManager();
     RegisterSnakeController();
+    RegisterUnicorn();
 }

@@ -6,6 +6,7 @@
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/ui/Text.h"
+#include "run/EndLevelPart.h"
 #include "run/Tags.h"
 
 #include <algorithm>
@@ -19,23 +20,30 @@ constexpr float kTrackWidth = 12.0f;
 constexpr float kStandSpacing = 6.0f;
 constexpr int kFaceBlendShapes = 3; // 0 mouth open, 1 smile, 2 the squid's mouth
 
-void Stand(GameObject& area, int index, float z, const SceneMaterials& m, const SceneAnimations& a) {
+// Customers stand on the right of the track, facing it; the finish area's set-up tags and places them.
+constexpr Vec3 kTargetPos{6.0f, 1.2f, 0.0f};
+constexpr Vec3 kCharacterPos{7.5f, 0.0f, 0.0f};
+constexpr Vec3 kCharacterRot{0.0f, -90.0f, 0.0f};
+
+// Children: 0 the counter, 1 the target, 2 the customer, 3 the flash, 4 the confetti cannon.
+void Stand(GameObject& area, int index, float z, const SceneMaterials& m, const SceneAnimations& a,
+           EndLevelPart& finish) {
     GameObject& stand = kit::Child(area, "FinishStand" + std::to_string(index), {0.0f, 0.0f, z});
-    stand.SetTag(Tag::Finish);
     kit::Trigger(stand, {0.0f, 1.0f, 0.0f}, {kTrackWidth, 2.0f, 1.0f});
     kit::MeshChild(stand, "Counter", "stand", m.stand, {0.0f, 0.5f, 0.0f}, {kTrackWidth, 1.0f, 1.0f});
-    const float side = index % 2 == 0 ? 7.5f : -7.5f;
-    kit::Child(stand, "Target", {side - (side > 0 ? 1.5f : -1.5f), 1.2f, 0.0f}).SetTag(Tag::Target);
-    GameObject& customer = kit::MeshChild(stand, "Customer", "character_customer", m.character, {side, 0.0f, 0.0f});
+    GameObject& target = kit::Child(stand, "Target");
+    GameObject& customer = kit::MeshChild(stand, "Customer", "character_customer", m.character, kCharacterPos);
     customer.AddComponent<Animator>(a.customer);
     kit::Inactive(kit::MeshChild(stand, "Flash", "flash", m.gate, {0.0f, 1.0f, 0.0f}));
-    GameObject& cannon = kit::MeshChild(stand, "Cannon", "cannon", m.board, {-side, 0.5f, 0.0f});
+    GameObject& cannon = kit::MeshChild(stand, "Cannon", "cannon", m.board, {-kCharacterPos.x, 0.5f, 0.0f});
     kit::Child(cannon, "Confetti").AddComponent<ParticleEffect>();
+    finish.targets.emplace_back(target);
+    finish.finish.emplace_back(stand);
 }
 
-void EndLine(GameObject& area, float z, const SceneMaterials& m) {
+void EndLine(GameObject& area, float z, const SceneMaterials& m, EndLevelPart& finish) {
     GameObject& line = kit::Child(area, "EndLine", {0.0f, 0.0f, z});
-    line.SetTag(Tag::EndLine);
+    finish.endline = line;
     kit::Trigger(line, {0.0f, 1.0f, 0.0f}, {kTrackWidth, 2.0f, 1.0f});
     kit::MeshChild(line, "Line", "end_line", m.floor, {}, {kTrackWidth, 0.05f, 1.0f});
     kit::Inactive(kit::MeshChild(line, "Flicker", "flash", m.gate, {0.0f, 0.5f, 0.0f}));
@@ -70,11 +78,15 @@ GameObject& BuildFinishArea(GameObject& parent, const LevelLayout& layout, const
                             const SceneAnimations& animations) {
     const float start = layout.length - kFinishAreaLength;
     GameObject& area = kit::Child(parent, "FinishArea", {0.0f, 0.0f, start});
+    EndLevelPart& finish = area.AddComponent<EndLevelPart>();
+    finish.targetPos = kTargetPos;
+    finish.characterPos = kCharacterPos;
+    finish.characterRot = kCharacterRot;
     // Many stands close up, so the end line stays before the ending.
     const float spacing = std::min(kStandSpacing, 30.0f / static_cast<float>(std::max(layout.stands, 1)));
     for (int i = 0; i < layout.stands; ++i)
-        Stand(area, i, 4.0f + spacing * static_cast<float>(i), materials, animations);
-    EndLine(area, 6.0f + spacing * static_cast<float>(layout.stands), materials);
+        Stand(area, i, 4.0f + spacing * static_cast<float>(i), materials, animations, finish);
+    EndLine(area, 6.0f + spacing * static_cast<float>(layout.stands), materials, finish);
     const float endZ = kFinishAreaLength - 10.0f;
     if (layout.ending == EndingType::Cake)
         Cake(area, endZ, materials);

@@ -16,10 +16,12 @@
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/input/DragTranslate.h"
 #include "platform/ui/Canvas.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
+#include "run/MagnetScript.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 
@@ -80,9 +82,22 @@ void CashCanvas(GameObject& head, SnakeController& chain) {
 // The pull area has a body of its own, so what it touches is not taken for the hand's own contacts.
 void MagnetArea(GameObject& head, SnakeController& chain) {
     GameObject& area = kit::Child(head, "MagnetObject");
+    area.AddComponent<MagnetScript>().Snake = head;
     kit::KinematicBody(area);
     kit::Trigger(area, {0.0f, 0.0f, 6.0f}, {10.0f, 2.0f, 12.0f}).SetEnabled(false);
     chain.MagnetObject = area;
+}
+
+// A multiplier box of the finish: a cube with its "10x" label on child 0.
+TemplateRef MultiplierBox(const SceneMaterials& m) {
+    return MakeTemplate("MultiplierBox", [board = m.board](GameObject& box) {
+        box.AddComponent<MeshRenderer>("cube", board);
+        GameObject& label = GameObject::Create("Label", &box.transform());
+        label.transform().SetLocalPosition({0.0f, 0.0f, -0.55f});
+        Text& text = label.AddComponent<Text>();
+        text.fontSize = 40;
+        text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    });
 }
 
 struct Chain {
@@ -111,6 +126,10 @@ Chain BuildChain(const SceneMaterials& m, std::vector<TemplateRef> shapes) {
     controller.handMaterial = m.hand;
     controller.handCapMaterial = m.handCap;
     controller.handTrailMaterial = m.handTrail;
+    GameObject& burst = kit::Child(root, "MagnetParticle");
+    controller.MagnetParticle = burst.AddComponent<ParticleEffect>();
+    controller.multiplyPref = MultiplierBox(m);
+    controller.blockColors = m.blocks;
     return {root, controller, movement};
 }
 

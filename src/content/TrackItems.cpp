@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "run/Gates.h"
+#include "run/UnicornScript.h"
 #include "run/PlayerMovement.h"
 #include "run/Tags.h"
 
@@ -128,14 +129,19 @@ GameObject& Customer(GameObject& parent, const LayoutItem& item, const TrackCont
 // The button carries the animator whose "Hit" clip fires the unicorn's events on it.
 GameObject& Unicorn(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& unicorn = kit::Child(parent, "UnicornStand", {item.x, 0.0f, item.z});
-    kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, 0.0f});
-    kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, 0.0f});
+    GameObject& rod = kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, 0.0f});
+    GameObject& body = kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, 0.0f});
     GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, 0.0f}));
     burst.AddComponent<ParticleEffect>().playOnEnable = true;
-    kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, 0.0f});
+    GameObject& stick = kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, 0.0f});
     GameObject& button = kit::MeshChild(unicorn, "UnicornButton", "button", c.materials.magnet, {0.0f, 0.2f, 0.0f});
     button.SetTag(Tag::UnicornButton);
     button.AddComponent<Animator>(c.animations.unicorn);
+    UnicornScript& script = button.AddComponent<UnicornScript>();
+    script.UnicornRod = rod;
+    script.Unicorn = body;
+    script.UnicornParticle = burst;
+    script.Stick = stick;
     kit::Trigger(button, {}, {2.0f, 1.0f, 1.0f});
     return unicorn;
 }

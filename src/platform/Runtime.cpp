@@ -25,6 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
     previousWorld_ = std::exchange(World::current, &world_);
     previousClock_ = std::exchange(Clock::current, &clock_);
     previousRandom_ = std::exchange(RandomSource::current, &random_);
+    previousScheduler_ = std::exchange(Scheduler::current, &scheduler_);
     Log::ClearCaptured();
     StaticReset::RunAll();
     InstallEngineSystems(*this);
@@ -37,6 +38,7 @@ Runtime::~Runtime() {
     World::current = previousWorld_;
     Clock::current = previousClock_;
     RandomSource::current = previousRandom_;
+    Scheduler::current = previousScheduler_;
 }
 
 std::filesystem::path Runtime::DefaultDataDir() {

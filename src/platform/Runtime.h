@@ -108,6 +108,7 @@ private:
     World* previousWorld_ = nullptr;
     Clock* previousClock_ = nullptr;
     RandomSource* previousRandom_ = nullptr;
+    Scheduler* previousScheduler_ = nullptr;
 };
 
 // The running store, for game code.

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 namespace platform {
+
+Scheduler* Scheduler::current = nullptr;
+
 namespace {
 
 const std::string* g_runningName = nullptr; // for the error line of a sequence that throws
@@ -66,12 +69,47 @@ void Scheduler::Resume(std::size_t index) {
     g_runningName = outerName;
     Entry& entry = entries_[index]; // re-read: the sequence may have started others
     entry.running = false;
-    if (entry.cancelled || coroutine.done()) {
+    const bool finished = coroutine.done();
+    const Sequence::Handle parent = coroutine.promise().parent;
+    if (entry.cancelled || finished) {
         coroutine.destroy();
         entry.coroutine = {};
         entry.cancelled = true;
     }
+    // A finished child lets its parent go on at once, unless the parent is the one running it right now.
+    if (finished && parent) {
+        const std::size_t parentIndex = IndexOf(parent);
+        if (parentIndex < entries_.size() && !entries_[parentIndex].cancelled && !entries_[parentIndex].running)
+            Resume(parentIndex);
+    }
     if (depth_ == 0) Compact();
+}
+
+std::size_t Scheduler::IndexOf(Sequence::Handle coroutine) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].coroutine == coroutine) return i;
+    return entries_.size();
+}
+
+bool Scheduler::StartChild(Sequence::Handle parent, Sequence::Handle child) {
+    const std::size_t parentIndex = IndexOf(parent);
+    if (parentIndex >= entries_.size()) { // not scheduled: nothing to wait with
+        child.destroy();
+        return false;
+    }
+    parent.promise().waitKind = WaitKind::Child;
+    child.promise().parent = parent;
+    const Entry& owner = entries_[parentIndex];
+    entries_.push_back({child, owner.owner, owner.boundTo, owner.name});
+    const std::size_t childIndex = entries_.size() - 1;
+    Resume(childIndex);
+    if (entries_[childIndex].coroutine) return true; // still running: the parent waits for it
+    parent.promise().waitKind = WaitKind::None;
+    return false;
+}
+
+bool Sequence::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    return Scheduler::current->StartChild(parent, std::exchange(child, {}));
 }
 
 void Scheduler::Cancel(Entry& entry) {
@@ -141,6 +179,7 @@ bool Scheduler::IsDue(const Sequence::promise_type& promise, bool endOfFrame) co
         return !endOfFrame && clock_.frame > promise.waitFrame && clock_.time + 1e-6 >= promise.resumeAt;
     case WaitKind::NextFrame: return !endOfFrame && clock_.frame > promise.waitFrame;
     case WaitKind::EndOfFrame: return endOfFrame;
+    case WaitKind::Child:
     case WaitKind::None: return false;
     }
     return false;

@@ -15,6 +15,8 @@ struct Clock;
 
 class Scheduler {
 public:
+    static Scheduler* current;
+
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -36,6 +38,9 @@ public:
     void OwnerDeactivated(Handle owner);
     // The component is gone: what it owns and what runs its code end.
     void ComponentDestroyed(Handle component);
+
+    // Runs `child` for the running sequence `parent`, which waits until it ends; false if it ended at once.
+    bool StartChild(Sequence::Handle parent, Sequence::Handle child);
 
     // Frame steps: due sequences and delayed calls; then, after rendering, the end-of-frame waits.
     void RunDue();
@@ -60,6 +65,7 @@ private:
     };
 
     void Resume(std::size_t index);
+    std::size_t IndexOf(Sequence::Handle coroutine) const;
     void Cancel(Entry& entry);
     bool IsDue(const Sequence::promise_type& promise, bool endOfFrame) const;
     void Compact();

@@ -9,7 +9,8 @@
 //
 // A sequence runs at once up to its first wait. It ends when it returns, when its owner is deactivated or
 // destroyed, or when the owner's sequences are stopped. Take arguments by value and keep handles, not
-// pointers, to other objects across a wait.
+// pointers, to other objects across a wait. `co_await Other()` runs another sequence of the same owner to its
+// end before going on.
 
 #include "platform/CoroutineCompat.h"
 
@@ -17,7 +18,7 @@
 
 namespace platform {
 
-enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Child };
 
 class Sequence {
 public:
@@ -26,6 +27,7 @@ public:
         double resumeAt = 0.0;     // for Seconds: the clock time at which to resume
         long long waitFrame = 0;   // the frame in which the wait began
         bool failed = false;
+        coro::coroutine_handle<promise_type> parent; // the sequence waiting for this one to end
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -50,6 +52,15 @@ public:
 
     // Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a sequence runs it to its end, as part of the sequence that awaits it.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && noexcept { return {Release()}; }
 
 private:
     explicit Sequence(Handle handle) : handle_(handle) {}

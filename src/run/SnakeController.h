@@ -15,6 +15,7 @@ class BoxCollider;
 class Collider;
 class Material;
 class MeshRenderer;
+class ParticleEffect;
 class SkinnedMesh;
 class Text;
 } // namespace platform
@@ -59,6 +60,10 @@ public:
     bool cakeEnding = true;
     bool reachEnd = false;
     platform::ObjectRef objectToFlicker;
+    platform::Ref<platform::ParticleEffect> MagnetParticle;
+    platform::TemplateRef multiplyPref; // a multiplier box: a mesh with a text label on its child 0
+    std::vector<std::shared_ptr<platform::Material>> blockColors;
+    std::vector<platform::ObjectRef> DonutTargets;
 
     // Appearance: shapes and hands.
     std::vector<std::shared_ptr<platform::Material>> donutMaterial; // 0 plain, 1 fried
@@ -109,12 +114,20 @@ public:
     platform::Sequence ReplaceAllDonuts(int index);
     platform::Sequence ReplaceHand(int index);
 
-    // Power-ups and finish.
+    // Power-ups and the unicorn.
     void StartMagnetRoutine();
     void StartShieldRoutine();
+    void ShowMagnetImage();
+    void ShowShieldImage();
+    void UpdatePowerupsUI();
     void BlastUnicorn(platform::GameObject& unicorn);
     void UnicornHitted(platform::Vec3 spawnPosition);
+
+    // The finish and the revive.
     void CompleteLevel();
+    platform::Sequence Level_Complete_Init();
+    platform::Sequence Level_Complete_Init2();
+    platform::Sequence Revive();
 
     // Timed sequences started by name.
     platform::Sequence ResetSpeed();
@@ -123,6 +136,8 @@ public:
     platform::Sequence DestroyPart(platform::ObjectRef tempObj);
     platform::Sequence MoveCharacter(platform::ObjectRef character, platform::ObjectRef part, platform::ObjectRef target);
     platform::Sequence AddPartAnimation(platform::ObjectRef piece, platform::ObjectRef lastPiece);
+    platform::Sequence ActivateMagnet();
+    platform::Sequence ActivateShield();
     platform::Sequence FadeShot(platform::ObjectRef objFade);
     platform::Sequence ShotCanon(platform::ObjectRef canon);
 
@@ -133,6 +148,17 @@ public:
     void OnTriggerExit(platform::Collider& other) override;
 
 private:
+    // The steps both power-ups share: `active` is the flag, `indicator` the draining image.
+    platform::Sequence RunPowerUp(bool SnakeController::*active, platform::ObjectRef indicator, float seconds,
+                                  bool bothShown, bool pullArea);
+    void LayOutIndicators(bool bothShown);
+    // One piece fed at the finish: its box, its multiplied cash; false when it no longer exists.
+    bool FeedPiece(std::size_t index, int& multiplier, const platform::Vec3& boxScale);
+    platform::Sequence ShowUnservedCustomers();
+    platform::Sequence Chew();
+    void ShowLevelText(bool shown);
+    void SetMouthWeight(float weight);
+    void StopForFinish();
     void ChooseFinish();
     void ClearChainObjects();
     void LayOutColumns(float headY);

@@ -35,6 +35,16 @@ struct Recorder : Component {
         co_await NextFrame();
         throw std::out_of_range("index 9 out of range");
     }
+    Sequence Inner(std::string label, float seconds) {
+        events.push_back(label + " begins");
+        if (seconds > 0.0f) co_await Wait(seconds);
+        events.push_back(label + " ends");
+    }
+    Sequence Outer() {
+        co_await Inner("at once", 0.0f);
+        co_await Inner("waiting", 0.1f);
+        events.push_back("outer ends at frame " + std::to_string(Time::FrameCount()));
+    }
     void Update() override { events.push_back("update " + std::to_string(Time::FrameCount())); }
 };
 
@@ -103,6 +113,23 @@ TEST_F(SequenceTest, SequenceStartedOnAnotherOwnerEndsWithThatOwner) {
     EXPECT_EQ(runtime.scheduler().RunningCount(), 1u);
     manager.gameObject().SetActive(false);
     runtime.Frame();
+    EXPECT_EQ(runtime.scheduler().RunningCount(), 0u);
+}
+
+TEST_F(SequenceTest, AwaitingASequenceRunsItToItsEndFirst) {
+    recorder.SetEnabled(false);
+    recorder.StartSequence("Outer", recorder.Outer());
+    EXPECT_THAT(recorder.events, ElementsAre("at once begins", "at once ends", "waiting begins"));
+    runtime.RunFrames(6); // 0.1 s
+    EXPECT_THAT(recorder.events, ElementsAre("at once begins", "at once ends", "waiting begins", "waiting ends",
+                                             "outer ends at frame 6"));
+    EXPECT_EQ(runtime.scheduler().RunningCount(), 0u);
+
+    recorder.events.clear();
+    recorder.StartSequence("Outer", recorder.Outer());
+    recorder.StopSequence("Outer"); // stops the awaited one with it
+    runtime.RunFrames(10);
+    EXPECT_THAT(recorder.events, ElementsAre("at once begins", "at once ends", "waiting begins"));
     EXPECT_EQ(runtime.scheduler().RunningCount(), 0u);
 }
 
