@@ -1,0 +1,198 @@
+#include "render/FontAtlas.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace render {
+
+namespace {
+
+constexpr int kPadding = 5;
+constexpr float kDistanceScale = 180.0f / kPadding;
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read font file " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u32string BakedCharacters() {
+    std::u32string characters;
+    for (char32_t c = 32; c < 127; ++c)
+        characters.push_back(c);
+    characters += U"\u00d7\u2026\u20ac\u00e9";
+    return characters;
+}
+
+} // namespace
+
+const Glyph& FontFace::Find(char32_t codepoint) const {
+    if (auto it = glyphs.find(codepoint); it != glyphs.end()) return it->second;
+    return glyphs.at(U'?');
+}
+
+float FontFace::Width(std::u32string_view line, float pixelSize) const {
+    float width = 0.0f;
+    for (char32_t c : line)
+        width += Find(c).advance;
+    return width * pixelSize / bakeSize;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const int length = byte < 0x80           ? 1
+                           : (byte >> 5) == 0x6  ? 2
+                           : (byte >> 4) == 0xe  ? 3
+                           : (byte >> 3) == 0x1e ? 4
+                                                 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
+            out.push_back(U'?'); // a stray byte shows as a question mark, and the rest still reads
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? byte : byte & (0x7f >> length);
+        for (int k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        out.push_back(c);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+namespace {
+
+// Splits into lines at line breaks and, when the box has a width, at the last space that keeps a line inside it.
+std::vector<std::u32string> BreakLines(const FontFace& face, const std::u32string& text, float pixelSize, float width) {
+    std::vector<std::u32string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        std::u32string paragraph = text.substr(start, end - start);
+        while (width > 0.0f && face.Width(paragraph, pixelSize) > width) {
+            std::size_t cut = paragraph.rfind(U' ');
+            while (cut != std::u32string::npos && cut > 0 && face.Width(paragraph.substr(0, cut), pixelSize) > width)
+                cut = paragraph.rfind(U' ', cut - 1);
+            if (cut == std::u32string::npos || cut == 0) break; // one word wider than the box stays whole
+            lines.push_back(paragraph.substr(0, cut));
+            paragraph.erase(0, cut + 1);
+        }
+        lines.push_back(std::move(paragraph));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+TextLayout LayOutText(const FontFace& face, std::string_view utf8, float pixelSize, Vec2 box,
+                      platform::TextAlignment alignment) {
+    TextLayout layout;
+    const std::vector<std::u32string> lines = BreakLines(face, DecodeUtf8(utf8), pixelSize, box.x);
+    const float scale = pixelSize / face.bakeSize;
+    const float lineHeight = face.LineHeight(pixelSize);
+    const float ascent = face.ascent * scale;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size()) - face.lineGap * scale;
+    const int column = static_cast<int>(alignment) % 3; // left, centre, right
+    const int row = static_cast<int>(alignment) / 3;    // upper, middle, lower
+    const float top = row == 0 ? box.y : row == 1 ? (box.y + blockHeight) * 0.5f : blockHeight;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float width = face.Width(lines[i], pixelSize);
+        const float startX = column == 0 ? 0.0f : column == 1 ? (box.x - width) * 0.5f : box.x - width;
+        const float baseline = top - ascent - lineHeight * static_cast<float>(i);
+        layout.lineStarts.push_back(startX);
+        layout.lineWidths.push_back(width);
+        layout.baselines.push_back(baseline);
+        float pen = startX;
+        for (char32_t c : lines[i]) {
+            const Glyph& glyph = face.Find(c);
+            if (glyph.size.x > 0.0f) {
+                const Vec2 min = Vec2(pen, baseline) + glyph.offset * scale;
+                layout.glyphs.push_back({min, min + glyph.size * scale, glyph.uvMin, glyph.uvMax});
+            }
+            pen += glyph.advance * scale;
+        }
+    }
+    return layout;
+}
+
+FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath) {
+    constexpr int kMaxHeight = 2048;
+    pixels_.assign(static_cast<std::size_t>(width_) * kMaxHeight, 0);
+    int penX = 0, penY = 0, rowHeight = 0;
+    regular_ = Bake(regularPath, penX, penY, rowHeight);
+    bold_ = Bake(boldPath, penX, penY, rowHeight);
+    height_ = penY + rowHeight;
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (FontFace* face : {&regular_, &bold_})
+        for (auto& [c, glyph] : face->glyphs) {
+            glyph.uvMin.y /= static_cast<float>(height_);
+            glyph.uvMax.y /= static_cast<float>(height_);
+        }
+}
+
+FontAtlas& FontAtlas::Default() {
+    static FontAtlas atlas(std::string(kFontFolder) + "DejaVuSans.ttf",
+                           std::string(kFontFolder) + "DejaVuSans-Bold.ttf");
+    return atlas;
+}
+
+FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& rowHeight) {
+    const std::vector<unsigned char> data = ReadFile(path);
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+        throw std::runtime_error("not a TrueType font: " + path);
+    FontFace face;
+    const float scale = stbtt_ScaleForPixelHeight(&info, face.bakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    face.ascent = static_cast<float>(ascent) * scale;
+    face.descent = static_cast<float>(descent) * scale;
+    face.lineGap = static_cast<float>(gap) * scale;
+    for (char32_t c : BakedCharacters()) {
+        const int codepoint = static_cast<int>(c);
+        if (stbtt_FindGlyphIndex(&info, codepoint) == 0 && c != U'?') continue;
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
+        Glyph glyph;
+        glyph.advance = static_cast<float>(advance) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&info, scale, codepoint, kPadding, 180, kDistanceScale, &w, &h, &xoff, &yoff);
+        if (sdf) {
+            if (penX + w > width_) {
+                penX = 0;
+                penY += rowHeight + 1;
+                rowHeight = 0;
+            }
+            if (penY + h > static_cast<int>(pixels_.size()) / width_) {
+                stbtt_FreeSDF(sdf, nullptr);
+                throw std::runtime_error("font atlas is full");
+            }
+            for (int row = 0; row < h; ++row)
+                std::memcpy(&pixels_[static_cast<std::size_t>((penY + row) * width_ + penX)], sdf + row * w,
+                            static_cast<std::size_t>(w));
+            stbtt_FreeSDF(sdf, nullptr);
+            // The bitmap's rows run top down, the layout's y runs up: the quad's bottom row is the last one.
+            glyph.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};
+            glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+            glyph.uvMin = {static_cast<float>(penX) / static_cast<float>(width_), static_cast<float>(penY + h)};
+            glyph.uvMax = {static_cast<float>(penX + w) / static_cast<float>(width_), static_cast<float>(penY)};
+            penX += w + 1;
+            rowHeight = std::max(rowHeight, h);
+        }
+        face.glyphs[c] = glyph;
+    }
+    if (!face.glyphs.contains(U'?')) throw std::runtime_error("font has no question mark: " + path);
+    return face;
+}
+
+} // namespace render

@@ -1,0 +1,76 @@
+#pragma once
+// Two TrueType faces (regular and bold) baked into one signed-distance atlas, so text stays sharp at any size,
+// and text layout in a box: alignment, line breaks, and word wrap at the box's width.
+
+#include "platform/Math.h"
+#include "platform/ui/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace render {
+
+using platform::Vec2;
+
+struct Glyph {
+    Vec2 offset{0.0f}; // quad's lower-left corner from the pen on the baseline, at the bake size
+    Vec2 size{0.0f};
+    float advance = 0.0f;
+    Vec2 uvMin{0.0f}, uvMax{0.0f};
+};
+
+class FontFace {
+public:
+    float bakeSize = 48.0f;
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f; // at the bake size; descent is negative
+    std::unordered_map<char32_t, Glyph> glyphs;
+
+    const Glyph& Find(char32_t codepoint) const; // '?' when the face lacks it
+    float LineHeight(float pixelSize) const { return (ascent - descent + lineGap) * pixelSize / bakeSize; }
+    float Width(std::u32string_view line, float pixelSize) const;
+};
+
+struct PlacedGlyph {
+    Vec2 min{0.0f}, max{0.0f}; // in the box: origin at its lower-left corner, y up
+    Vec2 uvMin{0.0f}, uvMax{0.0f};
+};
+
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<float> lineStarts; // pen x where each line begins
+    std::vector<float> lineWidths;
+    std::vector<float> baselines;
+};
+
+// Lays out UTF-8 text in a box of `box` size (a zero width never wraps; a zero box centres on its origin).
+TextLayout LayOutText(const FontFace& face, std::string_view utf8, float pixelSize, Vec2 box,
+                      platform::TextAlignment alignment);
+std::u32string DecodeUtf8(std::string_view utf8);
+
+class FontAtlas {
+public:
+    // Reads and bakes both faces; throws std::runtime_error naming a font file that is missing or unreadable.
+    FontAtlas(const std::string& regularPath, const std::string& boldPath);
+    static FontAtlas& Default(); // DejaVu Sans from the system's font folder
+
+    const FontFace& Regular() const { return regular_; }
+    const FontFace& Bold() const { return bold_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // The distance value at a glyph's outline, 0..1.
+    static constexpr float kOnEdge = 180.0f / 255.0f;
+
+private:
+    FontFace Bake(const std::string& path, int& penX, int& penY, int& rowHeight);
+
+    int width_ = 1024;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    FontFace regular_, bold_;
+};
+
+} // namespace render

@@ -1,0 +1,609 @@
+#include "render/SceneRenderer.h"
+
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/SkinnedMesh.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "render/FontAtlas.h"
+#include "render/GlProgram.h"
+#include "render/MeshLibrary.h"
+#include "render/ParticleBursts.h"
+#include "render/Shaders.h"
+#include "render/TrailHistory.h"
+#include "render/UiBatch.h"
+#include "render/UiGeometry.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <unordered_map>
+
+namespace render {
+
+using namespace platform;
+
+namespace {
+
+struct Instance {
+    glm::mat4 model;
+    Vec4 color;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    float radius = 0.5f;
+};
+
+constexpr Vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
+constexpr Vec4 kNoCameraBackground{0.1f, 0.1f, 0.14f, 1.0f};
+constexpr Vec3 kLightEuler{50.0f, -30.0f, 0.0f};
+constexpr float kWorldCanvasFontUnit = 1.0f / 40.0f; // a size-40 label on a world canvas is one unit high
+constexpr float kWorldTextUnit = 0.02f;              // text with no canvas, in world units per font pixel
+constexpr float kShadowAbove = 0.1f;
+constexpr float kGroundY = 0.02f;
+constexpr float kMouthShade = 0.3f;
+constexpr float kDisabledShade = 0.55f;
+constexpr int kBoldFromSize = 32;
+constexpr float kFloorLength = 400.0f;
+
+const FontFace& FaceFor(const Text& text) {
+    return text.fontSize >= kBoldFromSize ? FontAtlas::Default().Bold() : FontAtlas::Default().Regular();
+}
+
+// A floor mesh spans its object's box when it has one.
+glm::mat4 FloorBox(const GameObject& object) {
+    const auto* box = object.GetComponent<BoxCollider>();
+    const Vec3 center = box ? box->Center() : Vec3(0.0f, -0.5f, kFloorLength * 0.5f - 20.0f);
+    const Vec3 size = box ? box->Size() : Vec3(12.0f, 1.0f, kFloorLength);
+    return glm::scale(glm::translate(glm::mat4(1.0f), center), size);
+}
+
+bool ParentHasMesh(const GameObject& object) {
+    const Transform* parent = object.transform().Parent();
+    return parent && parent->gameObject().GetComponent<MeshRenderer>();
+}
+
+void SetInstanceAttributes(std::size_t offset) {
+    for (GLuint k = 0; k < 5; ++k)
+        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offset + k * sizeof(Vec4)));
+}
+
+} // namespace
+
+struct SceneRenderer::Impl {
+    struct Skinned {
+        Handle handle;
+        glm::mat4 model;
+        Vec4 color;
+    };
+    struct Trail {
+        TrailHistory history;
+        bool seen = false;
+    };
+
+    bool gles = false;
+    GLuint lit = 0, shadow = 0, ui = 0;
+    GLint litViewProjection = -1, litToLight = -1, litCamera = -1;
+    GLint shadowViewProjection = -1, shadowGround = -1;
+    GLint uiTransform = -1, uiAtlas = -1, uiOnEdge = -1;
+
+    std::unordered_map<std::string, int> meshIds;
+    std::vector<GpuMesh> meshes;
+    std::vector<std::vector<Instance>> opaque, transparent;
+    std::vector<Instance> uploaded;
+    GLuint instanceVbo = 0;
+
+    GLuint shadowVao = 0, shadowCorners = 0, shadowBlobs = 0;
+    std::vector<Vec4> blobs;
+
+    GLuint uiVao = 0, uiVbo = 0, atlas = 0;
+    UiBatch trailBatch, worldBatch, screenBatch;
+
+    ParticleBursts bursts;
+    std::unordered_map<Handle, Trail> trails;
+    std::unordered_map<std::string, MeshData> skinSources;
+    std::unordered_map<Handle, GpuMesh> skinMeshes;
+    std::vector<Skinned> skinned;
+    std::vector<Text*> worldTexts;
+    RenderStats stats;
+
+    explicit Impl(bool glesShaders);
+    ~Impl();
+
+    int MeshIndex(const std::string& id);
+    GpuMesh Upload(const MeshData& data, GLenum usage);
+    void Release(GpuMesh& mesh);
+
+    void Collect(const Camera* camera, double now);
+    void CollectObject(GameObject& object, double now);
+    void AddMesh(GameObject& object, const MeshRenderer& renderer);
+    void AddSkinned(GameObject& object, const SkinnedMesh& skin);
+    void AddParticles(double now);
+    void AddTrails(const Camera& camera, double now);
+    void AddWorldTexts(const Camera& camera);
+    void AddCanvases(const Camera* camera);
+    void AddCanvas(const Canvas& canvas, const glm::mat4& toTarget, UiBatch& batch, float fontUnit);
+
+    void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
+    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
+    void DrawShadows(const glm::mat4& viewProjection);
+    void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest);
+};
+
+SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
+    using namespace shaders;
+    lit = BuildProgram(WithVersion(kLitVertex, gles), WithVersion(kLitFragment, gles), "mesh");
+    shadow = BuildProgram(WithVersion(kShadowVertex, gles), WithVersion(kShadowFragment, gles), "shadow");
+    ui = BuildProgram(WithVersion(kUiVertex, gles), WithVersion(kUiFragment, gles), "UI");
+    litViewProjection = glGetUniformLocation(lit, "uViewProjection");
+    litToLight = glGetUniformLocation(lit, "uToLight");
+    litCamera = glGetUniformLocation(lit, "uCameraPosition");
+    shadowViewProjection = glGetUniformLocation(shadow, "uViewProjection");
+    shadowGround = glGetUniformLocation(shadow, "uGroundY");
+    uiTransform = glGetUniformLocation(ui, "uTransform");
+    uiAtlas = glGetUniformLocation(ui, "uAtlas");
+    uiOnEdge = glGetUniformLocation(ui, "uOnEdge");
+    glGenBuffers(1, &instanceVbo);
+
+    glGenVertexArrays(1, &shadowVao);
+    glBindVertexArray(shadowVao);
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &shadowCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &shadowBlobs);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBlobs);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    glVertexAttribDivisor(1, 1);
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(UiVertex, position));
+    attribute(1, 2, offsetof(UiVertex, local));
+    attribute(2, 3, offsetof(UiVertex, shape));
+    attribute(3, 4, offsetof(UiVertex, color));
+    attribute(4, 3, offsetof(UiVertex, text));
+    glBindVertexArray(0);
+
+    const FontAtlas& fonts = FontAtlas::Default();
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts.Width(), fonts.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 fonts.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+SceneRenderer::Impl::~Impl() {
+    for (GpuMesh& mesh : meshes)
+        Release(mesh);
+    for (auto& [handle, mesh] : skinMeshes)
+        Release(mesh);
+    const GLuint buffers[] = {instanceVbo, shadowCorners, shadowBlobs, uiVbo};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {shadowVao, uiVao};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteTextures(1, &atlas);
+    glDeleteProgram(lit);
+    glDeleteProgram(shadow);
+    glDeleteProgram(ui);
+}
+
+GpuMesh SceneRenderer::Impl::Upload(const MeshData& data, GLenum usage) {
+    GpuMesh mesh;
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh.radius = data.RadiusXZ();
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 usage);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glGenBuffers(1, &mesh.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint k = 2; k <= 6; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribDivisor(k, 1);
+    }
+    SetInstanceAttributes(0);
+    glBindVertexArray(0);
+    return mesh;
+}
+
+void SceneRenderer::Impl::Release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    const GLuint buffers[] = {mesh.vbo, mesh.ibo};
+    glDeleteBuffers(2, buffers);
+    mesh = {};
+}
+
+int SceneRenderer::Impl::MeshIndex(const std::string& id) {
+    if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
+    meshes.push_back(Upload(BuildMesh(id), GL_STATIC_DRAW));
+    opaque.emplace_back();
+    transparent.emplace_back();
+    const int index = static_cast<int>(meshes.size() - 1);
+    meshIds.emplace(id, index);
+    return index;
+}
+
+void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& renderer) {
+    const int index = MeshIndex(renderer.mesh);
+    const Transform& at = object.transform();
+    glm::mat4 model = at.LocalToWorld();
+    if (renderer.mesh == "floor") model = model * FloorBox(object);
+    const MaterialRef& material = renderer.GetMaterial();
+    const Vec4 color = material ? material->color : kDefaultColor;
+    (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(index)].push_back({model, color});
+
+    const Vec3 position = at.Position();
+    if (position.y <= kShadowAbove || ParentHasMesh(object)) return;
+    const Vec3 scale = glm::abs(at.LossyScale());
+    const float radius =
+        std::clamp(meshes[static_cast<std::size_t>(index)].radius * std::max(scale.x, scale.z), 0.2f, 3.0f);
+    const float strength = 0.45f * std::clamp(1.0f - position.y / 10.0f, 0.2f, 1.0f);
+    blobs.push_back({position.x, position.z, radius * 1.15f, strength});
+}
+
+void SceneRenderer::Impl::AddSkinned(GameObject& object, const SkinnedMesh& skin) {
+    auto source = skinSources.find(skin.mesh);
+    if (source == skinSources.end()) source = skinSources.emplace(skin.mesh, BuildMesh(skin.mesh)).first;
+    std::vector<float> weights;
+    for (int i = 0; i < skin.BlendShapeCount(); ++i)
+        weights.push_back(skin.GetBlendShapeWeight(i));
+    MeshData blended = source->second;
+    const std::vector<Vec3> positions = BlendedPositions(blended, weights);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        blended.vertices[i].position = positions[i];
+    auto mesh = skinMeshes.find(skin.GetHandle());
+    if (mesh == skinMeshes.end()) {
+        mesh = skinMeshes.emplace(skin.GetHandle(), Upload(blended, GL_DYNAMIC_DRAW)).first;
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->second.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(blended.vertices.size() * sizeof(Vertex)),
+                        blended.vertices.data());
+    }
+    const MaterialRef& material = skin.GetMaterial();
+    const Vec4 base = material ? material->color : kDefaultColor;
+    // The mouth and eyes are a dark shade of the face's colour, so they show on a body of that colour.
+    skinned.push_back({skin.GetHandle(), object.transform().LocalToWorld(), Vec4(Vec3(base) * kMouthShade, 1.0f)});
+}
+
+void SceneRenderer::Impl::CollectObject(GameObject& object, double now) {
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyPending() || !component->Enabled()) continue;
+        Component* c = component.get();
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+            AddMesh(object, *mesh);
+        } else if (auto* skin = dynamic_cast<SkinnedMesh*>(c)) {
+            AddSkinned(object, *skin);
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+            Trail& state = trails[trail->GetHandle()];
+            state.history.Add(object.transform().Position(), now, trail->time);
+            state.seen = true;
+        } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
+            bursts.Observe(*effect, object.transform().Position(), now);
+        } else if (auto* text = dynamic_cast<Text*>(c); text && !Canvas::Of(object) && !text->text.empty()) {
+            worldTexts.push_back(text);
+        }
+    }
+}
+
+void SceneRenderer::Impl::AddParticles(double now) {
+    const std::size_t index = static_cast<std::size_t>(MeshIndex("particle"));
+    for (const Burst& burst : bursts.Active())
+        for (int i = 0; i < burst.count; ++i)
+            if (const std::optional<Particle> p = ParticleAt(burst, i, now))
+                transparent[index].push_back(
+                    {glm::scale(glm::translate(glm::mat4(1.0f), p->position), Vec3(p->size)), p->color});
+}
+
+void SceneRenderer::Impl::AddTrails(const Camera& camera, double now) {
+    const Vec3 eye = camera.transform().Position();
+    for (auto it = trails.begin(); it != trails.end();) {
+        auto* renderer = static_cast<TrailRenderer*>(World::current->ResolveComponent(it->first));
+        if (!it->second.seen || !renderer) {
+            it = trails.erase(it);
+            continue;
+        }
+        it->second.seen = false;
+        const MaterialRef& material = renderer->GetMaterial();
+        trailBatch.Ribbon(it->second.history.Ribbon(now, renderer->time, renderer->width,
+                                                    material ? material->color : kDefaultColor, eye));
+        ++it;
+    }
+}
+
+void SceneRenderer::Impl::AddWorldTexts(const Camera& camera) {
+    const Quat facing = camera.transform().Rotation();
+    for (Text* text : worldTexts) {
+        const Transform& at = text->transform();
+        const float unit = kWorldTextUnit * std::abs(at.LossyScale().x);
+        const BoxMapping map{at.Position(), facing * Vec3(unit, 0.0f, 0.0f), facing * Vec3(0.0f, unit, 0.0f)};
+        worldBatch.Text(
+            map,
+            LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize), Vec2(0.0f), text->alignment),
+            text->color);
+    }
+}
+
+void SceneRenderer::Impl::AddCanvas(const Canvas& canvas, const glm::mat4& toTarget, UiBatch& batch, float fontUnit) {
+    const RectTransform* root = canvas.GetComponent<RectTransform>();
+    const Vec2 canvasSize =
+        root ? root->Size() : Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    for (RectTransform* rect : canvas.gameObject().GetComponentsInChildren<RectTransform>()) {
+        const GameObject& object = rect->gameObject();
+        const Vec2 size = rect->Size();
+        if (size.x <= 0.0f || size.y <= 0.0f) continue;
+        const std::array<Vec3, 4> corners = rect->WorldCorners();
+        const auto target = [&](const Vec3& p) { return Vec3(toTarget * Vec4(p, 1.0f)); };
+        const Vec3 bottomLeft = target(corners[0]);
+        const BoxMapping map{bottomLeft, (target(corners[3]) - bottomLeft) / size.x,
+                             (target(corners[1]) - bottomLeft) / size.y};
+        if (const auto* image = object.GetComponent<Image>(); image && image->Enabled()) {
+            Vec4 color = image->color;
+            if (const auto* button = object.GetComponent<Button>(); button && !button->interactable)
+                color = Vec4(Vec3(color) * kDisabledShade, color.w);
+            const float radius = CornerRadius(size, canvasSize);
+            if (image->type == ImageType::Filled)
+                batch.FilledRectangle(map, Vec2(0.0f), size, radius, color, image->fillMethod, image->ClampedFill());
+            else
+                batch.Rectangle(map, Vec2(0.0f), size, radius, color);
+        }
+        if (const auto* slider = object.GetComponent<Slider>(); slider && slider->Enabled()) {
+            const float value = slider->NormalizedValue() * size.x;
+            const float track = size.y * 0.4f;
+            const float shade = slider->interactable ? 1.0f : kDisabledShade;
+            batch.Rectangle(map, {0.0f, (size.y - track) * 0.5f}, {size.x, track}, track * 0.5f,
+                            {0.85f * shade, 0.85f * shade, 0.85f * shade, 0.9f});
+            batch.Rectangle(map, {0.0f, (size.y - track) * 0.5f}, {value, track}, track * 0.5f,
+                            {1.0f * shade, 0.6f * shade, 0.2f * shade, 1.0f});
+            batch.Rectangle(map, {value - size.y * 0.5f, 0.0f}, Vec2(size.y), size.y * 0.5f,
+                            {shade, shade, shade, 1.0f});
+        }
+        if (const auto* text = object.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
+            batch.Text(map,
+                       LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize) * fontUnit, size,
+                                  text->alignment),
+                       text->color);
+    }
+}
+
+// World canvases turn about their origin to face the camera, so counters and pop-ups read from any angle.
+void SceneRenderer::Impl::AddCanvases(const Camera* camera) {
+    const UiSystem* system = UiSystem::Find();
+    if (!system) return;
+    for (const Canvas* canvas : system->CanvasesInDrawOrder()) {
+        if (canvas->mode == CanvasMode::Screen) {
+            AddCanvas(*canvas, glm::mat4(1.0f), screenBatch, 1.0f);
+            continue;
+        }
+        if (!camera) continue;
+        const Transform& root = canvas->transform();
+        const Quat facing = camera->transform().Rotation();
+        const float scale = std::abs(root.LossyScale().x);
+        glm::mat4 billboard(1.0f);
+        billboard[0] = Vec4(facing * Vec3(scale, 0.0f, 0.0f), 0.0f);
+        billboard[1] = Vec4(facing * Vec3(0.0f, scale, 0.0f), 0.0f);
+        billboard[2] = Vec4(facing * Vec3(0.0f, 0.0f, scale), 0.0f);
+        billboard[3] = Vec4(root.Position(), 1.0f);
+        AddCanvas(*canvas, billboard * glm::inverse(root.LocalToWorld()), worldBatch, kWorldCanvasFontUnit);
+    }
+}
+
+void SceneRenderer::Impl::Collect(const Camera* camera, double now) {
+    for (auto& group : opaque)
+        group.clear();
+    for (auto& group : transparent)
+        group.clear();
+    blobs.clear();
+    skinned.clear();
+    worldTexts.clear();
+    trailBatch.Clear();
+    worldBatch.Clear();
+    screenBatch.Clear();
+    World::current->VisitActive([&](GameObject& object) {
+        CollectObject(object, now);
+        return true;
+    });
+    bursts.EndFrame(now);
+    AddParticles(now);
+    if (camera) {
+        AddTrails(*camera, now);
+        AddWorldTexts(*camera);
+    }
+    AddCanvases(camera);
+}
+
+void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].empty()) continue;
+        const GpuMesh& mesh = meshes[i];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        SetInstanceAttributes(offset * sizeof(Instance));
+        const auto count = static_cast<GLsizei>(groups[i].size());
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += mesh.indexCount / 3 * count;
+        offset += groups[i].size();
+    }
+}
+
+void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera) {
+    uploaded.clear();
+    for (const auto* groups : {&opaque, &transparent})
+        for (const auto& group : *groups)
+            uploaded.insert(uploaded.end(), group.begin(), group.end());
+    for (const Skinned& skin : skinned)
+        uploaded.push_back({skin.model, skin.color});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded.size() * sizeof(Instance)), uploaded.data(),
+                 GL_STREAM_DRAW);
+
+    glUseProgram(lit);
+    glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vec3 toLight = -(QuatFromEuler(kLightEuler) * kVecForward);
+    glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
+    const Vec3 eye = camera.transform().Position();
+    glUniform3fv(litCamera, 1, glm::value_ptr(eye));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    std::size_t offset = 0;
+    DrawGroups(opaque, offset);
+
+    DrawShadows(viewProjection);
+    glUseProgram(lit);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawGroups(transparent, offset);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Skinned& skin : skinned) {
+        const GpuMesh& mesh = skinMeshes.at(skin.handle);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        SetInstanceAttributes(offset++ * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += mesh.indexCount / 3;
+    }
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
+    if (blobs.empty()) return;
+    glUseProgram(shadow);
+    glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(shadowGround, kGroundY);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBlobs);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs.size() * sizeof(Vec4)), blobs.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size()));
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(blobs.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest) {
+    if (batch.vertices.empty()) return;
+    glUseProgram(ui);
+    glUniformMatrix4fv(uiTransform, 1, GL_FALSE, glm::value_ptr(transform));
+    glUniform1i(uiAtlas, 0);
+    glUniform1f(uiOnEdge, FontAtlas::kOnEdge);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(batch.vertices.size() / 3);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+SceneRenderer::SceneRenderer(bool glesShaders) : impl_(std::make_unique<Impl>(glesShaders)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+RenderStats SceneRenderer::Draw(int width, int height) {
+    const auto started = std::chrono::steady_clock::now();
+    Impl& r = *impl_;
+    r.stats = {};
+    const Camera* camera = Runtime::Exists() ? Camera::Main() : nullptr;
+    const Vec4 background = camera ? camera->backgroundColor : kNoCameraBackground;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(background.x, background.y, background.z, background.w);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (Runtime::Exists()) {
+        glFrontFace(GL_CW); // the engine's axes (x right, y up, z forward) turn outward faces clockwise on screen
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthFunc(GL_LESS);
+        r.Collect(camera, Time::NowPrecise());
+        if (camera) {
+            const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+            r.DrawMeshes(viewProjection, *camera);
+            r.DrawUi(r.trailBatch, viewProjection, true);
+            r.DrawUi(r.worldBatch, viewProjection, false);
+        }
+        const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
+                                            static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
+        r.DrawUi(r.screenBatch, screen, false);
+        glEnable(GL_DEPTH_TEST);
+    }
+    r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return r.stats;
+}
+
+std::vector<unsigned char> SceneRenderer::ReadPixels(int width, int height) const {
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
+    if (pixels.empty()) return pixels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up.
+    std::vector<unsigned char> row(rowBytes);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+        unsigned char* bottom = pixels.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        std::copy(top, top + rowBytes, row.begin());
+        std::copy(bottom, bottom + rowBytes, top);
+        std::copy(row.begin(), row.end(), bottom);
+    }
+    return pixels;
+}
+
+} // namespace render

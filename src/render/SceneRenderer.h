@@ -1,0 +1,39 @@
+#pragma once
+// Draws the running game: every active mesh of the scene lit by one light, blob shadows, particles, trails and
+// mouths, then the UI canvases over it. It only reads the scene; the front end calls it once a frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    double cpuMs = 0.0;
+};
+
+class SceneRenderer {
+public:
+    // Needs a current GL context (3.3 core, or ES 3.0 with `glesShaders`); throws std::runtime_error with the
+    // compiler's message if a shader does not build, or if a font cannot be read.
+    explicit SceneRenderer(bool glesShaders = false);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the running Runtime's scene (3D, then screen UI) into the bound framebuffer of this size.
+    RenderStats Draw(int width, int height);
+    // The bound framebuffer, top row first, RGBA8.
+    std::vector<unsigned char> ReadPixels(int width, int height) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG file; false when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+
+} // namespace render

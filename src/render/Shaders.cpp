@@ -1,0 +1,123 @@
+#include "render/Shaders.h"
+
+namespace render::shaders {
+
+std::string WithVersion(const char* body, bool gles) {
+    return std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + body;
+}
+
+// Instanced meshes: a model matrix and a colour per instance.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// One directional light wrapped softly round the shape, an ambient floor, and a rim light at grazing angles.
+const char* const kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uCameraPosition;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float light = max(dot(n, uToLight), 0.0);
+    float wrapped = 0.5 + 0.5 * dot(n, uToLight);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    vec3 shade = vColor.rgb * (0.42 + 0.2 * wrapped + 0.5 * light) + vec3(0.3 * rim);
+    fragColor = vec4(min(shade, vec3(1.0)), vColor.a);
+}
+)";
+
+// A soft dark disc on the ground: (x, z, radius, strength) per instance.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aBlob;
+uniform mat4 uViewProjection;
+uniform float uGroundY;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+    vCorner = aCorner;
+    vStrength = aBlob.w;
+    vec3 world = vec3(aBlob.x + aCorner.x * aBlob.z, uGroundY, aBlob.y + aCorner.y * aBlob.z);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec2 vCorner;
+in float vStrength;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float fade = 1.0 - smoothstep(0.35, 1.0, length(vCorner));
+    fragColor = vec4(0.0, 0.0, 0.0, fade * vStrength);
+}
+)";
+
+// UI and ribbons: a position, the point in its rectangle (for rounded corners), the rectangle's half size and
+// corner radius, a colour, and a glyph's atlas point when the third text value is 1.
+const char* const kUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec3 aShape;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aText;
+uniform mat4 uTransform;
+out vec2 vLocal;
+out vec3 vShape;
+out vec4 vColor;
+out vec3 vText;
+void main() {
+    vLocal = aLocal;
+    vShape = aShape;
+    vColor = aColor;
+    vText = aText;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vLocal;
+in vec3 vShape;
+in vec4 vColor;
+in vec3 vText;
+uniform sampler2D uAtlas;
+uniform float uOnEdge;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    if (vText.z > 0.5) {
+        float distance = texture(uAtlas, vText.xy).r;
+        float width = max(fwidth(distance) * 0.7, 0.001);
+        coverage = smoothstep(uOnEdge - width, uOnEdge + width, distance);
+    } else if (vShape.z > 0.0) {
+        vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        coverage = clamp(0.5 - outside / max(fwidth(outside), 0.0001), 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+} // namespace render::shaders

@@ -1,0 +1,56 @@
+#include "render/UiBatch.h"
+
+#include "render/UiGeometry.h"
+
+namespace render {
+
+void UiBatch::Shape(const BoxMapping& map, Vec2 min, Vec2 size, float radius, const Vec4& color,
+                    const std::vector<Vec2>& unitTriangles) {
+    const Vec2 half = size * 0.5f;
+    const Vec3 shape(half, std::min(radius, std::min(half.x, half.y)));
+    for (const Vec2& unit : unitTriangles) {
+        const Vec2 local = unit * size - half;
+        vertices.push_back({map.At(min + unit * size), local, shape, color, Vec3(0.0f)});
+    }
+}
+
+void UiBatch::Rectangle(const BoxMapping& map, Vec2 min, Vec2 size, float radius, const Vec4& color) {
+    FilledRectangle(map, min, size, radius, color, platform::FillMethod::Horizontal, 1.0f);
+}
+
+void UiBatch::FilledRectangle(const BoxMapping& map, Vec2 min, Vec2 size, float radius, const Vec4& color,
+                              platform::FillMethod method, float amount) {
+    if (color.w <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+    Shape(map, min, size, radius, color, FillTriangles(method, amount));
+}
+
+void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color) {
+    if (color.w <= 0.0f) return;
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const auto corner = [&](float x, float y, float u, float v) {
+            vertices.push_back({map.At({x, y}), Vec2(0.0f), Vec3(0.0f), color, Vec3(u, v, 1.0f)});
+        };
+        corner(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
+        corner(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
+        corner(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
+        corner(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
+        corner(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
+        corner(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
+    }
+}
+
+void UiBatch::Ribbon(const std::vector<RibbonVertex>& strip) {
+    const auto add = [&](const RibbonVertex& v) {
+        vertices.push_back({v.position, Vec2(0.0f), Vec3(0.0f), v.color, Vec3(0.0f)});
+    };
+    for (std::size_t i = 0; i + 3 < strip.size(); i += 2) {
+        add(strip[i]);
+        add(strip[i + 1]);
+        add(strip[i + 3]);
+        add(strip[i]);
+        add(strip[i + 3]);
+        add(strip[i + 2]);
+    }
+}
+
+} // namespace render

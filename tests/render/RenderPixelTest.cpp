@@ -1,0 +1,105 @@
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "render/OffscreenContext.h"
+#include "render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSize = 64;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const std::vector<unsigned char>& rgba, int x, int yFromTop) {
+    const std::size_t at = (static_cast<std::size_t>(yFromTop) * kSize + static_cast<std::size_t>(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class ScreenSize {
+public:
+    ScreenSize(int width, int height) : width_(Screen::Width()), height_(Screen::Height()) {
+        Screen::SetSize(width, height);
+    }
+    ~ScreenSize() { Screen::SetSize(width_, height_); }
+
+private:
+    int width_, height_;
+};
+
+// A camera five units before the origin looking along z, a red cube at the origin, a green disc to its right
+// facing the camera, and a yellow square on a screen canvas above the centre.
+void BuildScene() {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+    eye.AddComponent<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    GameObject::Create("Cube").AddComponent<MeshRenderer>("cube", MakeMaterial("Red", {1.0f, 0.0f, 0.0f, 1.0f}));
+    GameObject& disc = GameObject::Create("Disc");
+    disc.transform().SetPosition({1.8f, 0.0f, 0.0f});
+    disc.transform().SetLocalScale(Vec3(0.5f));
+    disc.AddComponent<MeshRenderer>("flash", MakeMaterial("Green", {0.0f, 1.0f, 0.0f, 1.0f}));
+
+    RectTransform& canvas = RectTransform::Create("Canvas", nullptr);
+    auto& screen = canvas.gameObject().AddComponent<Canvas>();
+    screen.scaleWithScreenSize = false;
+    RectTransform& mark = RectTransform::Create("Mark", &canvas.transform(), {10.0f, 10.0f});
+    mark.anchoredPosition = {0.0f, 24.0f};
+    mark.gameObject().AddComponent<Image>().color = {1.0f, 1.0f, 0.0f, 1.0f};
+}
+
+} // namespace
+
+TEST(RenderPixels, DrawsAKnownSceneOverTheCameraBackground) {
+    std::unique_ptr<render::OffscreenContext> gl;
+    try {
+        gl = std::make_unique<render::OffscreenContext>(kSize, kSize);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "no offscreen GL context on this machine: " << e.what();
+    }
+    const ScreenSize screen(kSize, kSize);
+    Runtime runtime;
+    BuildScene();
+    runtime.Frame();
+    render::SceneRenderer renderer(gl->IsGles());
+    const render::RenderStats stats = renderer.Draw(kSize, kSize);
+    const std::vector<unsigned char> pixels = renderer.ReadPixels(kSize, kSize);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize * 4));
+
+    const Rgb background{51, 102, 153};
+    for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
+        EXPECT_TRUE(Near(PixelAt(pixels, x, y), background)) << "corner " << x << "," << y;
+    const Rgb cube = PixelAt(pixels, kSize / 2, kSize / 2);
+    EXPECT_GT(cube.r, 100);
+    EXPECT_LT(cube.g, cube.r / 2) << "the centre shows the red cube";
+    const Rgb disc = PixelAt(pixels, 52, kSize / 2);
+    EXPECT_GT(disc.g, 100) << "a one-sided face towards the camera is kept, so winding and culling agree";
+    EXPECT_LT(disc.r, disc.g / 2);
+    EXPECT_TRUE(Near(PixelAt(pixels, kSize / 2, kSize / 2 - 24), {255, 255, 0}, 8)) << "screen UI on top";
+    EXPECT_GE(stats.drawCalls, 3);
+    EXPECT_GT(stats.triangles, 12);
+
+    const std::filesystem::path png = std::filesystem::temp_directory_path() / "frimblo_render_test.png";
+    EXPECT_TRUE(render::WritePng(png.string(), kSize, kSize, pixels));
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    std::filesystem::remove(png);
+    EXPECT_FALSE(render::WritePng(png.string(), kSize, kSize, {1, 2, 3})) << "pixels that do not fill the size";
+}
