@@ -19,4 +19,11 @@ template <class Container> decltype(auto) At(Container& items, long long index, 
     return items[static_cast<std::size_t>(index)];
 }
 
+// The object a lookup found, or a std::logic_error naming what the scene lacks: a missing scene object ends
+// the operation with one error line instead of a null dereference.
+template <class T> T& Require(T* found, const char* what) {
+    if (!found) throw std::logic_error(std::string(what) + " is missing from the scene");
+    return *found;
+}
+
 } // namespace platform

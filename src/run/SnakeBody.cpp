@@ -3,6 +3,7 @@
 #include "camera/CameraShake.h"
 #include "data/GameConstants.h"
 #include "meta/SoundManager.h"
+#include "platform/Checked.h"
 #include "platform/Haptics.h"
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
@@ -160,7 +161,7 @@ void SnakeBody::HandleObstacle(GameObject& obstacle, int index) {
         return;
     }
     if (Name::Contains(obstacle.Name(), Name::Cube)) {
-        if (auto* animator = obstacle.transform().Parent()->gameObject().GetComponent<Animator>())
+        if (auto* animator = Require(obstacle.transform().Parent(), "the crusher's parent").gameObject().GetComponent<Animator>())
             animator->SetEnabled(false);
         return;
     }

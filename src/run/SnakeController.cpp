@@ -66,12 +66,12 @@ void SnakeController::InitializeLevel() {
     UpdateScore(m_cash);
     xCount = 1;
 
-    GameObject& floor = *GameObject::Find(Name::Floor);
+    GameObject& floor = Require(GameObject::Find(Name::Floor), "the \"Floor\" object");
     floorCollider = floor.GetComponent<BoxCollider>();
-    maxFloorLength = floorCollider->WorldBounds().max.z + 5.0f;
+    maxFloorLength = Require(floorCollider.Get(), "the floor's box collider").WorldBounds().max.z + 5.0f;
 
-    Transform& frame = *m_cashText->transform().Parent();
-    Transform& canvas = *frame.Parent();
+    Transform& frame = Require(m_cashText->transform().Parent(), "the cash counter's frame");
+    Transform& canvas = Require(frame.Parent(), "the cash counter's canvas");
     canvasObj = canvas.gameObject();
     canvas.gameObject().GetComponent<RectTransform>()->anchoredPosition = {1.0f, 1.0f};
     canvas.SetLocalScale(kVecOne);
@@ -115,10 +115,10 @@ void SnakeController::ChooseFinish() {
         blockLayout = parent->GetChild(2).gameObject();
         return;
     }
-    GameObject& face = *GameObject::FindWithTag(Tag::Face);
+    GameObject& face = Require(GameObject::FindWithTag(Tag::Face), "the character's \"Face\"");
     m_Face = face;
     m_FaceSkin = face.GetComponent<SkinnedMesh>();
-    Transform& character = *face.transform().Parent()->Parent();
+    Transform& character = Require(Require(face.transform().Parent(), "the face's parent").Parent(), "the character");
     character.GetChild(2).gameObject().SetActive(false);
     face.transform().GetChild(0).gameObject().SetActive(false);
     camTarget = character.GetChild(3).gameObject();

@@ -3,6 +3,7 @@
 #include "camera/CameraShake.h"
 #include "data/GameConstants.h"
 #include "meta/SoundManager.h"
+#include "platform/Checked.h"
 #include "platform/Haptics.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
@@ -50,7 +51,7 @@ void SnakeController::OnTriggerEnter(Collider& other) {
         touched.SetTag(Tag::Untagged);
         magnetCollider->SetEnabled(false);
         Haptics::Pulse(HapticKind::MediumImpact);
-        m_cashText->transform().Parent()->gameObject().SetActive(false);
+        Require(m_cashText->transform().Parent(), "the cash counter's frame").gameObject().SetActive(false);
         PassDonut(0, touched.transform().GetChild(1).gameObject());
         CompleteLevel();
         return;
@@ -87,7 +88,7 @@ void SnakeController::HandleObstacle(GameObject& obstacle) {
         return;
     }
     if (Name::Contains(obstacle.Name(), Name::Cube)) {
-        Transform& parent = *obstacle.transform().Parent();
+        Transform& parent = Require(obstacle.transform().Parent(), "the crusher's parent");
         if (auto* animator = parent.gameObject().GetComponent<Animator>()) animator->SetEnabled(false);
         Destroy(parent.GetChild(2).gameObject());
         Destroy(obstacle);

@@ -51,7 +51,7 @@ void SnakeController::StopForFinish() {
     MagnetImg->SetActive(false);
     ShieldImg->SetActive(false);
     magnetCollider->SetEnabled(false);
-    m_cashText->transform().Parent()->gameObject().SetActive(false);
+    Require(m_cashText->transform().Parent(), "the cash counter's frame").gameObject().SetActive(false);
     GameConstants::IsPlayerMoving = false;
 }
 
@@ -98,7 +98,7 @@ Sequence SnakeController::Level_Complete_Init() {
         follow->generalOffset = {0.0f, 10.0f, -10.0f};
         follow->endView = false;
     }
-    Transform& character = *face.transform().Parent()->Parent();
+    Transform& character = Require(Require(face.transform().Parent(), "the face's parent").Parent(), "the character");
     if (BodyParts.empty()) {
         FollowBoth(camTarget.Get());
         if (CameraFollow* follow = Follow()) follow->minDistance = 50.0f;
@@ -163,7 +163,7 @@ Sequence SnakeController::ShowUnservedCustomers() {
     for (GameObject* target : GameObject::FindGameObjectsWithTag(Tag::Target)) DonutTargets.emplace_back(target);
     for (const ObjectRef& target : DonutTargets) {
         if (!target) continue;
-        GameObject& customer = target->transform().Parent()->GetChild(2).gameObject();
+        GameObject& customer = Require(target->transform().Parent(), "the target's stand").GetChild(2).gameObject();
         if (auto* animator = customer.GetComponent<Animator>()) animator->SetBool("NoDonut", true);
         co_await Wait(0.2f);
     }
@@ -192,7 +192,7 @@ void SnakeController::ShowLevelText(bool shown) {
 Sequence SnakeController::Level_Complete_Init2() {
     int multiplier = 10;
     StopForFinish();
-    blockLayout = mouth->transform().Parent()->GetChild(2).gameObject();
+    blockLayout = Require(mouth->transform().Parent(), "the cake").GetChild(2).gameObject();
     auto pointCameraAtTheCake = [this](GameObject* target) {
         FollowBoth(target);
         if (CameraFollow* follow = Follow()) {

@@ -2,6 +2,7 @@
 
 #include "camera/CameraFollow.h"
 #include "meta/SoundManager.h"
+#include "platform/Checked.h"
 #include "platform/Haptics.h"
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
@@ -98,10 +99,11 @@ void SnakeController::GrabDonut(GameObject& donut, GameObject& thief) {
 }
 
 void SnakeController::PassDonut(int index, GameObject& target) {
-    Transform& stand = *target.transform().Parent();
+    Transform& stand = Require(target.transform().Parent(), "the target's stand");
     if (GameObject* endLine = GameObject::FindWithTag(Tag::EndLine)) objectToFlicker = endLine->transform().GetChild(1).gameObject();
     if (!cakeEnding && m_Face)
-        if (auto* animator = m_Face->transform().Parent()->gameObject().GetComponent<Animator>()) animator->SetBool("End", true);
+        if (auto* animator = Require(m_Face->transform().Parent(), "the face's parent").gameObject().GetComponent<Animator>())
+            animator->SetBool("End", true);
     target.SetTag(Tag::Untagged);
     MagnetImg->SetActive(false);
     ShieldImg->SetActive(false);
