@@ -7,19 +7,15 @@
 
 using namespace platform;
 
-namespace {
-SnakeBody& PieceOf(GameObject& piece) { return *piece.GetComponent<SnakeBody>(); }
-} // namespace
-
 void TriggerJuice::AddLayer(GameObject& piece) {
-    if (childIndex == 5) PieceOf(piece).AddTopJuice(materialIndex);
-    if (childIndex == 3) PieceOf(piece).AddBottomJuice(materialIndex);
+    if (childIndex == 5) SnakeBody::Of(piece).AddTopJuice(materialIndex);
+    if (childIndex == 3) SnakeBody::Of(piece).AddBottomJuice(materialIndex);
 }
 
-void TriggerCream::AddLayer(GameObject& piece) { PieceOf(piece).AddCreamPink(creamIndex, materialYellowIndex); }
+void TriggerCream::AddLayer(GameObject& piece) { SnakeBody::Of(piece).AddCreamPink(creamIndex, materialYellowIndex); }
 
 void TriggerToppings::AddLayer(GameObject& piece) {
-    SnakeBody& body = PieceOf(piece);
+    SnakeBody& body = SnakeBody::Of(piece);
     switch (childIndex) {
     case 1: body.AddBunties(); break;
     case 2: body.AddNuts(); break;
@@ -35,17 +31,17 @@ void TriggerToppings::AddLayer(GameObject& piece) {
 void TriggerPlate::AddLayer(GameObject& piece) {
     if (Plates) Tween::ShakePosition(Plates->transform(), {0.0f, 0.4f, 0.0f}, 0.2f);
     if (plateAnim) plateAnim->SetTrigger("Plate");
-    PieceOf(piece).AddPlate();
+    SnakeBody::Of(piece).AddPlate();
 }
 
 void TriggerFry::AddLayer(GameObject& piece) {
-    PieceOf(piece).Fry();
+    SnakeBody::Of(piece).Fry();
     if (SmokeBurst) SmokeBurst->Play();
 }
 
 void TriggerShapeChange::AddLayer(GameObject& piece) {
     const Vec3 at = piece.transform().Position();
-    PieceOf(piece).ChangeShape(shapeIndex);
+    SnakeBody::Of(piece).ChangeShape(shapeIndex);
     if (ParticleEffect* burst = shapeParticle.Get()) {
         burst->transform().SetPosition(at);
         burst->Play();

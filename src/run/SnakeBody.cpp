@@ -33,6 +33,8 @@ void LittleShake() {
 
 } // namespace
 
+SnakeBody& SnakeBody::Of(GameObject& piece) { return Require(piece.GetComponent<SnakeBody>(), "a donut piece's SnakeBody"); }
+
 void SnakeBody::OnEnable() { SetUpPiece(); }
 
 // Each activation: find the chain, read the decorations shown on the piece into a fresh record, show them.

@@ -40,6 +40,9 @@ public:
     int UpperCounter = 0;
     bool canStack = true;
 
+    // The piece component of a donut object; a std::logic_error when the object is no donut piece.
+    static SnakeBody& Of(platform::GameObject& piece);
+
     void InitializeReplace();
     void StopTween();
     void ResetScale(platform::GameObject& object);

@@ -73,10 +73,10 @@ void SnakeController::InitializeLevel() {
     Transform& frame = Require(m_cashText->transform().Parent(), "the cash counter's frame");
     Transform& canvas = Require(frame.Parent(), "the cash counter's canvas");
     canvasObj = canvas.gameObject();
-    canvas.gameObject().GetComponent<RectTransform>()->anchoredPosition = {1.0f, 1.0f};
+    Require(canvas.gameObject().GetComponent<RectTransform>(), "the cash canvas's rectangle").anchoredPosition = {1.0f, 1.0f};
     canvas.SetLocalScale(kVecOne);
     canvas.SetRotation(QuatIdentity());
-    frame.gameObject().GetComponent<RectTransform>()->anchoredPosition = {-3.5f, 1.5f};
+    Require(frame.gameObject().GetComponent<RectTransform>(), "the cash frame's rectangle").anchoredPosition = {-3.5f, 1.5f};
 
     GameConstants::IsPlayerMoving = false;
     finishlineCrossed = changeScale = isMagnetic = isShieldActive = gateCrossed = reachEnd = false;
@@ -196,7 +196,7 @@ void SnakeController::LayOutColumns(float headY) {
 void SnakeController::GrowSnake(GameObject& donut) {
     Haptics::Pulse(HapticKind::MediumImpact);
     std::erase_if(DroppedParts, [&](const ObjectRef& dropped) { return dropped.GetHandle() == donut.GetHandle(); });
-    SnakeBody& body = *donut.GetComponent<SnakeBody>();
+    SnakeBody& body = SnakeBody::Of(donut);
     body.is_attached = true;
     MakeChainBody(donut);
     m_cash += body.m_price;
@@ -243,7 +243,7 @@ void SnakeController::RemoveBodyParts(int index) {
 void SnakeController::KnockOff(GameObject& piece, int& lostPrice) {
     piece.transform().SetParent(nullptr, true);
     MakeChainBody(piece);
-    SnakeBody& body = *piece.GetComponent<SnakeBody>();
+    SnakeBody& body = SnakeBody::Of(piece);
     body.is_attached = false;
     const Vec3 at = piece.transform().Position();
     const int ahead = Random::Range(8, 20);
@@ -257,12 +257,12 @@ void SnakeController::KnockOff(GameObject& piece, int& lostPrice) {
 }
 
 void SnakeController::GrowUpward(int index) {
-    SnakeBody& grown = *At(BodyParts, index, "chain piece")->GetComponent<SnakeBody>();
+    SnakeBody& grown = SnakeBody::Of(*At(BodyParts, index, "chain piece"));
     const int above = grown.UpperLimit;
     grown.UpperLimit = above + 1;
     const TemplateRef& shape = At(shapeTemplates, Keys::Shape.Get(), "shape template");
     GameObject& copy = Instantiate(*shape, &m_BodyParts->transform());
-    SnakeBody& body = *copy.GetComponent<SnakeBody>();
+    SnakeBody& body = SnakeBody::Of(copy);
     body.is_attached = true;
     body.canStack = false;
     // A place past the end (pieces after a customer-grown one were lost) appends the piece.
@@ -288,11 +288,11 @@ void SnakeController::NormalSpeed() { GameManager::inst->SetPlayerSpeed(20.0f); 
 void SnakeController::ResetScale(GameObject& object) { object.transform().SetLocalScale(kVecOne); }
 
 void SnakeController::UpwardDonut(int index) {
-    SnakeBody& body = *At(BodyParts, index, "chain piece")->GetComponent<SnakeBody>();
+    SnakeBody& body = SnakeBody::Of(*At(BodyParts, index, "chain piece"));
     body.UpperLimit += 2;
     for (int i = index + 1; i <= index + body.UpperLimit && i < static_cast<int>(BodyParts.size()); ++i)
         if (GameObject* piece = BodyParts[static_cast<std::size_t>(i)].Get())
-            piece->GetComponent<SnakeBody>()->canStack = false;
+            SnakeBody::Of(*piece).canStack = false;
 }
 
 void SnakeController::AddCash(int amount) {

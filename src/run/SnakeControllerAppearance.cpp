@@ -39,11 +39,11 @@ Sequence SnakeController::ReplaceAllDonuts(int index) {
     for (ObjectRef& entry : donuts) {
         GameObject* old = entry.Get();
         if (!old || !old->ActiveInHierarchy()) continue;
-        const DonutLayerRef layer = old->GetComponent<SnakeBody>()->donutLayer;
+        const DonutLayerRef layer = SnakeBody::Of(*old).donutLayer;
         GameObject& copy = Instantiate(*shape, old->transform().Parent());
         copy.SetTag(Tag::Coin);
         copy.transform().SetPosition(old->transform().Position());
-        SnakeBody& body = *copy.GetComponent<SnakeBody>();
+        SnakeBody& body = SnakeBody::Of(copy);
         body.donutLayer = layer;
         body.InitializeReplace();
         Destroy(*old);
@@ -57,7 +57,7 @@ void SnakeController::ReplaceObject(int index, int shapeIndex) {
     if (shapeIndex <= 5) shapeIndex = Keys::Shape.Get();
     else if (shapeIndex == 6 && !Name::Contains(old.Name(), Name::Dough)) return;
 
-    SnakeBody& oldBody = *old.GetComponent<SnakeBody>();
+    SnakeBody& oldBody = SnakeBody::Of(old);
     const bool baked = oldBody.is_baked;
     const DonutLayerRef layer = oldBody.donutLayer;
     Destroy(old); // still readable until the end of the frame
@@ -69,7 +69,7 @@ void SnakeController::ReplaceObject(int index, int shapeIndex) {
     replacement.transform().SetParent(&m_BodyParts->transform(), true);
     replacement.transform().SetPosition(old.transform().Position());
 
-    SnakeBody& body = *replacement.GetComponent<SnakeBody>();
+    SnakeBody& body = SnakeBody::Of(replacement);
     body.donutLayer = layer; // the same record: decorations follow the piece
     body.is_attached = true;
     body.once_gate = true;

@@ -79,7 +79,7 @@ bool SnakeController::FeedPiece(std::size_t index, int& multiplier, const Vec3& 
             if (auto* label = box.transform().GetChild(0).gameObject().GetComponent<Text>())
                 label->text = std::to_string(multiplier) + "x";
     }
-    const int price = piece->GetComponent<SnakeBody>()->m_price;
+    const int price = SnakeBody::Of(*piece).m_price;
     ItemPricePopup(price);
     m_cash += price * multiplier;
     UpdateScore(m_cash);

@@ -75,7 +75,7 @@ void SnakeController::SellDonut(int index, Vec3 direction) {
     piece.transform().SetParent(nullptr, true);
     SetBodyForFlight(piece, false);
     if (auto* body = piece.GetComponent<Rigidbody>()) body->AddForce(direction * 3.5f, ForceMode::Impulse);
-    const int price = piece.GetComponent<SnakeBody>()->m_price;
+    const int price = SnakeBody::Of(piece).m_price;
     m_cash += price;
     if (BoxCollider* area = magnetCollider.Get()) area->SetCenter(area->Center() - Vec3{0.0f, 0.0f, 0.3f});
     ItemPricePopup(price);
@@ -92,7 +92,7 @@ void SnakeController::GrabDonut(GameObject& donut, GameObject& thief) {
         donut.transform().SetPosition(hand->transform().Position());
     }
     if (auto* animator = thief.GetComponentInChildren<Animator>()) animator->SetBool("Eat", true);
-    const int price = donut.GetComponent<SnakeBody>()->m_price;
+    const int price = SnakeBody::Of(donut).m_price;
     m_cash -= price;
     ItemPricePopup(-price);
     UpdateScore(m_cash);
@@ -133,7 +133,7 @@ void SnakeController::PassDonut(int index, GameObject& target) {
     if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(false);
     Tween::Move(piece.transform(), target.transform().Position(), 0.9f);
     StartSequence("MoveCharacter", MoveCharacter(customer, piece, target));
-    const int price = piece.GetComponent<SnakeBody>()->m_price;
+    const int price = SnakeBody::Of(piece).m_price;
     m_cash += price;
     UpdateScore(m_cash);
     ItemPricePopup(price);
