@@ -1,6 +1,11 @@
 // The contact pass over colliders laid along a 2 km track, 90% standing still and 10% moving every step,
-// against the same boxes and motion in Bullet's dynamic-tree broad phase with its pair cache.
-// Reported: ns_per_collider_step, the time of one step divided by the number of colliders.
+// against the same boxes and motion in Bullet's dynamic-tree broad phase with its pair cache. The track stays
+// 2 km long for every count, so the density, and the pairs of each moving box, grow with the count.
+// Both sides get the same new positions before the clock starts. Timed on our side: one contact pass (bounds
+// from the transforms of all colliders, sort, pair search, begin and end bookkeeping, no calls). Timed on
+// Bullet's: bounds of the moving boxes from their positions, their setAabb and calculateOverlappingPairs.
+// Bullet keeps a pair while its margin-widened boxes overlap, so it reports a few more pairs.
+// Reported: ns_per_collider_step, the time of one step divided by the number of colliders, and the pairs.
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
@@ -111,35 +116,37 @@ void BulletDbvt(benchmark::State& state) {
     struct Moving {
         btBroadphaseProxy* proxy;
         const Layout::Item* item;
-        btVector3 min, max;
+        Vec3 position;
     };
     std::vector<Moving> moving;
-    auto bounds = [](const Layout::Item& item, const Vec3& offset, btVector3& min, btVector3& max) {
-        const Vec3 center = item.position + offset;
+    auto bounds = [](const Layout::Item& item, const Vec3& center, btVector3& min, btVector3& max) {
         const Vec3 half = item.size * 0.5f;
         min = btVector3(center.x - half.x, center.y - half.y, center.z - half.z);
         max = btVector3(center.x + half.x, center.y + half.y, center.z + half.z);
     };
     for (const Layout::Item& item : layout.items) {
         btVector3 min, max;
-        bounds(item, platform::kVecZero, min, max);
+        bounds(item, item.position, min, max);
         // Standing boxes never pair with each other, as in the contact pass.
         const int group = item.moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
         const int mask =
             item.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         btBroadphaseProxy* proxy =
             broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, nullptr, group, mask, &dispatcher);
-        if (item.moving) moving.push_back({proxy, &item, min, max});
+        if (item.moving) moving.push_back({proxy, &item, item.position});
     }
     int step = 0;
     auto move = [&] {
         ++step;
         for (Moving& m : moving)
-            bounds(*m.item, Layout::Offset(*m.item, step), m.min, m.max);
+            m.position = m.item->position + Layout::Offset(*m.item, step);
     };
     auto update = [&] {
-        for (Moving& m : moving)
-            broadphase.setAabb(m.proxy, m.min, m.max, &dispatcher);
+        for (Moving& m : moving) {
+            btVector3 min, max;
+            bounds(*m.item, m.position, min, max);
+            broadphase.setAabb(m.proxy, min, max, &dispatcher);
+        }
         broadphase.calculateOverlappingPairs(&dispatcher);
     };
     for (int warmUp = 0; warmUp < 5; ++warmUp) {
@@ -158,13 +165,14 @@ void BulletDbvt(benchmark::State& state) {
     Report(state, total, layout.items.size(), broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
-// Fixed iteration counts: each run builds its world once.
-BENCHMARK(ContactPass)->Arg(1000)->Iterations(2000)->UseManualTime();
-BENCHMARK(ContactPass)->Arg(10000)->Iterations(400)->UseManualTime();
-BENCHMARK(ContactPass)->Arg(100000)->Iterations(60)->UseManualTime();
+// Fixed iteration counts, the same on both sides so that both see the same steps of the motion (whose period
+// is about 31 steps): each run builds its world once.
+BENCHMARK(ContactPass)->Arg(1000)->Iterations(1000)->UseManualTime();
+BENCHMARK(ContactPass)->Arg(10000)->Iterations(200)->UseManualTime();
+BENCHMARK(ContactPass)->Arg(100000)->Iterations(40)->UseManualTime();
 BENCHMARK(BulletDbvt)->Arg(1000)->Iterations(1000)->UseManualTime();
 BENCHMARK(BulletDbvt)->Arg(10000)->Iterations(200)->UseManualTime();
-BENCHMARK(BulletDbvt)->Arg(100000)->Iterations(20)->UseManualTime();
+BENCHMARK(BulletDbvt)->Arg(100000)->Iterations(40)->UseManualTime();
 
 } // namespace
 

@@ -30,10 +30,15 @@ std::uint64_t ContactPass::Key(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
 
+// Written without early exits: the sweep asks for every neighbour, and branches on its answers mispredict.
 bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
     const std::uint32_t either = a.flags | b.flags;
-    return (a.flags & b.flags & kLive) && (either & kTrigger) && (either & kBody) &&
-           (a.bodyKey == 0 || a.bodyKey != b.bodyKey);
+    return bool(a.flags & b.flags & kLive) & bool(either & kTrigger) & bool(either & kBody) &
+           ((a.bodyKey == 0) | (a.bodyKey != b.bodyKey));
+}
+
+bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
 }
 
 void ContactPass::Add(Collider& collider) {
@@ -45,45 +50,59 @@ void ContactPass::Add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
+        links_.emplace_back();
     }
     Record& record = records_[index];
     record = Record{};
     record.handle = collider.GetHandle();
     record.collider = &collider;
-    record.transform = &collider.transform();
+    watches_[index] = Watch{record.handle, &collider.transform()};
     collider.record_ = index;
     pending_.push_back(index);
 }
 
 void ContactPass::Changed(const Collider& collider) {
-    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider)
+    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
         records_[collider.record_].dirty = true;
+        watches_[collider.record_].quiet = false;
+    }
 }
 
 void ContactPass::BodyChanged(const Collider& collider) {
-    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider)
+    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
         records_[collider.record_].bodyDirty = true;
+        watches_[collider.record_].quiet = false;
+    }
+}
+
+ContactPass::Link* ContactPass::FindLink(std::vector<Link>& links, std::uint32_t partner) {
+    for (Link& link : links)
+        if (link.partner == partner) return &link;
+    return nullptr;
 }
 
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
     if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
-    return std::binary_search(pairs_.begin(), pairs_.end(), Key(a.record_, b.record_));
+    const std::vector<Link>& links = links_[a.record_];
+    return std::any_of(links.begin(), links.end(), [&](const Link& link) { return link.partner == b.record_; });
 }
 
 void ContactPass::Run() {
     events_.clear();
+    ++run_;
     ForgetChanges();
     RefreshEntries();
     RemoveDead();
     SortEntries();
     AddPending();
-    MapNeighbourhood();
-    UpdatePairs();
-    FindNewPairs();
-    MergeNewPairs();
+    DropLostPairs();
+    FindPairs();
+    EndUnseenPairs();
+    ReportEvents();
     FreeDead();
 }
 
@@ -96,12 +115,25 @@ void ContactPass::ForgetChanges() {
 // Brings the record up to date with its collider, and its entry when that changed: its flags, and its box when
 // the transform or the shape changed since the last step. True when it changed. A collider that is being
 // destroyed stays until it is gone; the calls of its contacts are skipped meanwhile.
-bool ContactPass::Refresh(std::uint32_t index, Entry& entry) {
+// Long colliders are listed apart, as the neighbourhood of a changed collider does not cover them.
+ContactPass::Outcome ContactPass::Refresh(std::uint32_t index, Entry& entry) {
+    const bool wasLong = (records_[index].flags & kLong) != 0;
+    const Outcome outcome = ReadRecord(index, entry);
+    const bool isLong = (records_[index].flags & (kLive | kLong)) == (kLive | kLong);
+    if (isLong && !wasLong) longRecords_.push_back(index);
+    if (wasLong && !isLong) std::erase(longRecords_, index);
+    return outcome;
+}
+
+ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) {
     Record& record = records_[index];
+    Watch& watch = watches_[index];
     const std::uint32_t before = record.flags;
+    const Outcome lost = (before & kLive) ? Outcome::kLost : Outcome::kSame;
+    watch.quiet = false;
     if (World::current->ResolveComponent(record.handle) != record.collider) {
         record.flags = entry.flags = kDead;
-        return false;
+        return Outcome::kDead;
     }
     const Collider& collider = *record.collider;
     bool reshaped = false;
@@ -114,32 +146,33 @@ bool ContactPass::Refresh(std::uint32_t index, Entry& entry) {
         record.shape = shape;
     }
     if (!record.live) {
-        if (before != 0) record.flags = entry.flags = 0;
-        return false;
+        record.flags = entry.flags = 0;
+        return lost;
     }
-    const std::uint64_t stamp = record.transform->ChangeStamp();
-    const bool moved = !(before & kLive) || stamp != record.stamp || reshaped;
+    const std::uint64_t stamp = watch.transform->ChangeStamp();
+    const bool moved = !(before & kLive) || stamp != watch.stamp || reshaped;
     std::uint32_t flags = kLive | (before & (kAligned | kLong));
     if (moved) {
-        record.stamp = stamp;
-        if (!PlaceBox(index, entry)) return false;
+        watch.stamp = stamp;
+        if (!PlaceBox(index, entry)) return lost;
         flags = kLive | (entry.flags & (kAligned | kLong));
     }
     const bool bodyChanged = RefreshBody(record, moved);
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return false;
+    watch.quiet = record.body.IsNull();
+    if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
-    return true;
+    return Outcome::kChanged;
 }
 
 // The world box and bounds from the transform; false, and out of every contact, when they are not numbers.
 bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     Record& record = records_[index];
     OrientedBox& box = boxes_[index];
-    const Transform& transform = *record.transform;
+    const Transform& transform = *watches_[index].transform;
     box = transform.Parent() ? OrientedBox::Place(transform.LocalToWorld(), record.shape)
                              : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
                                                   transform.LocalScale(), record.shape);
@@ -158,8 +191,10 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     entry.maxY = bounds.max.y;
     entry.minZ = bounds.min.z;
     entry.maxZ = bounds.max.z;
-    entry.flags = (box.IsAxisAligned() ? std::uint32_t(kAligned) : 0u) |
-                  (bounds.max.z - bounds.min.z > kLongExtent ? std::uint32_t(kLong) : 0u);
+    const float extent = bounds.max.z - bounds.min.z;
+    entry.flags =
+        (box.IsAxisAligned() ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
+    if (extent <= kLongExtent) reach_ = std::max(reach_, extent);
     return true;
 }
 
@@ -178,21 +213,36 @@ bool ContactPass::RefreshBody(Record& record, bool moved) {
     return true;
 }
 
+void ContactPass::Note(std::uint32_t index, Outcome outcome) {
+    switch (outcome) {
+    case Outcome::kSame:
+        break;
+    case Outcome::kChanged:
+        changedRecords_.push_back(index);
+        break;
+    case Outcome::kDead:
+        dead_.push_back(index);
+        lost_.push_back(index);
+        break;
+    case Outcome::kLost:
+        lost_.push_back(index);
+        break;
+    }
+}
+
+// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A quiet one is
+// live, and a live collider cannot be destroyed without being switched off first, which ends its quiet: so its
+// transform can be read without asking the world whether it still exists.
 void ContactPass::RefreshEntries() {
-    const std::uint32_t count = static_cast<std::uint32_t>(records_.size());
+    const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
-        // The objects are scattered on the heap: ask for those a few records ahead while this one is checked.
-        if (index + kLookAhead < count) {
-            const Record& ahead = records_[index + kLookAhead];
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(ahead.transform);
-        }
+        // The transforms are scattered on the heap: ask for those a few records ahead while this one is checked.
+        if (index + kLookAhead < count) __builtin_prefetch(watches_[index + kLookAhead].transform);
         const std::uint32_t position = position_[index];
         if (position == kNoPosition) continue; // free or pending
-        if (Refresh(index, entries_[position]))
-            changedRecords_.push_back(index);
-        else if (records_[index].flags & kDead)
-            dead_.push_back(index);
+        const Watch& watch = watches_[index];
+        if (watch.quiet && watch.transform->ChangeStamp() == watch.stamp) continue;
+        Note(index, Refresh(index, entries_[position]));
     }
 }
 
@@ -202,21 +252,56 @@ void ContactPass::RemoveDead() {
     for (std::uint32_t index : dead_)
         position_[index] = kNoPosition;
     IndexPositions();
+    MapNeighbourhood();
 }
 
-// The list was sorted on the last step and the colliders moved a little since: insertion sort is linear then.
+// The list was sorted on the last step and only changed colliders moved since: each moves to its place among
+// its neighbours. Two unchanged entries never get out of order, so when no changed one is out of order with
+// its neighbours the list is sorted; otherwise, rarely, one insertion sort pass finishes the work.
 void ContactPass::SortEntries() {
-    for (std::size_t i = 1; i < entries_.size(); ++i) {
-        if (!(entries_[i].minZ < entries_[i - 1].minZ)) continue;
-        const Entry moving = entries_[i];
-        std::size_t j = i;
-        for (; j > 0 && moving.minZ < entries_[j - 1].minZ; --j) {
-            entries_[j] = entries_[j - 1];
-            position_[entries_[j].record] = static_cast<std::uint32_t>(j);
+    for (std::uint32_t index : changedRecords_)
+        MoveToPlace(position_[index]);
+    for (std::uint32_t index : changedRecords_) {
+        if (!InPlace(position_[index])) {
+            InsertionSort();
+            break;
         }
-        entries_[j] = moving;
-        position_[moving.record] = static_cast<std::uint32_t>(j);
     }
+    MapLongOnes();
+}
+
+bool ContactPass::InPlace(std::uint32_t position) const {
+    const float minZ = entries_[position].minZ;
+    return !(position > 0 && minZ < entries_[position - 1].minZ) &&
+           !(position + 1 < entries_.size() && entries_[position + 1].minZ < minZ);
+}
+
+void ContactPass::MoveToPlace(std::uint32_t from) {
+    const Entry moving = entries_[from];
+    std::uint32_t at = from;
+    for (; at > 0 && moving.minZ < entries_[at - 1].minZ; --at)
+        Shift(at - 1, at);
+    for (; at + 1 < entries_.size() && entries_[at + 1].minZ < moving.minZ; ++at)
+        Shift(at + 1, at);
+    entries_[at] = moving;
+    position_[moving.record] = at;
+}
+
+void ContactPass::Shift(std::uint32_t from, std::uint32_t to) {
+    entries_[to] = entries_[from];
+    position_[entries_[to].record] = to;
+}
+
+void ContactPass::InsertionSort() {
+    for (std::uint32_t i = 1; i < entries_.size(); ++i)
+        if (entries_[i].minZ < entries_[i - 1].minZ) MoveToPlace(i);
+}
+
+void ContactPass::MapLongOnes() {
+    long_.clear();
+    for (std::uint32_t index : longRecords_)
+        if (position_[index] != kNoPosition) long_.push_back(position_[index]);
+    std::sort(long_.begin(), long_.end());
 }
 
 void ContactPass::AddPending() {
@@ -224,11 +309,9 @@ void ContactPass::AddPending() {
     const std::size_t oldCount = entries_.size();
     for (std::uint32_t index : pending_) {
         Entry entry{0, 0, 0, 0, 0, 0, index, 0, 0};
-        if (Refresh(index, entry)) changedRecords_.push_back(index);
-        if (entry.flags & kDead)
-            dead_.push_back(index);
-        else
-            entries_.push_back(entry);
+        const Outcome outcome = Refresh(index, entry);
+        Note(index, outcome);
+        if (outcome != Outcome::kDead) entries_.push_back(entry);
     }
     pending_.clear();
     auto byMinZ = [](const Entry& x, const Entry& y) { return x.minZ < y.minZ; };
@@ -238,6 +321,8 @@ void ContactPass::AddPending() {
     std::merge(entries_.begin(), middle, middle, entries_.end(), scratch_.begin(), byMinZ);
     entries_.swap(scratch_);
     IndexPositions();
+    MapNeighbourhood();
+    MapLongOnes();
 }
 
 void ContactPass::IndexPositions() {
@@ -245,49 +330,33 @@ void ContactPass::IndexPositions() {
         position_[entries_[p].record] = static_cast<std::uint32_t>(p);
 }
 
-// How far back along z a changed collider must look for partners, and which colliders are too long for that.
+// How far back along z a changed collider must look for partners. Moves only widen it; it is measured again
+// when colliders come or go.
 void ContactPass::MapNeighbourhood() {
     float reach = 0.0f;
-    long_.clear();
-    for (std::size_t p = 0; p < entries_.size(); ++p) {
-        const Entry& entry = entries_[p];
-        if ((entry.flags & (kLive | kLong)) == kLive)
-            reach = std::max(reach, entry.maxZ - entry.minZ);
-        else if (entry.flags & kLive)
-            long_.push_back(static_cast<std::uint32_t>(p));
-    }
+    for (const Entry& entry : entries_)
+        if ((entry.flags & (kLive | kLong)) == kLive) reach = std::max(reach, entry.maxZ - entry.minZ);
     reach_ = reach;
 }
 
-bool ContactPass::Touching(const Entry& a, const Entry& b) const {
-    if (a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY || a.minZ > b.maxZ || b.minZ > a.maxZ)
-        return false;
-    return (a.flags & b.flags & kAligned) || Overlaps(boxes_[a.record], boxes_[b.record]);
-}
-
-// Pairs whose collider went away or stopped qualifying end silently; pairs that moved apart end.
-void ContactPass::UpdatePairs() {
-    std::size_t kept = 0;
-    for (const std::uint64_t key : pairs_) {
-        const std::uint32_t positionA = position_[key >> 32];
-        const std::uint32_t positionB = position_[key & 0xffffffffu];
-        if (positionA == kNoPosition || positionB == kNoPosition) continue;
-        const Entry& a = entries_[positionA];
-        const Entry& b = entries_[positionB];
-        if (!Qualifies(a, b)) continue;
-        if (((a.flags | b.flags) & kChanged) && !Touching(a, b)) {
-            events_.push_back({records_[a.record].handle, records_[b.record].handle, false});
-            continue;
+// Pairs of a collider that went away or can no longer touch anything end silently.
+void ContactPass::DropLostPairs() {
+    for (std::uint32_t index : lost_) {
+        for (const Link& link : links_[index]) {
+            Unlink(link.partner, index);
+            --pairCount_;
         }
-        pairs_[kept++] = key;
+        links_[index].clear();
     }
-    pairs_.resize(kept);
+    lost_.clear();
 }
 
-void ContactPass::FindNewPairs() {
+// Changed colliders are taken in their order along z, so the sweep walks the list mostly forwards.
+void ContactPass::FindPairs() {
     changed_.clear();
     for (std::uint32_t index : changedRecords_)
-        if (records_[index].flags & kLive) changed_.push_back(position_[index]);
+        changed_.push_back(position_[index]);
+    std::sort(changed_.begin(), changed_.end());
     for (std::uint32_t position : changed_)
         FindPartners(position);
 }
@@ -297,44 +366,84 @@ void ContactPass::FindNewPairs() {
 void ContactPass::FindPartners(std::uint32_t position) {
     const Entry& x = entries_[position];
     const std::size_t count = entries_.size();
-    for (std::size_t j = position + 1; j < count && entries_[j].minZ <= x.maxZ; ++j)
-        Consider(x, entries_[j]);
-
+    for (std::size_t j = position + 1; j < count && entries_[j].minZ <= x.maxZ; ++j) {
+        const Entry& y = entries_[j];
+        if (OverlapAcross(x, y) & Qualifies(x, y)) Meet(x, y);
+    }
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - reach_;
     for (std::size_t j = position; j-- > 0 && entries_[j].minZ >= from;) {
         const Entry& y = entries_[j];
-        if (!(y.flags & (kChanged | kLong)) && y.maxZ >= x.minZ) Consider(y, x);
+        if (!(y.flags & (kChanged | kLong)) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(y, x)) Meet(y, x);
     }
     for (std::uint32_t j : long_) {
         if (j >= position) break;
         const Entry& y = entries_[j];
-        if (!(y.flags & kChanged) && y.maxZ >= x.minZ) Consider(y, x);
+        if (!(y.flags & kChanged) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
     }
 }
 
-// x and y overlap along z.
-void ContactPass::Consider(const Entry& x, const Entry& y) {
-    if (!Qualifies(x, y)) return;
-    if (y.minX > x.maxX || x.minX > y.maxX || y.minY > x.maxY || x.minY > y.maxY) return;
+// x and y qualify and their bounds overlap. A pair found again is marked on the lists of its changed sides, the
+// only ones looked at for pairs that were not found again. It is looked up in a changed side's list, which the
+// sweep of that collider keeps in the cache; an unchanged side's list is only touched for a new pair.
+void ContactPass::Meet(const Entry& x, const Entry& y) {
     if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
-    const std::uint64_t key = Key(x.record, y.record);
-    if (!std::binary_search(pairs_.begin(), pairs_.end(), key)) newPairs_.push_back(key);
+    const bool xChanged = (x.flags & kChanged) != 0;
+    const Entry& changed = xChanged ? x : y;
+    const Entry& other = xChanged ? y : x;
+    if (Link* link = FindLink(links_[changed.record], other.record)) {
+        link->seen = run_;
+        if (other.flags & kChanged) FindLink(links_[other.record], changed.record)->seen = run_;
+        return;
+    }
+    links_[x.record].push_back({y.record, run_});
+    links_[y.record].push_back({x.record, run_});
+    ++pairCount_;
+    begun_.push_back(Key(x.record, y.record));
 }
 
-void ContactPass::MergeNewPairs() {
-    if (newPairs_.empty()) return;
-    std::sort(newPairs_.begin(), newPairs_.end());
-    for (const std::uint64_t key : newPairs_)
+void ContactPass::Unlink(std::uint32_t index, std::uint32_t partner) {
+    std::vector<Link>& links = links_[index];
+    Link* link = FindLink(links, partner);
+    *link = links.back();
+    links.pop_back();
+}
+
+// A changed collider's pair that was not found again ended: with a call when its sides still qualify, so they
+// moved apart; silently when a trigger flag or a body went.
+void ContactPass::EndUnseenPairs() {
+    for (std::uint32_t index : changedRecords_) {
+        std::vector<Link>& links = links_[index];
+        for (std::size_t i = 0; i < links.size();) {
+            if (links[i].seen == run_) {
+                ++i;
+                continue;
+            }
+            const std::uint32_t partner = links[i].partner;
+            links[i] = links.back();
+            links.pop_back();
+            Unlink(partner, index);
+            --pairCount_;
+            if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
+                ended_.push_back(Key(index, partner));
+        }
+    }
+}
+
+void ContactPass::ReportEvents() {
+    std::sort(ended_.begin(), ended_.end());
+    std::sort(begun_.begin(), begun_.end());
+    for (const std::uint64_t key : ended_)
+        events_.push_back({records_[key >> 32].handle, records_[key & 0xffffffffu].handle, false});
+    for (const std::uint64_t key : begun_)
         events_.push_back({records_[key >> 32].handle, records_[key & 0xffffffffu].handle, true});
-    mergedPairs_.resize(pairs_.size() + newPairs_.size());
-    std::merge(pairs_.begin(), pairs_.end(), newPairs_.begin(), newPairs_.end(), mergedPairs_.begin());
-    pairs_.swap(mergedPairs_);
-    newPairs_.clear();
+    ended_.clear();
+    begun_.clear();
 }
 
 void ContactPass::FreeDead() {
     for (std::uint32_t index : dead_) {
         records_[index] = Record{};
+        watches_[index] = Watch{};
         position_[index] = kNoPosition;
         freeRecords_.push_back(index);
     }

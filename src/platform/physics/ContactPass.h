@@ -4,7 +4,8 @@
 // step because they barely move between steps. Colliders say when their own state changes; transforms are
 // checked by their change stamp. Only pairs with a collider that changed this step (moved,
 // resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
-// partners, among their neighbours along z; two unchanged colliders keep the state they had.
+// partners, among their neighbours along z; two unchanged colliders keep the state they had. Each collider
+// keeps the list of its partners, so a changed one checks its own few pairs and never the whole set.
 
 #include "platform/Handle.h"
 #include "platform/physics/OrientedBox.h"
@@ -34,7 +35,7 @@ public:
     // Brings bounds and pairs up to date; the step's ends, then its begins, are in Events().
     void Run();
     const std::vector<ContactEvent>& Events() const { return events_; }
-    std::size_t PairCount() const { return pairs_.size(); }
+    std::size_t PairCount() const { return pairCount_; }
     bool HasPair(const Collider& a, const Collider& b) const;
 
 private:
@@ -47,15 +48,13 @@ private:
         kLong = 32,    // too long along z to be found among the neighbours: checked with every changed collider
         kDead = 64,
     };
+    enum class Outcome { kSame, kChanged, kLost, kDead }; // kLost: it can no longer touch anything
     static constexpr std::uint32_t kNoPosition = UINT32_MAX;
 
-    // Read for every collider on every step, so kept small; the oriented box sits apart in boxes_.
     struct Record {
         Handle handle;
         Collider* collider = nullptr; // valid while the handle resolves to it
-        Transform* transform = nullptr;
         Handle body;
-        std::uint64_t stamp = 0;
         BoxShape shape;
         std::uint32_t flags = 0; // as in its entry, without kChanged
         std::uint32_t bodyKey = 0;
@@ -66,6 +65,13 @@ private:
         bool trigger = false;
         bool warnedNotFinite = false;
     };
+    // Read for every collider on every step, so kept small and apart from the rest of its record.
+    struct Watch {
+        Handle handle;
+        Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+        bool quiet = false; // live, without a body to check and with nothing to read again but the stamp
+    };
     // What the sweep and the pair update read, kept together for the cache.
     struct Entry {
         float minX, maxX, minY, maxY, minZ, maxZ;
@@ -73,43 +79,63 @@ private:
         std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
     };
+    // One side of an overlapping pair, in the list of the other side.
+    struct Link {
+        std::uint32_t partner;
+        std::uint32_t seen; // the last run that found the pair still overlapping
+    };
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
+    static bool OverlapAcross(const Entry& a, const Entry& b); // along x and y
     void ForgetChanges();
-    bool Refresh(std::uint32_t index, Entry& entry);
+    Outcome Refresh(std::uint32_t index, Entry& entry);
+    Outcome ReadRecord(std::uint32_t index, Entry& entry);
     bool PlaceBox(std::uint32_t index, Entry& entry);
     bool RefreshBody(Record& record, bool moved);
+    void Note(std::uint32_t index, Outcome outcome);
     void RefreshEntries();
     void RemoveDead();
     void SortEntries();
+    bool InPlace(std::uint32_t position) const;
+    void MoveToPlace(std::uint32_t from);
+    void Shift(std::uint32_t from, std::uint32_t to);
+    void InsertionSort();
+    void MapLongOnes();
     void AddPending();
     void IndexPositions();
     void MapNeighbourhood();
-    void UpdatePairs();
-    void FindNewPairs();
+    void DropLostPairs();
+    void FindPairs();
     void FindPartners(std::uint32_t position);
-    void Consider(const Entry& x, const Entry& y);
-    bool Touching(const Entry& a, const Entry& b) const;
-    void MergeNewPairs();
+    void Meet(const Entry& x, const Entry& y);
+    static Link* FindLink(std::vector<Link>& links, std::uint32_t partner);
+    void Unlink(std::uint32_t index, std::uint32_t partner);
+    void EndUnseenPairs();
+    void ReportEvents();
     void FreeDead();
 
     // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
-    std::vector<OrientedBox> boxes_;      // per record
-    std::vector<std::uint32_t> position_; // per record: its place in entries_
+    std::vector<Watch> watches_;           // per record
+    std::vector<OrientedBox> boxes_;       // per record
+    std::vector<std::uint32_t> position_;  // per record: its place in entries_
+    std::vector<std::vector<Link>> links_; // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
     std::vector<std::uint32_t> pending_;        // added since the last run
     std::vector<std::uint32_t> dead_;           // found dead in this run
+    std::vector<std::uint32_t> lost_;           // stopped taking part in this run, dead ones included
     std::vector<std::uint32_t> changedRecords_; // changed in this run
     std::vector<Entry> entries_;                // sorted by minZ
     std::vector<Entry> scratch_;
     std::vector<std::uint32_t> changed_; // positions in entries_ of changed colliders, in order
-    std::vector<std::uint32_t> long_;    // positions of long colliders, in order
-    float reach_ = 0.0f;                 // the largest extent along z of the other colliders
-    std::vector<std::uint64_t> pairs_;   // sorted keys of overlapping pairs
-    std::vector<std::uint64_t> newPairs_;
-    std::vector<std::uint64_t> mergedPairs_;
+    std::vector<std::uint32_t> longRecords_;
+    std::vector<std::uint32_t> long_; // their positions, in order
+    float reach_ = 0.0f;              // at least the largest extent along z of the other colliders
+    std::uint32_t run_ = 0;
+    std::size_t pairCount_ = 0;
+    std::vector<std::uint64_t> ended_; // keys of the pairs that ended with a call in this run
+    std::vector<std::uint64_t> begun_; // and of those that began
     std::vector<ContactEvent> events_;
 };
 
