@@ -68,18 +68,24 @@ void BuildScene() {
 
 } // namespace
 
-TEST(RenderPixels, DrawsAKnownSceneOverTheCameraBackground) {
-    std::unique_ptr<render::OffscreenContext> gl;
-    try {
-        gl = std::make_unique<render::OffscreenContext>(kSize, kSize);
-    } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << "no offscreen GL context on this machine: " << e.what();
+class RenderPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            gl_ = std::make_unique<render::OffscreenContext>(kSize, kSize);
+        } catch (const std::runtime_error& e) {
+            GTEST_SKIP() << "no offscreen GL context on this machine: " << e.what();
+        }
     }
-    const ScreenSize screen(kSize, kSize);
-    Runtime runtime;
+    std::unique_ptr<render::OffscreenContext> gl_;
+    ScreenSize screen_{kSize, kSize};
+    Runtime runtime_;
+};
+
+TEST_F(RenderPixels, DrawsAKnownSceneOverTheCameraBackground) {
     BuildScene();
-    runtime.Frame();
-    render::SceneRenderer renderer(gl->IsGles());
+    runtime_.Frame();
+    render::SceneRenderer renderer(gl_->IsGles());
     const render::RenderStats stats = renderer.Draw(kSize, kSize);
     const std::vector<unsigned char> pixels = renderer.ReadPixels(kSize, kSize);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize * 4));
@@ -102,4 +108,23 @@ TEST(RenderPixels, DrawsAKnownSceneOverTheCameraBackground) {
     EXPECT_GT(std::filesystem::file_size(png), 100u);
     std::filesystem::remove(png);
     EXPECT_FALSE(render::WritePng(png.string(), kSize, kSize, {1, 2, 3})) << "pixels that do not fill the size";
+}
+
+TEST_F(RenderPixels, WorldCanvasesFaceTheCameraInTheScene) {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 3.0f, -5.0f});
+    eye.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    eye.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    RectTransform& canvas = RectTransform::Create("Counter", nullptr, {2.0f, 2.0f});
+    canvas.gameObject().AddComponent<Canvas>().mode = CanvasMode::World;
+    RectTransform& frame = RectTransform::Create("Frame", &canvas.transform(), {2.0f, 2.0f});
+    frame.gameObject().AddComponent<Image>().color = {0.0f, 0.0f, 1.0f, 1.0f};
+    runtime_.Frame();
+    render::SceneRenderer renderer(gl_->IsGles());
+    renderer.Draw(kSize, kSize);
+    const Vec3 centre = Camera::Main()->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    const Rgb seen =
+        PixelAt(renderer.ReadPixels(kSize, kSize), static_cast<int>(centre.x), kSize - 1 - static_cast<int>(centre.y));
+    EXPECT_TRUE(Near(seen, {0, 0, 255})) << seen.r << "," << seen.g << "," << seen.b;
 }
