@@ -18,6 +18,9 @@ void CameraShake::ApplyShake() {
     shakeMagnitude *= static_cast<float>(duration) / 100.0f;
 }
 
+// Before any shake the camera keeps the rotation it was set up with.
+void CameraShake::Start() { initialRotation = transform().Rotation(); }
+
 void CameraShake::FixedUpdate() {
     if (managedExternally) return;
     transform().SetRotation(initialRotation);

@@ -7,7 +7,7 @@
 class CameraShake : public platform::Component {
 public:
     float shakeMagnitude = 0.0f;
-    platform::Quat initialRotation = platform::QuatIdentity(); // a sound value before the first shake
+    platform::Quat initialRotation = platform::QuatIdentity(); // the camera's own until the first shake
     bool managedExternally = false;
     bool shake_x = true;
     bool shake_y = true;
@@ -21,5 +21,6 @@ public:
     void ApplyShake();
     void ResetRotation() { initialRotation = platform::QuatIdentity(); }
 
+    void Start() override;
     void FixedUpdate() override;
 };

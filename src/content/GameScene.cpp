@@ -166,8 +166,10 @@ void BuildGameScene(const ContentOptions& options) {
     Chain chain = BuildChain(materials, shapes);
     GameObject& cameraTarget = kit::Child(chain.root, "CameraTarget", {0.0f, 0.0f, 6.0f});
     GameObject& hand = chain.controller.gameObject();
-    camera.GetComponent<CameraFollow>()->SetTargets(&hand, &hand);
-    camera.GetComponent<CameraFollow>()->followTargetsCenter = false;
+    // Looking at the hand on the track's middle line lets the follow apply the shakes on top.
+    CameraFollow& follow = *camera.GetComponent<CameraFollow>();
+    follow.SetTargets(&hand, &hand);
+    follow.followTargetsCenter = true;
 
     GameObject& managerObject = GameObject::Create("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();

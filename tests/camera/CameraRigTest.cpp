@@ -67,6 +67,15 @@ TEST_F(CameraRigTest, EndViewHoldsAtTimeZeroAndJumpsOnceTheTimeReachesTheLazines
     EXPECT_NEAR(cameraObject.transform().Position().z, 50.0f - 6.0f - 9.0f, 1e-4f);
 }
 
+TEST(CameraShakeTest, AnUnmanagedShakeKeepsTheSetUpRotationBeforeTheFirstShake) {
+    Runtime runtime;
+    GameObject& camera = GameObject::Create("Camera");
+    camera.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    camera.AddComponent<CameraShake>();
+    runtime.RunSeconds(0.1);
+    EXPECT_NEAR(camera.transform().EulerAngles().x, 30.0f, 1e-3f);
+}
+
 TEST(CameraShakeTest, StrengthsAndTheirDecay) {
     Runtime runtime;
     GameObject& camera = GameObject::Create("Camera");
