@@ -1,6 +1,8 @@
-// frimblo: the game's entry point. Headless it plays levels with the autopilot or runs a scripted scenario.
+// frimblo: the game's entry point. In a window it plays; headless it plays levels with the autopilot or runs a
+// scripted scenario.
 
 #include "app/Autopilot.h"
+#include "app/DesktopWindow.h"
 #include "app/Expectations.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
@@ -62,6 +64,18 @@ int RunAutoplayLevels(const CommandLine& command) {
     return 0;
 }
 
+// The window plays, or draws what the scenario runs; headless it draws off screen.
+int RunWindow(const CommandLine& command, DesktopOptions options, bool diskStore) {
+    options.launch = command.launch;
+    if (!command.scenario.empty())
+        options.runScenario = [&command, diskStore](const LaunchSettings& launch) {
+            CommandLine scripted = command;
+            scripted.launch = launch;
+            return RunScenarioFile(scripted, diskStore);
+        };
+    return RunDesktop(options);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +101,16 @@ int main(int argc, char** argv) {
     auto* net = app.add_option("--network", network, "Network reachability to report")
                     ->check(CLI::IsMember({"online", "offline"}));
     auto* version = app.add_option("--app-version", appVersion, "App version to report");
+    DesktopOptions desktop;
+    auto* screenshot = app.add_option("--screenshot", desktop.screenshot,
+                                      "PNG file of the last frame drawn, or of the frames at --screenshot-at");
+    app.add_option("--screenshot-at", desktop.screenshotAt,
+                   "Game seconds to take the screenshot at; several make FILE-<seconds>.png each")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(screenshot);
+    app.add_flag("--frame-stats", desktop.frameStats,
+                 "Print mean and 95th-percentile simulation and render frame times at the end (to stderr with "
+                 "--scenario)");
     CLI11_PARSE(app, argc, argv);
 
     LaunchSettings& launch = command.launch;
@@ -98,10 +122,15 @@ int main(int argc, char** argv) {
     if (version->count() > 0) launch.appVersion = appVersion;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
-    if (!command.headless) {
-        std::cerr << "frimblo: this build has no window front end; run with --headless and --autoplay N or "
-                     "--scenario FILE\n";
-        return kExitBadInput;
+    // Screenshots and frame times need drawing: headless, that is off screen.
+    if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
+        if (command.autoplay > 0) {
+            std::cerr << "frimblo: --autoplay runs headless only, without --screenshot or --frame-stats\n";
+            return kExitBadInput;
+        }
+        desktop.offscreen = command.headless;
+        // A scenario keeps its store in memory unless given a data folder; play saves as usual.
+        return RunWindow(command, desktop, /*diskStore=*/command.scenario.empty() || data->count() > 0);
     }
     if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
     if (command.autoplay > 0) return RunAutoplayLevels(command);

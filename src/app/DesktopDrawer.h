@@ -1,0 +1,20 @@
+#pragma once
+// The scene as pixels, for the window loop: draws into the current GL context's back buffer and reads it back.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class DesktopDrawer {
+public:
+    virtual ~DesktopDrawer() = default;
+    virtual void Draw(int width, int height) = 0;
+    // RGBA, 4 bytes a pixel, the top row first.
+    virtual std::vector<std::uint8_t> ReadPixels(int width, int height) = 0;
+};
+
+// The game's scene renderer; needs a current GL context for its whole life.
+std::unique_ptr<DesktopDrawer> MakeSceneDrawer();
+// Makes the file's folder if need be; false when the file cannot be written.
+bool WriteScreenshot(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
