@@ -4,6 +4,7 @@
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PairLists.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <set>
 #include <stdexcept>
 
 namespace platform {
@@ -372,6 +375,44 @@ TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarnin
     hand.transform().SetPosition({0, 0, 0});
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
+// Lists longer than one block: links added, removed from the middle, filtered across blocks and cleared, with
+// the freed blocks reused by other records, always holding what a plain set holds.
+TEST(PairListsTest, ListsSpanningSeveralBlocksMatchASetThroughAddsRemovesAndFilters) {
+    constexpr std::uint32_t kRecords = 3;
+    PairLists lists;
+    lists.Resize(kRecords);
+    std::set<std::uint32_t> expected[kRecords];
+    auto contents = [&](std::uint32_t record) {
+        std::set<std::uint32_t> partners;
+        lists.ForEach(record, [&](const PairLink& link) { EXPECT_TRUE(partners.insert(link.partner).second); });
+        return partners;
+    };
+    std::mt19937 random(3);
+    for (int op = 0; op < 3000; ++op) {
+        const std::uint32_t record = random() % kRecords;
+        const std::uint32_t partner = random() % 30;
+        const std::uint32_t what = random() % 20;
+        if (what == 0) {
+            lists.Clear(record);
+            expected[record].clear();
+        } else if (what == 1) {
+            const std::uint32_t odd = partner % 2;
+            lists.RemoveIf(record, [&](const PairLink& link) { return link.partner % 2 == odd; });
+            std::erase_if(expected[record], [&](std::uint32_t p) { return p % 2 == odd; });
+        } else if (expected[record].count(partner)) {
+            lists.Remove(record, partner);
+            expected[record].erase(partner);
+        } else {
+            lists.Add(record, {partner, 0});
+            expected[record].insert(partner);
+        }
+        ASSERT_EQ(contents(record), expected[record]) << "operation " << op;
+        ASSERT_EQ(lists.Find(record, partner) != nullptr, expected[record].count(partner) == 1);
+    }
+    for (std::uint32_t record = 0; record < kRecords; ++record)
+        EXPECT_EQ(contents(record), expected[record]);
 }
 
 } // namespace

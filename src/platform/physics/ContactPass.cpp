@@ -53,7 +53,7 @@ void ContactPass::Add(Collider& collider) {
         watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
-        links_.emplace_back();
+        links_.Resize(records_.size());
     }
     Record& record = records_[index];
     record = Record{};
@@ -78,17 +78,10 @@ void ContactPass::BodyChanged(const Collider& collider) {
     }
 }
 
-ContactPass::Link* ContactPass::FindLink(std::vector<Link>& links, std::uint32_t partner) {
-    for (Link& link : links)
-        if (link.partner == partner) return &link;
-    return nullptr;
-}
-
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
     if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
-    const std::vector<Link>& links = links_[a.record_];
-    return std::any_of(links.begin(), links.end(), [&](const Link& link) { return link.partner == b.record_; });
+    return links_.Find(a.record_, b.record_) != nullptr;
 }
 
 void ContactPass::Run() {
@@ -256,17 +249,21 @@ void ContactPass::RemoveDead() {
 }
 
 // The list was sorted on the last step and only changed colliders moved since: each moves to its place among
-// its neighbours. Two unchanged entries never get out of order, so when no changed one is out of order with
-// its neighbours the list is sorted; otherwise, rarely, one insertion sort pass finishes the work.
+// its neighbours. Two unchanged entries never get out of order, so once no changed one is out of order with
+// its neighbours the list is sorted. A later move can unsettle an earlier one, so this goes round again a few
+// times; should changed colliders still cross, one insertion sort pass finishes the work.
 void ContactPass::SortEntries() {
-    for (std::uint32_t index : changedRecords_)
-        MoveToPlace(position_[index]);
-    for (std::uint32_t index : changedRecords_) {
-        if (!InPlace(position_[index])) {
-            InsertionSort();
-            break;
+    constexpr int kRounds = 4;
+    bool settled = false;
+    for (int round = 0; round < kRounds && !settled; ++round) {
+        settled = true;
+        for (std::uint32_t index : changedRecords_) {
+            if (InPlace(position_[index])) continue;
+            MoveToPlace(position_[index]);
+            settled = false;
         }
     }
+    if (!settled) InsertionSort();
     MapLongOnes();
 }
 
@@ -342,23 +339,18 @@ void ContactPass::MapNeighbourhood() {
 // Pairs of a collider that went away or can no longer touch anything end silently.
 void ContactPass::DropLostPairs() {
     for (std::uint32_t index : lost_) {
-        for (const Link& link : links_[index]) {
-            Unlink(link.partner, index);
+        links_.ForEach(index, [&](const PairLink& link) {
+            links_.Remove(link.partner, index);
             --pairCount_;
-        }
-        links_[index].clear();
+        });
+        links_.Clear(index);
     }
     lost_.clear();
 }
 
-// Changed colliders are taken in their order along z, so the sweep walks the list mostly forwards.
 void ContactPass::FindPairs() {
-    changed_.clear();
     for (std::uint32_t index : changedRecords_)
-        changed_.push_back(position_[index]);
-    std::sort(changed_.begin(), changed_.end());
-    for (std::uint32_t position : changed_)
-        FindPartners(position);
+        FindPartners(position_[index]);
 }
 
 // Each pair is looked at once: a changed collider looks at every collider that starts within its extent along
@@ -390,42 +382,29 @@ void ContactPass::Meet(const Entry& x, const Entry& y) {
     const bool xChanged = (x.flags & kChanged) != 0;
     const Entry& changed = xChanged ? x : y;
     const Entry& other = xChanged ? y : x;
-    if (Link* link = FindLink(links_[changed.record], other.record)) {
+    if (PairLink* link = links_.Find(changed.record, other.record)) {
         link->seen = run_;
-        if (other.flags & kChanged) FindLink(links_[other.record], changed.record)->seen = run_;
+        if (other.flags & kChanged) links_.Find(other.record, changed.record)->seen = run_;
         return;
     }
-    links_[x.record].push_back({y.record, run_});
-    links_[y.record].push_back({x.record, run_});
+    links_.Add(x.record, {y.record, run_});
+    links_.Add(y.record, {x.record, run_});
     ++pairCount_;
     begun_.push_back(Key(x.record, y.record));
-}
-
-void ContactPass::Unlink(std::uint32_t index, std::uint32_t partner) {
-    std::vector<Link>& links = links_[index];
-    Link* link = FindLink(links, partner);
-    *link = links.back();
-    links.pop_back();
 }
 
 // A changed collider's pair that was not found again ended: with a call when its sides still qualify, so they
 // moved apart; silently when a trigger flag or a body went.
 void ContactPass::EndUnseenPairs() {
     for (std::uint32_t index : changedRecords_) {
-        std::vector<Link>& links = links_[index];
-        for (std::size_t i = 0; i < links.size();) {
-            if (links[i].seen == run_) {
-                ++i;
-                continue;
-            }
-            const std::uint32_t partner = links[i].partner;
-            links[i] = links.back();
-            links.pop_back();
-            Unlink(partner, index);
+        links_.RemoveIf(index, [&](const PairLink& link) {
+            if (link.seen == run_) return false;
+            links_.Remove(link.partner, index);
             --pairCount_;
-            if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
-                ended_.push_back(Key(index, partner));
-        }
+            if (Qualifies(entries_[position_[index]], entries_[position_[link.partner]]))
+                ended_.push_back(Key(index, link.partner));
+            return true;
+        });
     }
 }
 

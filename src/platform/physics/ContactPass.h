@@ -9,6 +9,7 @@
 
 #include "platform/Handle.h"
 #include "platform/physics/OrientedBox.h"
+#include "platform/physics/PairLists.h"
 
 #include <cstdint>
 #include <vector>
@@ -79,11 +80,6 @@ private:
         std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
     };
-    // One side of an overlapping pair, in the list of the other side.
-    struct Link {
-        std::uint32_t partner;
-        std::uint32_t seen; // the last run that found the pair still overlapping
-    };
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
@@ -109,18 +105,16 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t position);
     void Meet(const Entry& x, const Entry& y);
-    static Link* FindLink(std::vector<Link>& links, std::uint32_t partner);
-    void Unlink(std::uint32_t index, std::uint32_t partner);
     void EndUnseenPairs();
     void ReportEvents();
     void FreeDead();
 
     // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
-    std::vector<Watch> watches_;           // per record
-    std::vector<OrientedBox> boxes_;       // per record
-    std::vector<std::uint32_t> position_;  // per record: its place in entries_
-    std::vector<std::vector<Link>> links_; // per record: its overlapping partners
+    std::vector<Watch> watches_;          // per record
+    std::vector<OrientedBox> boxes_;      // per record
+    std::vector<std::uint32_t> position_; // per record: its place in entries_
+    PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
     std::vector<std::uint32_t> pending_;        // added since the last run
     std::vector<std::uint32_t> dead_;           // found dead in this run
@@ -128,7 +122,6 @@ private:
     std::vector<std::uint32_t> changedRecords_; // changed in this run
     std::vector<Entry> entries_;                // sorted by minZ
     std::vector<Entry> scratch_;
-    std::vector<std::uint32_t> changed_; // positions in entries_ of changed colliders, in order
     std::vector<std::uint32_t> longRecords_;
     std::vector<std::uint32_t> long_; // their positions, in order
     float reach_ = 0.0f;              // at least the largest extent along z of the other colliders
