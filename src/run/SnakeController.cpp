@@ -305,6 +305,8 @@ void SnakeController::UpdateScore(int amount) {
     Text* counter = m_cashText.Get();
     if (!counter) return;
     counter->text = amount < 0 ? "$0" : "$" + std::to_string(amount);
+    // A punch still under way is completed first, so quick gains never inflate the counter.
+    Tween::Kill(counter->gameObject(), true);
     Tween::PunchScale(counter->transform(), kVecOne, 0.5f);
 }
 

@@ -76,6 +76,19 @@ TEST_F(SnakeControllerTest, KnockOffSubtractsPricesDestroysTheHitPieceAndLaysThe
     EXPECT_FLOAT_EQ(steering->playerSpeed, 10.0f);
 }
 
+TEST_F(SnakeControllerTest, QuickGainsPunchTheCounterWithoutInflatingIt) {
+    Build();
+    StartLevel();
+    Transform& counter = chain->m_cashText->transform();
+    for (int i = 0; i < 20; ++i) {
+        chain->AddCash(1);
+        runtime.Frame();
+    }
+    runtime.RunSeconds(0.6);
+    EXPECT_NEAR(counter.LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(chain->m_cashText->text, "$" + std::to_string(SnakeController::m_cash));
+}
+
 TEST_F(SnakeControllerTest, NegativeIndexOnlyLogs) {
     GrowStandingChain(2);
     chain->RemoveBodyParts(-1);
