@@ -76,6 +76,25 @@ struct PhysicsTest : ::testing::Test {
         return object;
     }
     BoxCollider& ColliderOf(GameObject& object) { return *object.GetComponent<BoxCollider>(); }
+    // The pass's pairs against a check of every pair of the given objects' colliders.
+    ::testing::AssertionResult MatchesAllPairs(const std::vector<GameObject*>& objects) {
+        std::size_t expectedCount = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                const Collider& a = ColliderOf(*objects[i]);
+                const Collider& b = ColliderOf(*objects[j]);
+                const bool expected =
+                    a.IsActiveAndEnabled() && b.IsActiveAndEnabled() && (a.IsTrigger() || b.IsTrigger()) &&
+                    (a.attachedRigidbody() || b.attachedRigidbody()) && Overlaps(a.WorldBox(), b.WorldBox());
+                expectedCount += expected;
+                if (physics.InContact(a, b) != expected)
+                    return ::testing::AssertionFailure() << i << ", " << j << " expected in contact: " << expected;
+            }
+        }
+        if (physics.ContactCount() != expectedCount)
+            return ::testing::AssertionFailure() << physics.ContactCount() << " pairs, expected " << expectedCount;
+        return ::testing::AssertionSuccess();
+    }
     void RunToStep(long step) {
         ASSERT_TRUE(runtime.RunUntil([&] { return PhysicsStepNumber() >= step; }, 60.0));
     }
@@ -291,12 +310,6 @@ TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
         if (i % 7 == 0) object.transform().SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
         objects.push_back(&object);
     }
-    auto expectedContact = [](const Collider& a, const Collider& b) {
-        if (!a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;
-        if (!a.IsTrigger() && !b.IsTrigger()) return false;
-        if (!a.attachedRigidbody() && !b.attachedRigidbody()) return false;
-        return Overlaps(a.WorldBox(), b.WorldBox());
-    };
     for (int step = 0; step < 40; ++step) {
         for (int n = 0; n < 10; ++n) {
             GameObject& object = *objects[Random::Range(0, 60)];
@@ -308,17 +321,30 @@ TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
         resized.SetSize({resized.Size().x, 1.0f, Random::Range(0.5f, 2.0f)});
         if (step % 5 == 0) resized.SetTrigger(!resized.IsTrigger());
         physics.Step();
+        ASSERT_TRUE(MatchesAllPairs(objects)) << "step " << step;
+    }
+}
 
-        std::size_t expectedCount = 0;
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            for (std::size_t j = i + 1; j < objects.size(); ++j) {
-                const bool expected = expectedContact(ColliderOf(*objects[i]), ColliderOf(*objects[j]));
-                expectedCount += expected;
-                ASSERT_EQ(physics.InContact(ColliderOf(*objects[i]), ColliderOf(*objects[j])), expected)
-                    << "step " << step << ": " << i << ", " << j;
-            }
+TEST_F(PhysicsTest, ContactsStayRightWhenMovingCollidersAllCrossEachOtherInOneStep) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 24; ++i)
+        objects.push_back(&Box(fmt::format("B{}", i), {0.6f * float(i % 3 - 1), 0, 0.7f * float(i)},
+                               {.trigger = i % 2 == 0, .body = i % 3 != 1}));
+    // Longer than the neighbourhood of a changed collider while it sweeps past, then short.
+    GameObject& rail = Box("Rail", {0, 0, -30}, {.trigger = true, .size = {0.5f, 1, 40}});
+    objects.push_back(&rail);
+    physics.Step();
+    ASSERT_TRUE(MatchesAllPairs(objects));
+    for (int step = 1; step <= 6; ++step) {
+        for (int i = 0; i < 24; ++i) {
+            Transform& transform = objects[i]->transform();
+            const Vec3 at = transform.Position();
+            transform.SetPosition({at.x, 0, 16.1f - at.z + 0.3f * float(step)}); // the row turned end for end
         }
-        ASSERT_EQ(physics.ContactCount(), expectedCount);
+        rail.transform().Translate({0, 0, 10}, Space::World);
+        if (step == 4) ColliderOf(rail).SetSize({0.5f, 1, 4});
+        physics.Step();
+        ASSERT_TRUE(MatchesAllPairs(objects)) << "step " << step;
     }
 }
 
