@@ -5,7 +5,9 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "render/OffscreenContext.h"
 #include "render/SceneRenderer.h"
 
@@ -127,4 +129,35 @@ TEST_F(RenderPixels, WorldCanvasesFaceTheCameraInTheScene) {
     const Rgb seen =
         PixelAt(renderer.ReadPixels(kSize, kSize), static_cast<int>(centre.x), kSize - 1 - static_cast<int>(centre.y));
     EXPECT_TRUE(Near(seen, {0, 0, 255})) << seen.r << "," << seen.g << "," << seen.b;
+}
+
+// A click is routed to a button where the renderer draws it: the centre of its screen rectangle shows its
+// colour and hits it, the drawn background beside it hits nothing.
+TEST_F(RenderPixels, ButtonsAreHitWhereTheyAreDrawn) {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.AddComponent<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    RectTransform& canvas = RectTransform::Create("Canvas", nullptr);
+    canvas.gameObject().AddComponent<Canvas>().scaleWithScreenSize = false;
+    RectTransform& corner = RectTransform::Create("Store", &canvas.transform(), {16.0f, 12.0f});
+    corner.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f}); // the bottom right corner
+    corner.pivot = {1.0f, 0.0f};
+    corner.anchoredPosition = {-4.0f, 6.0f};
+    corner.gameObject().AddComponent<Image>().color = {1.0f, 0.0f, 1.0f, 1.0f};
+    Button& button = corner.gameObject().AddComponent<Button>();
+    runtime_.Frame();
+
+    render::SceneRenderer renderer(gl_->IsGles());
+    renderer.Draw(kSize, kSize);
+    const std::vector<unsigned char> pixels = renderer.ReadPixels(kSize, kSize);
+    const Rect drawn = *UiSystem::Get().ScreenRect(corner);
+    const Vec2 centre = drawn.Center();
+    EXPECT_NEAR(centre.x, kSize - 4.0f - 8.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 6.0f + 6.0f, 1e-3f);
+    const int column = static_cast<int>(centre.x);
+    const int rowFromTop = kSize - 1 - static_cast<int>(centre.y);
+    EXPECT_TRUE(Near(PixelAt(pixels, column, rowFromTop), {255, 0, 255}, 8)) << "drawn at its rectangle";
+    EXPECT_EQ(UiSystem::Get().ButtonAt(centre), &button);
+    EXPECT_EQ(UiSystem::Get().ButtonAt({centre.x - 12.0f, centre.y}), nullptr);
+    EXPECT_TRUE(Near(PixelAt(pixels, column - 12, rowFromTop), {51, 102, 153})) << "and nowhere else";
 }
