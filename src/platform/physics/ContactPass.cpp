@@ -59,7 +59,7 @@ void ContactPass::Add(Collider& collider) {
     record = Record{};
     record.handle = collider.GetHandle();
     record.collider = &collider;
-    watches_[index] = Watch{record.handle, &collider.transform()};
+    watches_[index] = Watch{&collider.transform()};
     collider.record_ = index;
     pending_.push_back(index);
 }
@@ -106,9 +106,9 @@ void ContactPass::ForgetChanges() {
 }
 
 // Brings the record up to date with its collider, and its entry when that changed: its flags, and its box when
-// the transform or the shape changed since the last step. True when it changed. A collider that is being
-// destroyed stays until it is gone; the calls of its contacts are skipped meanwhile.
-// Long colliders are listed apart, as the neighbourhood of a changed collider does not cover them.
+// the transform or the shape changed since the last step; says whether it changed or can no longer touch
+// anything. A collider that is being destroyed stays until it is gone; the calls of its contacts are skipped
+// meanwhile. Long colliders are listed apart, as the neighbourhood of a changed collider does not cover them.
 ContactPass::Outcome ContactPass::Refresh(std::uint32_t index, Entry& entry) {
     const bool wasLong = (records_[index].flags & kLong) != 0;
     const Outcome outcome = ReadRecord(index, entry);

@@ -1,9 +1,9 @@
 #pragma once
 // Finds which collider pairs overlap on each physics step and which pairs began or ended, without calling
-// anyone. Colliders are kept in a list sorted along z (the track's direction), re-sorted by insertion each
-// step because they barely move between steps. Colliders say when their own state changes; transforms are
-// checked by their change stamp. Only pairs with a collider that changed this step (moved,
-// resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
+// anyone. Colliders are kept in a list sorted along z (the track's direction); each step the changed ones move
+// to their places, which are near the old ones because colliders barely move between steps. Colliders say when their
+// own state changes; transforms are checked by their change stamp. Only pairs with a collider that changed this step
+// (moved, resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
 // partners, among their neighbours along z; two unchanged colliders keep the state they had. Each collider
 // keeps the list of its partners, so a changed one checks its own few pairs and never the whole set.
 
@@ -68,7 +68,6 @@ private:
     };
     // Read for every collider on every step, so kept small and apart from the rest of its record.
     struct Watch {
-        Handle handle;
         Transform* transform = nullptr;
         std::uint64_t stamp = 0;
         bool quiet = false; // live, without a body to check and with nothing to read again but the stamp
