@@ -1,5 +1,7 @@
 #include "content/TrackItems.h"
 
+#include <algorithm>
+
 #include "content/SceneKit.h"
 #include "platform/Checked.h"
 #include "platform/World.h"
@@ -166,10 +168,46 @@ const char* GateName(GateType type) {
 
 // A gate carries its kind's component; its effect objects are its children (the plates that jump, the smoke of
 // the fryer, the shape sparkle).
+// What a gate adds, shown turning above it: the mesh and material of that decoration.
+struct GateIcon {
+    std::string mesh;
+    MaterialRef material;
+};
+
+GateIcon IconOf(const LayoutItem& item, const SceneMaterials& m) {
+    switch (item.gate) {
+    case GateType::Juice: return {item.childIndex == 5 ? "juice_top" : "juice_bottom", m.donut.at(static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(m.donut.size()) - 1)))};
+    case GateType::Cream: return {"cream", m.donut.at(7)};
+    case GateType::Plate: return {"plate", m.floor};
+    case GateType::Fry: return {"cone", m.obstacle};
+    case GateType::Shape:
+        if (item.tag == Tag::GateStar) return {"star", m.gate};
+        if (item.tag == Tag::GateHeart) return {"heart", m.gate};
+        if (item.tag == Tag::GateStarry) return {"octa", m.gate};
+        return {"torus", m.gate};
+    case GateType::Toppings: break;
+    }
+    switch (item.childIndex) {
+    case 1: return {"topping_bunties", m.donut.at(4)};
+    case 2: return {"topping_nuts", m.dough.at(1)};
+    case 3: return {"topping_strawberry", m.donut.at(0)};
+    case 4: return {"topping_sprinkles", m.donut.at(2)};
+    case 5: return {"topping_cherry", m.obstacle};
+    case 6: return {"topping_kiwi", m.donut.at(3)};
+    case 7: return {"topping_pine", m.donut.at(6)};
+    default: return {"sphere", m.gate};
+    }
+}
+
 GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& gate = Placed(parent, GateName(item.gate), item.tag, item);
     kit::Trigger(gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 1.0f});
     kit::MeshChild(gate, "Frame", "gate", c.materials.gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 0.2f});
+    const GateIcon icon = IconOf(item, c.materials);
+    GameObject& shown = kit::MeshChild(gate, "Icon", icon.mesh, icon.material, {0.0f, 3.6f, 0.0f}, Vec3(2.0f));
+    auto& turning = shown.AddComponent<RotateModel>();
+    turning.rotaionAngles = {0.0f, 1.0f, 0.0f};
+    turning.speed = 90.0f;
     switch (item.gate) {
     case GateType::Juice: {
         auto& juice = gate.AddComponent<TriggerJuice>();
