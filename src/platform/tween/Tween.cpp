@@ -39,13 +39,21 @@ Tween Tween::MoveZ(Transform& target, float z, float duration) {
     return OnTransform(target, TweenProperty::PositionZ, TweenMode::To, Vec3(z), duration);
 }
 
-Tween Tween::RotateTo(Transform& target, const Quat& rotation, float duration) {
+namespace {
+
+TweenSpec RotationTo(Transform& target, TweenProperty property, const Quat& rotation, float duration) {
     TweenSpec recipe;
     recipe.object = target.gameObject().GetHandle();
-    recipe.property = TweenProperty::Rotation;
+    recipe.property = property;
     recipe.endRotation = glm::normalize(rotation);
     recipe.duration = duration;
-    return Start(recipe);
+    return recipe;
+}
+
+} // namespace
+
+Tween Tween::RotateTo(Transform& target, const Quat& rotation, float duration) {
+    return Start(RotationTo(target, TweenProperty::Rotation, rotation, duration));
 }
 
 Tween Tween::RotateTo(Transform& target, const Vec3& eulerDegrees, float duration) {
@@ -53,12 +61,7 @@ Tween Tween::RotateTo(Transform& target, const Vec3& eulerDegrees, float duratio
 }
 
 Tween Tween::RotateLocalTo(Transform& target, const Quat& localRotation, float duration) {
-    TweenSpec recipe;
-    recipe.object = target.gameObject().GetHandle();
-    recipe.property = TweenProperty::LocalRotation;
-    recipe.endRotation = glm::normalize(localRotation);
-    recipe.duration = duration;
-    return Start(recipe);
+    return Start(RotationTo(target, TweenProperty::LocalRotation, localRotation, duration));
 }
 
 Tween Tween::RotateBy(Transform& target, const Vec3& degrees, float duration) {
