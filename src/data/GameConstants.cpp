@@ -50,6 +50,6 @@ void GameConstants::InitializeConstants() {
     bonusLevel = revive = magnetAd = magnetRecieved = shieldRecieved = false;
     canShowAd = true;
     isAdSdkInitialized = isRewardedAdReady = isInterstitialAdReady = false;
-    memorySize = Keys::AdmobMemoryLimit.Get();
+    memorySize = Keys::AdMemoryLimit.Get();
     AdsRemoved = Keys::RemoveAds.Get() != 0;
 }

@@ -79,7 +79,7 @@ inline constexpr StoredInt Music{"Music", 1};
 // Ads and remote settings
 inline constexpr StoredInt RemoveAds{"RemoveAds", 0};
 inline constexpr StoredInt ShowMaxAds{"ShowMaxAds", 1};
-inline constexpr StoredInt AdmobMemoryLimit{"AdmobMemoryLimit", 1024};
+inline constexpr StoredInt AdMemoryLimit{"AdmobMemoryLimit", 1024};
 inline constexpr StoredInt LevelPerAd{"LevelPerAd", 1};
 inline constexpr StoredInt InGameAd{"InGameAd", 0};
 inline constexpr StoredInt Internet_Must{"Internet_Must", 1};
