@@ -22,6 +22,7 @@ bool IsFinite(const Bounds& bounds) {
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
 constexpr float kLongExtent = 16.0f;
 constexpr std::uint32_t kLookAhead = 8;
+constexpr std::size_t kSweepAhead = 4;
 
 } // namespace
 
@@ -348,9 +349,19 @@ void ContactPass::DropLostPairs() {
     lost_.clear();
 }
 
+// Changed colliders sit anywhere along the list: ask for the neighbourhood and the pairs of one a few ahead
+// while this one is swept.
 void ContactPass::FindPairs() {
-    for (std::uint32_t index : changedRecords_)
-        FindPartners(position_[index]);
+    const std::size_t count = changedRecords_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kSweepAhead < count) {
+            const std::uint32_t ahead = position_[changedRecords_[k + kSweepAhead]];
+            __builtin_prefetch(&entries_[ahead]);
+            if (ahead >= 8) __builtin_prefetch(&entries_[ahead - 8]);
+            links_.Prefetch(changedRecords_[k + kSweepAhead]);
+        }
+        FindPartners(position_[changedRecords_[k]]);
+    }
 }
 
 // Each pair is looked at once: a changed collider looks at every collider that starts within its extent along

@@ -27,6 +27,9 @@ public:
         return const_cast<PairLink*>(std::as_const(*this).Find(record, partner));
     }
     void Add(std::uint32_t record, PairLink link);
+    void Prefetch(std::uint32_t record) const {
+        if (head_[record] != kNone) __builtin_prefetch(&blocks_[head_[record]]);
+    }
     // The link must be there.
     void Remove(std::uint32_t record, std::uint32_t partner);
     void Clear(std::uint32_t record);
