@@ -63,7 +63,21 @@ void HandModel(GameObject& head, SnakeController& chain, const SceneMaterials& m
     }
 }
 
-// The world canvas riding with the hand: 0 where pop-ups start, 1 the cash counter's frame with its text.
+// A power-up indicator above the hand: its child 0 is the fill showing the time left. The chain lays the two out.
+GameObject& PowerUpIndicator(GameObject& canvas, std::string name, Vec4 colour) {
+    RectTransform& indicator = RectTransform::Create(std::move(name), &canvas.transform(), {0.8f, 0.8f});
+    indicator.anchoredPosition = {-0.9f, 2.5f};
+    indicator.gameObject().AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.6f};
+    Image& fill = RectTransform::Create("Fill", &indicator.transform(), {0.8f, 0.8f}).gameObject().AddComponent<Image>();
+    fill.color = colour;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    indicator.gameObject().SetActive(false);
+    return indicator.gameObject();
+}
+
+// The world canvas riding with the hand: 0 where pop-ups start, 1 the cash counter's frame with its text, then the
+// power-up indicators.
 void CashCanvas(GameObject& head, SnakeController& chain) {
     RectTransform& canvas = RectTransform::Create("CashCanvas", &head.transform(), {6.0f, 3.0f});
     canvas.gameObject().AddComponent<Canvas>().mode = CanvasMode::World;
@@ -77,6 +91,8 @@ void CashCanvas(GameObject& head, SnakeController& chain) {
     text.fontSize = 32;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     chain.m_cashText = text;
+    chain.MagnetImg = PowerUpIndicator(canvas.gameObject(), "MagnetIndicator", {0.85f, 0.2f, 0.25f, 1.0f});
+    chain.ShieldImg = PowerUpIndicator(canvas.gameObject(), "ShieldIndicator", {0.2f, 0.55f, 1.0f, 1.0f});
 }
 
 // The pull area has a body of its own, so what it touches is not taken for the hand's own contacts.

@@ -91,14 +91,6 @@ public:
     }
 
     // 0 the fill image of the time left.
-    GameObject& Indicator(std::string name, Vec2 position, std::string sprite) const {
-        GameObject& indicator = Picture(canvas_, std::move(name), position, {120.0f, 120.0f}, kWhite, sprite);
-        Image& fill = *Picture(indicator, "Fill", {}, {120.0f, 120.0f}, kButtonColour).GetComponent<Image>();
-        fill.type = ImageType::Filled;
-        fill.fillMethod = FillMethod::Radial360;
-        return indicator;
-    }
-
     GameObject& canvas_;
     GameObject& manager_;
     GameObject& chain_;
@@ -207,8 +199,6 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
     BoostButtons(ui, manager);
-    chain.MagnetImg = ui.Indicator("MagnetIndicator", {-440.0f, 700.0f}, "magnet");
-    chain.ShieldImg = ui.Indicator("ShieldIndicator", {-440.0f, 560.0f}, "shield");
     chain.fpsMeter = Label(canvas, "FpsMeter", "", {420.0f, -920.0f}, 24);
     RunPanels(ui, manager);
     MenuPanels(ui, manager);

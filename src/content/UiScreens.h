@@ -4,7 +4,6 @@
 //   ui_coin: 0 icon, 1 the coin text.       ui_levelMenu: 0 bar (0 its fill image), 1 the level text.
 //   ui_magnetButton: 0 icon, 1 the free look, 2 label, 3 the ad look.
 //   hapticImage, soundImage, musicImage: 0 shown while on, 1 while off.
-//   MagnetImg, ShieldImg: 0 the fill image of the time left.
 //   ui_dailyRewardPanel sits under a holder the game shows at every level.
 // Panels of the between-run screens are titled placeholders carrying the buttons their flows use.
 
@@ -13,6 +12,6 @@
 class GameManager;
 class SnakeController;
 
-// Builds the canvas and sets every screen field of `manager` and the indicators and fps meter of `chain`; buttons
+// Builds the canvas and sets every screen field of `manager` and the fps meter of `chain`; buttons
 // call operations on `manager`'s and `chain`'s objects.
 platform::GameObject& BuildScreens(GameManager& manager, SnakeController& chain);
