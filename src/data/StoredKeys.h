@@ -15,29 +15,29 @@ struct StoredInt {
     std::string_view name;
     std::int32_t fallback;
 
-    std::int32_t Get() const { return platform::Store().GetInt(name, fallback); }
-    std::int32_t Get(std::int32_t otherDefault) const { return platform::Store().GetInt(name, otherDefault); }
+    std::int32_t Get() const { return platform::KeyStore().GetInt(name, fallback); }
+    std::int32_t Get(std::int32_t otherDefault) const { return platform::KeyStore().GetInt(name, otherDefault); }
     bool IsSet() const { return Get() != 0; }
-    void Set(std::int32_t value) const { platform::Store().SetInt(name, value); }
+    void Set(std::int32_t value) const { platform::KeyStore().SetInt(name, value); }
     void SetFlag(bool value) const { Set(value ? 1 : 0); }
-    void Delete() const { platform::Store().DeleteKey(name); }
-    bool Exists() const { return platform::Store().HasKey(name); }
+    void Delete() const { platform::KeyStore().DeleteKey(name); }
+    bool Exists() const { return platform::KeyStore().HasKey(name); }
 };
 
 struct StoredFloat {
     std::string_view name;
     float fallback;
 
-    float Get() const { return platform::Store().GetFloat(name, fallback); }
-    void Set(float value) const { platform::Store().SetFloat(name, value); }
+    float Get() const { return platform::KeyStore().GetFloat(name, fallback); }
+    void Set(float value) const { platform::KeyStore().SetFloat(name, value); }
 };
 
 struct StoredText {
     std::string_view name;
     std::string_view fallback;
 
-    std::string Get() const { return platform::Store().GetString(name, fallback); }
-    void Set(std::string_view value) const { platform::Store().SetString(name, value); }
+    std::string Get() const { return platform::KeyStore().GetString(name, fallback); }
+    void Set(std::string_view value) const { platform::KeyStore().SetString(name, value); }
 };
 
 // Progress
@@ -69,7 +69,7 @@ inline constexpr StoredInt FirstMagnet{"FirstMagnet", 1};
 inline constexpr StoredInt SpeedPrice{"SpeedPrice", 40};
 inline constexpr StoredInt ScorePrice{"ScorePrice", 40};
 inline constexpr StoredInt ShieldPrice{"ShieldPrice", 40};
-inline constexpr StoredInt Coin{"Coin", 0};
+inline constexpr StoredInt Coin{"Coin", 100};
 
 // Settings
 inline constexpr StoredInt Haptic{"Haptic", 1};

@@ -111,7 +111,7 @@ private:
     Scheduler* previousScheduler_ = nullptr;
 };
 
-// The running store, for game code.
-inline KeyValueStore& Store() { return Runtime::Current().store(); }
+// The running key-value store.
+inline KeyValueStore& KeyStore() { return Runtime::Current().store(); }
 
 } // namespace platform

@@ -78,7 +78,7 @@ TEST_F(DesktopWindowRun, AShotAfterTheScenarioEndsIsAFailure) {
 class CloseAfterFrames : public RuntimeSystem {
 public:
     void EndFrame() override {
-        if (++frames_ == 3) Store().SetInt("desktopTestKey", 42);
+        if (++frames_ == 3) KeyStore().SetInt("desktopTestKey", 42);
         if (frames_ == 5) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;

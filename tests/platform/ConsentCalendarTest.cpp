@@ -101,7 +101,7 @@ TEST_F(ConsentTest, ErrorsArriveAsCodeAndMessageAndChangeNothing) {
     EXPECT_EQ(steps,
               (std::vector<std::string>{"status required", "form loaded", "dismiss error 1 closed by the system"}));
     EXPECT_EQ(consent.Status(), ConsentStatus::Required);
-    EXPECT_FALSE(Store().HasKey(SimulatedConsent::kStoredStatusKey));
+    EXPECT_FALSE(KeyStore().HasKey(SimulatedConsent::kStoredStatusKey));
 }
 
 TEST_F(ConsentTest, FormsAreUnavailableWhenNotRequiredAndShowOnce) {
@@ -168,8 +168,8 @@ TEST_F(CalendarTest, ClaimsOncePerDayInPrizeOrderAndStartsOver) {
     EXPECT_TRUE(claimed.empty()); // the opening plays first
     runtime.RunSeconds(1.0);
     EXPECT_EQ(claimed, std::vector<std::string>{"Coins 10"});
-    EXPECT_EQ(Store().GetInt(DailyRewardCalendar::kDayIndexKey, -1), 1);
-    EXPECT_EQ(Store().GetString(DailyRewardCalendar::kLastClaimDateKey, ""), "2024-03-10");
+    EXPECT_EQ(KeyStore().GetInt(DailyRewardCalendar::kDayIndexKey, -1), 1);
+    EXPECT_EQ(KeyStore().GetString(DailyRewardCalendar::kLastClaimDateKey, ""), "2024-03-10");
 
     Open();
     EXPECT_EQ(claimed.back(), "already claimed");
@@ -195,8 +195,8 @@ TEST_F(CalendarTest, StoredStateDecidesAndBadStateIsSurvived) {
     };
     for (const Case &c : cases) {
         claimed.clear();
-        Store().SetString(DailyRewardCalendar::kLastClaimDateKey, c.lastClaim);
-        Store().SetInt(DailyRewardCalendar::kDayIndexKey, c.dayIndex);
+        KeyStore().SetString(DailyRewardCalendar::kLastClaimDateKey, c.lastClaim);
+        KeyStore().SetInt(DailyRewardCalendar::kDayIndexKey, c.dayIndex);
         Open();
         EXPECT_EQ(claimed, c.expected) << c.lastClaim << " " << c.dayIndex;
     }
@@ -219,8 +219,8 @@ TEST_F(CalendarTest, SampleHandlerAddsPrizesToItsOwnKey) {
     Open();
     ++today;
     Open();
-    EXPECT_EQ(Store().GetInt(DailyRewardSampleHandler::kRewardKey, 0), 30);
-    EXPECT_FALSE(Store().HasKey("Coins"));
+    EXPECT_EQ(KeyStore().GetInt(DailyRewardSampleHandler::kRewardKey, 0), 30);
+    EXPECT_FALSE(KeyStore().HasKey("Coins"));
 }
 
 } // namespace

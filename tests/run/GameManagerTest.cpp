@@ -43,7 +43,7 @@ TEST_F(GameManagerTest, FreshInstallIsLevelOneOnPinkWithAHundredCoinsAndNoStore)
     EXPECT_TRUE(manager->Levels->transform().GetChild(0).gameObject().ActiveSelf());
     EXPECT_FALSE(manager->Levels->transform().GetChild(1).gameObject().ActiveSelf());
     EXPECT_EQ(camera->backgroundColor, manager->defaultPinkColor);
-    EXPECT_EQ(Store().GetInt("Coins", -1), 100); // written by the load's UpdateCoins(0)
+    EXPECT_EQ(KeyStore().GetInt("Coins", -1), 100); // written by the load's UpdateCoins(0)
     EXPECT_EQ(manager->ui_coin->transform().GetChild(1).gameObject().GetComponent<Text>()->text, "100");
     EXPECT_FALSE(manager->button_Store->ActiveSelf());
     EXPECT_FALSE(manager->ui_IncreaseSpeed->ActiveSelf());

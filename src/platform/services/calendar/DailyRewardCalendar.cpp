@@ -64,7 +64,7 @@ std::int64_t DailyRewardCalendar::LocalToday() {
 }
 
 std::optional<std::int64_t> DailyRewardCalendar::LastClaimDay() const {
-    const std::string stored = Store().GetString(kLastClaimDateKey, "");
+    const std::string stored = KeyStore().GetString(kLastClaimDateKey, "");
     if (stored.empty()) return std::nullopt;
     auto day = ParseDate(stored);
     if (!day) Log::Warning("Daily reward: stored claim date \"{}\" is not a date; treated as never claimed", stored);
@@ -80,7 +80,7 @@ bool DailyRewardCalendar::CanClaimToday() const {
 int DailyRewardCalendar::NextDayIndex() const {
     if (prizes.empty()) return 0;
     const int count = static_cast<int>(prizes.size());
-    const int stored = Store().GetInt(kDayIndexKey, 0);
+    const int stored = KeyStore().GetInt(kDayIndexKey, 0);
     return stored < 0 ? 0 : stored % count; // the prize list may have shrunk since the index was stored
 }
 
@@ -100,8 +100,8 @@ void DailyRewardCalendar::OpenReward() {
     const int index = NextDayIndex();
     const DailyPrize prize = At(prizes, index, "daily prizes");
     // The claim is stored before anyone hears of it: a failing handler cannot lead to a second claim.
-    Store().SetInt(kDayIndexKey, (index + 1) % static_cast<int>(prizes.size()));
-    Store().SetString(kLastClaimDateKey, FormatDate(Today()));
+    KeyStore().SetInt(kDayIndexKey, (index + 1) % static_cast<int>(prizes.size()));
+    KeyStore().SetString(kLastClaimDateKey, FormatDate(Today()));
     onPrizeClaimed.Invoke(kContext, prize);
 }
 
@@ -109,7 +109,7 @@ void DailyRewardSampleHandler::Awake() {
     auto *calendar = GetComponent<DailyRewardCalendar>();
     if (!calendar) return Log::Warning("DailyRewardSampleHandler needs a DailyRewardCalendar on its object");
     token_ = calendar->onPrizeClaimed.Add(
-        [](const DailyPrize &prize) { Store().SetInt(kRewardKey, Store().GetInt(kRewardKey, 0) + prize.amount); });
+        [](const DailyPrize &prize) { KeyStore().SetInt(kRewardKey, KeyStore().GetInt(kRewardKey, 0) + prize.amount); });
 }
 
 void DailyRewardSampleHandler::OnDestroy() {

@@ -46,7 +46,7 @@ void SimulatedConsent::RequestConsentInfoUpdate(const ConsentRequestParameters &
     }
     const bool required = RequiresConsent(parameters);
     Schedule([this, required, answer = std::move(answer)] {
-        const bool obtained = Store().GetInt(kStoredStatusKey, 0) == static_cast<int>(ConsentStatus::Obtained);
+        const bool obtained = KeyStore().GetInt(kStoredStatusKey, 0) == static_cast<int>(ConsentStatus::Obtained);
         status_ = !required ? ConsentStatus::NotRequired : obtained ? ConsentStatus::Obtained : ConsentStatus::Required;
         formAvailable_ = required;
         Note(std::string("updated: ") + ConsentStatusName(status_));
@@ -109,7 +109,7 @@ bool SimulatedConsent::ChooseOnForm(bool agree) {
     Note(agree ? "form: agreed" : "form: declined");
     // Either answer is a choice made: consent information is obtained and kept.
     status_ = ConsentStatus::Obtained;
-    Store().SetInt(kStoredStatusKey, static_cast<int>(ConsentStatus::Obtained));
+    KeyStore().SetInt(kStoredStatusKey, static_cast<int>(ConsentStatus::Obtained));
     Schedule([this] { Dismiss(std::nullopt); });
     return true;
 }
@@ -126,7 +126,7 @@ void SimulatedConsent::ResetConsent() {
     Note("ResetConsent");
     status_ = ConsentStatus::Unknown;
     formAvailable_ = false;
-    Store().DeleteKey(kStoredStatusKey);
+    KeyStore().DeleteKey(kStoredStatusKey);
 }
 
 void SimulatedConsent::RunServices() {
