@@ -56,7 +56,7 @@ const char* TypeName(StoredType type) {
 
 ReportJson StoreSection() {
     ReportJson store = ReportJson::object();
-    Store().ForEach([&](const KeyValueStore::Entry& entry) {
+    KeyStore().ForEach([&](const KeyValueStore::Entry& entry) {
         ReportJson value;
         if (entry.type == StoredType::Int) value = entry.intValue;
         if (entry.type == StoredType::Float) value = Number(entry.floatValue);
