@@ -14,6 +14,7 @@
 #include "run/UnicornScript.h"
 #include "run/PlayerMovement.h"
 #include "run/Tags.h"
+#include "services/InGameAds.h"
 
 #include <string>
 
@@ -244,6 +245,7 @@ GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext&
 GameObject& AdBoard(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& board = kit::MeshChild(parent, item.fixed ? "AdBoard_Fixed" : "AdBoard", "board", c.materials.board,
                                        {item.x, 2.0f, item.z}, {4.0f, 2.5f, 0.2f});
+    board.AddComponent<InGameAds>().isFixed = item.fixed;
     return board;
 }
 

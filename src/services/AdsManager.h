@@ -1,35 +1,76 @@
 #pragma once
-// The game's side of the ad mediation SDK: starts it once, keeps one rewarded and one interstitial ad loaded,
-// shows the banner and the medium rectangle, and runs a reward action once when a rewarded ad pays out.
+// The game's side of the ad mediation SDK: starts it once per process, keeps one rewarded and one
+// interstitial ad loaded with an exponential retry, creates the banner and the medium rectangle, reloads the
+// app-open ad after each showing, reports ad activity to analytics, and runs a reward action at most once
+// when a rewarded ad pays out. Its state is published through the ad flags of GameConstants.
 
 #include "platform/Component.h"
+#include "platform/services/ads/Notification.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 class AdsManager : public platform::Component {
 public:
+    AdsManager();
+
     std::function<void()> OnRewardRecieved;
-    std::string InterstitialadUnitId = "5c0a9e2f71d843b6";
-    std::string bannerAdUnitId = "a41f3d07e2b95c18";
-    std::string adUnitId = "e97b2c54a0d3f816";
-    std::string MRecAdUnitId = "3d8f61b0c7a4e952";
+    // Run each time a rewarded ad has loaded, or has failed to load; the rewarded-ad buttons listen here.
+    static inline platform::Notification<> OnAdsLoaded;
+    static inline platform::Notification<> OnAdsLoadedFailed;
+    std::string InterstitialadUnitId;
+    std::int32_t retryAttemptInterstitial = 0;
+    std::string bannerAdUnitId;
+    std::string adUnitId;
+    std::int32_t retryAttempt = 0;
+    const std::string MRecAdUnitId;
     bool isMRecShowing = false;
+    bool isMRecReady = false;
+    static inline std::string AppOpenAdUnitId;
+
+    // Seconds before the next load after `failures` load failures in a row: 2, 4, ... 64, then 64.
+    static float RetryDelay(std::int32_t failures);
 
     void InitializeAdSdk();
+    void InitAction();
     bool IsSdkInitialized() const;
+
     void ShowRewardedAd(std::function<void()> reward);
+    bool Is_RewardedReady() const;
+    void LoadRewardedAd();
+
     void ShowInterstitial();
+    bool Is_InterstitialReady() const;
+    void LoadInterstitial();
+
     void ShowBanner();
     void HideBanner();
+
     void ShowMrec();
     void HideMrec();
+    bool Is_MRecReady() const { return isMRecReady; }
+
+    void CanShowAppOpenAd();
+    void StartShowingAppOpen();
+    static void ShowAdIfReady();
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void OnSdkInitialized();
-    void OnRewardedHidden();
-    void Subscribe();
-    bool subscribed_ = false;
+    void SubscribeInterstitial();
+    void CreateBanner();
+    void SubscribeBanner();
+    void CreateMRec();
+    void SubscribeRewarded();
+    void SubscribeMRec();
+    void SubscribeAppOpen();
+    void AllowAppOpenSoon();
+    void OnRewardedHidden(const std::string& unit);
+    void OnRewardReceived(const std::string& unit, int amount, const std::string& label);
+
+    bool initHandlerAdded_ = false;
+    bool formatHandlersAdded_ = false;
 };

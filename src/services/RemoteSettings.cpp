@@ -1,0 +1,169 @@
+#include "services/RemoteSettings.h"
+
+#include "data/StoredKeys.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/StaticReset.h"
+#include "platform/World.h"
+#include "platform/services/remote/RemoteConfig.h"
+
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+// A new Runtime is made on the main thread, so its reset is where the main thread is learnt.
+std::thread::id mainThread;
+
+const StaticReset resetRemoteSettings([] {
+    RemoteSettings::Instance.Reset();
+    RemoteSettings::versionNumber.clear();
+    mainThread = std::this_thread::get_id();
+});
+
+namespace RemoteKey {
+constexpr std::string_view AdmobMemoryLimit = "AdmobMemoryLimit";
+constexpr std::string_view Internet_Must = "Internet_Must";
+constexpr std::string_view Notification_Title = "Notification_Title";
+constexpr std::string_view Notification_Description = "Notification_Description";
+constexpr std::string_view Show_Max_Ads = "Show_Max_Ads";
+constexpr std::string_view Notification_Time = "Notification_Time";
+constexpr std::string_view Show_Ads_With_Version = "Show_Ads_With_Version";
+constexpr std::string_view Version_Number = "Version_Number";
+constexpr std::string_view Game_Setting = "Game_Setting";
+constexpr std::string_view Move_Camera = "Move_Camera";
+constexpr std::string_view InGame_Ads = "InGame_Ads";
+constexpr std::string_view LevelPerAd = "LevelPerAd";
+} // namespace RemoteKey
+
+// The service hands out 64-bit integers; the game keeps their low 32 bits.
+std::int32_t Int(std::string_view key) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(RemoteConfigService().GetValue(key).LongValue()));
+}
+std::string Text(std::string_view key) {
+    return RemoteConfigService().GetValue(key).StringValue();
+}
+bool Flag(std::string_view key) {
+    return RemoteConfigService().GetValue(key).BooleanValue();
+}
+
+void OnActivated(const ConfigInfo& info) {
+    Log::Info("Remote data loaded and ready (last fetch time {}).", FormatConfigTime(info.fetchTime));
+    if (RemoteSettings* settings = RemoteSettings::Instance.Get())
+        settings->SetRecievedData();
+    else
+        Log::Warning("Remote settings are gone; the fetched values are not stored");
+}
+
+} // namespace
+
+void RemoteSettings::Awake() {
+    if (Instance && Instance.Get() != this) {
+        Destroy(gameObject());
+        return;
+    }
+    Instance = *this;
+    DontDestroyOnLoad(gameObject());
+    TakeStoredValues();
+}
+
+void RemoteSettings::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void RemoteSettings::TakeStoredValues() {
+    memorySize = Keys::AdMemoryLimit.Get();
+    checkInternet = Keys::Internet_Must.Get();
+    Notification_Title = Keys::Note_title.Get();
+    Notification_Description = Keys::Note_desc.Get();
+    NotificationTime = Keys::Notification_Time.Get();
+    versionNumber = Keys::Version_Number.Get();
+    gameSetting = Keys::Game_Setting.Get();
+    moveCamera = Keys::Move_Camera.Get();
+}
+
+void RemoteSettings::FetchDataAsync() {
+    if (std::this_thread::get_id() != mainThread) {
+        Runtime::Current().PostToMainThread([] { FetchDataAsync(); });
+        return;
+    }
+    Log::Info("Fetching data...");
+    RemoteConfigService().FetchAsync(0.0, [](const FetchTaskResult& task) { FetchComplete(task); });
+}
+
+void RemoteSettings::FetchComplete(const FetchTaskResult& task) {
+    if (task.IsCanceled())
+        Log::Info("Fetch canceled.");
+    else if (task.IsFaulted())
+        Log::Info("Fetch encountered an error.");
+    else if (task.IsCompleted())
+        Log::Info("Fetch completed successfully!");
+
+    RemoteConfig& config = RemoteConfigService();
+    const ConfigInfo info = config.Info();
+    switch (info.lastFetchStatus) {
+    case LastFetchStatus::Success:
+        config.ActivateAsync([info](bool) { OnActivated(info); });
+        break;
+    case LastFetchStatus::FailureThrottled:
+        Log::Info("Fetch throttled until {}", FormatConfigTime(info.throttledEndTime));
+        break;
+    case LastFetchStatus::FailureError:
+        Log::Info("Fetch failed for unknown reason");
+        break;
+    case LastFetchStatus::FailureOther:
+        break;
+    case LastFetchStatus::Pending:
+        Log::Info("Latest Fetch call still pending.");
+        break;
+    }
+}
+
+void RemoteSettings::SetRecievedData() {
+    ReadRemoteValues();
+    WriteStoredKeys();
+}
+
+void RemoteSettings::ReadRemoteValues() {
+    memorySize = Int(RemoteKey::AdmobMemoryLimit);
+    checkInternet = Int(RemoteKey::Internet_Must);
+    Notification_Title = Text(RemoteKey::Notification_Title);
+    Notification_Description = Text(RemoteKey::Notification_Description);
+    canShowAdsRemote = Flag(RemoteKey::Show_Max_Ads);
+    NotificationTime = Int(RemoteKey::Notification_Time);
+    canShowAdsWithVersion = Flag(RemoteKey::Show_Ads_With_Version);
+    versionNumber = Text(RemoteKey::Version_Number);
+    gameSetting = Int(RemoteKey::Game_Setting);
+    moveCamera = Int(RemoteKey::Move_Camera);
+    showGameAds = Int(RemoteKey::InGame_Ads);
+    levelPerAd = Int(RemoteKey::LevelPerAd);
+}
+
+void RemoteSettings::WriteStoredKeys() const {
+    Keys::AdMemoryLimit.Set(memorySize);
+    Keys::LevelPerAd.Set(levelPerAd);
+    Keys::Internet_Must.Set(checkInternet);
+    Keys::InGameAd.Set(showGameAds);
+    Log::Info(" {}", showGameAds);
+    Keys::Note_title.Set(Notification_Title);
+    Keys::Note_desc.Set(Notification_Description);
+    Keys::Version_Number.Set(versionNumber);
+    Keys::Notification_Time.Set(NotificationTime);
+    Keys::Game_Setting.Set(gameSetting);
+    Keys::Move_Camera.Set(moveCamera);
+    // "Show_Ads_With_Version" decides for the one app version named remotely, "Show_Max_Ads" for all others.
+    const bool showAds = Application::Version() == versionNumber ? canShowAdsWithVersion : canShowAdsRemote;
+    Keys::ShowMaxAds.SetFlag(showAds);
+}
+
+void RemoteSettings::DisplayAllKeys() {
+    RemoteConfig& config = RemoteConfigService();
+    for (const std::string& key : config.Keys())
+        Log::Info("    {}", key);
+    Log::Info("GetKeysByPrefix(\"config_test_s\"):");
+    for (const std::string& key : config.KeysByPrefix("config_test_s"))
+        Log::Info("    {}", key);
+}
