@@ -1,0 +1,94 @@
+#include "content/FailScreen.h"
+
+#include "meta/FailLevel.h"
+#include "platform/Operations.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/GameManager.h"
+
+#include <memory>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
+constexpr Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr Vec4 kFillColour{0.3f, 0.9f, 0.4f, 1.0f};
+constexpr Vec2 kButtonSize{360.0f, 120.0f};
+
+GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
+    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
+    rect.anchoredPosition = position;
+    return rect.gameObject();
+}
+
+Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite = {}) {
+    auto& image = Element(parent, std::move(name), position, size).AddComponent<Image>();
+    image.color = colour;
+    image.sprite = std::move(sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+void Caption(GameObject& parent, std::string text, Vec2 position, int fontSize) {
+    auto& label = Element(parent, "Label", position, {600.0f, 80.0f}).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = kWhite;
+}
+
+GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameManager& manager,
+                       std::string operation, Vec2 position) {
+    Image& image = Picture(parent, std::move(name), position, kButtonSize, kButtonColour, "button");
+    image.raycastTarget = true;
+    GameObject& object = image.gameObject();
+    object.AddComponent<Button>().AddListener(Operations::Bind(manager.gameObject(), std::move(operation)));
+    Caption(object, std::move(caption), {}, 36);
+    return object;
+}
+
+// The revive control's attention loop; the offer only switches it on and off.
+std::shared_ptr<const AnimatorController> AttentionLoop() {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState({"Attention", 0.8f, true});
+    return controller;
+}
+
+void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
+    GameObject& face = Element(panel, "RevivePanel", {}, {1080.0f, 1200.0f});
+    Caption(face, "Continue?", {0.0f, 250.0f}, 56);
+    Image& track = Picture(face, "Timer", {0.0f, 80.0f}, {600.0f, 40.0f}, kTrackColour);
+    Image& fill = Picture(track.gameObject(), "Fill", {}, {600.0f, 40.0f}, kFillColour);
+    fill.type = ImageType::Filled;
+    GameObject& control = Element(face, "Revive", {0.0f, -200.0f}, kButtonSize);
+    Picture(control, "Icon", {-220.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "watch_ad");
+    PushButton(control, "ReviveButton", "Revive", manager, "GameManager.Revive", {});
+    fail.revivePanel = face;
+    fail.reviveFill = fill;
+    fail.reviveBtn = control;
+    fail.reviveBtnAnimator = control.AddComponent<Animator>(AttentionLoop());
+}
+
+void GameOverFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
+    GameObject& face = Element(panel, "GameOverPanel", {}, {1080.0f, 1200.0f});
+    Caption(face, "Game over", {0.0f, 250.0f}, 56);
+    PushButton(face, "Restart", "Restart", manager, "GameManager.Restart", {0.0f, -450.0f});
+    fail.gameOverPanel = face;
+}
+
+} // namespace
+
+FailLevel& BuildFailScreen(GameObject& panel, GameManager& manager) {
+    auto& fail = panel.AddComponent<FailLevel>();
+    ReviveFace(fail, panel, manager);
+    GameOverFace(fail, panel, manager);
+    fail.revivePanel->SetActive(false);
+    fail.gameOverPanel->SetActive(false);
+    return fail;
+}
