@@ -8,6 +8,7 @@
 #include "run/ObjectPool.h"
 #include "services/AdsManager.h"
 #include "services/Data.h"
+#include "services/RemoteSettings.h"
 
 using namespace platform;
 
@@ -40,6 +41,7 @@ bool MakeBootObjects() {
     GameObject& ads = GameObject::Create("AdsManager");
     ads.AddComponent<AdsManager>();
     GameObject::Create("Data").AddComponent<Data>().AdsManager = ads;
+    GameObject::Create("RemoteSettings").AddComponent<RemoteSettings>();
     SoundObjects();
     auto& pool = GameObject::Create("ObjectPool").AddComponent<ObjectPool>();
     pool.objectToPool = PopupTemplate();

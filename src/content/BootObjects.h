@@ -1,6 +1,7 @@
 #pragma once
-// The persistent boot objects: "Data" (with the "AdsManager" object it refers to), the "SoundManager" with its
-// EffectsSource and MusicSource children, and the "ObjectPool" of price pop-ups. Each survives scene loads.
+// The persistent boot objects: "Data" (with the "AdsManager" object it refers to), "RemoteSettings", the
+// "SoundManager" with its EffectsSource and MusicSource children, and the "ObjectPool" of price pop-ups. Each survives
+// scene loads.
 
 // Makes them unless a Data object is already up; true when it made them.
 bool MakeBootObjects();

@@ -1,35 +1,20 @@
 #pragma once
-// The loading screens' parts: a bar that loads a scene in the background and lets it in once full, and the start
-// scene's loader that goes straight on to the splash.
+// The loading screens' content: a titled canvas with the bar and its percentage text, driven by the splash's
+// SmoothLoader or the restart scene's SmoothRestart; and the start scene's loader that goes straight on to
+// the splash.
 
 #include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneManager.h"
 
-#include <memory>
+class SmoothLoader;
 
-namespace platform {
-class Image;
-}
+enum class LoadingScreenKind { Splash, Restart };
 
-class LoadingBar : public platform::Component {
-public:
-    int sceneIndex = 2;
-    // The splash sets the run-wide constants just before the game scene comes in.
-    bool initializeConstants = false;
-    platform::Ref<platform::Image> fill;
-
-    const std::shared_ptr<platform::SceneLoad>& Load() const { return load_; }
-
-    void Start() override;
-    void Update() override;
-
-private:
-    std::shared_ptr<platform::SceneLoad> load_;
-};
+// Builds the canvas "LoadingCanvas" (children: 0 title, 1 bar slider, 2 percentage text) and its loader.
+SmoothLoader& BuildLoadingScreen(const char* title, LoadingScreenKind kind);
 
 class StartLoader : public platform::Component {
 public:
     int sceneIndex = 1;
-    void Start() override;
+    void Start() override { StartGame(); }
+    void StartGame();
 };

@@ -1,11 +1,14 @@
-// GameManager: the sound, music and haptics switches.
+// GameManager: the sound, music and haptics switches, the settings panel and leaving the app.
 
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
+#include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
+#include "services/Data.h"
+#include "services/GameEvents.h"
 
 using namespace platform;
 
@@ -18,6 +21,20 @@ void ShowSwitch(const ObjectRef& icon, bool on) {
     icon->transform().GetChild(1).gameObject().SetActive(!on);
 }
 
+void SetActive(const ObjectRef& object, bool active) {
+    if (GameObject* target = object.Get()) target->SetActive(active);
+}
+
+// The music starts from its beginning whenever the switch turns on.
+void FollowMusicSwitch(const AudioClipRef& music) {
+    SoundManager* sound = SoundManager::Instance.Get();
+    if (!sound) return;
+    if (GameConstants::Music)
+        sound->PlayMusic(music);
+    else
+        sound->StopMusic();
+}
+
 } // namespace
 
 void GameManager::ReadSettings() {
@@ -27,11 +44,55 @@ void GameManager::ReadSettings() {
     GameConstants::Sound = Keys::Sound.Get() != 0;
     ShowSwitch(soundImage, GameConstants::Sound);
     GameConstants::Music = Keys::Music.Get() != 0;
-    if (SoundManager* sound = SoundManager::Instance.Get()) {
-        if (GameConstants::Music)
-            sound->PlayMusic(s_music);
-        else
-            sound->StopMusic();
-    }
+    FollowMusicSwitch(s_music);
     ShowSwitch(musicImage, GameConstants::Music);
+}
+
+void GameManager::SettingButtonClicked() {
+    if (showingSettings)
+        HideSettings();
+    else
+        ShowSettings();
+}
+
+void GameManager::ShowSettings() {
+    HideMRECAd();
+    SetActive(ui_SettingPanel, true);
+    showingSettings = true;
+    SetActive(button_dailyReward, false);
+}
+
+void GameManager::HideSettings() {
+    ShowMRECAd();
+    SetActive(ui_SettingPanel, false);
+    showingSettings = false;
+    SetActive(button_dailyReward, true);
+}
+
+void GameManager::ToggleHaptic() {
+    GameConstants::Haptic = !GameConstants::Haptic;
+    Keys::Haptic.Set(GameConstants::Haptic ? 1 : 0);
+    ShowSwitch(hapticImage, GameConstants::Haptic);
+    Haptics::SetEnabled(GameConstants::Haptic);
+}
+
+void GameManager::ToggleSound() {
+    GameConstants::Sound = !GameConstants::Sound;
+    Keys::Sound.Set(GameConstants::Sound ? 1 : 0);
+    ShowSwitch(soundImage, GameConstants::Sound);
+}
+
+void GameManager::ToggleMusic() {
+    GameConstants::Music = !GameConstants::Music;
+    Keys::Music.Set(GameConstants::Music ? 1 : 0);
+    FollowMusicSwitch(s_music);
+    ShowSwitch(musicImage, GameConstants::Music);
+}
+
+void GameManager::CloseApp() {
+    if (Data::ServicesLoaded()) {
+        GameEvents::Send("Game_Exit", "Exit", "Exited");
+        GameEvents::Design("Game_Exit: Exit: Exited");
+    }
+    Application::Quit();
 }

@@ -12,6 +12,7 @@
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -259,6 +260,8 @@ TEST(BuiltInLevelTest, EveryLayoutPlaysUntilItsFinishAreaOrAFailWithoutErrors) {
         layouts.push_back(std::move(bonus));
     for (const LevelLayout& layout : layouts) {
         Runtime run;
+        // The ad SDK starts two seconds in; with no rewarded ad ready a magnet pickup does not pause the run.
+        SimulatedAds().SetFill(AdFormat::Rewarded, AdFill::None);
         InstallScenes(run, {.levels = std::vector<LevelLayout>(3, layout), .bonusLevels = {}});
         run.scenes().LoadScene(kGameScene);
         run.RunFrames(10);
