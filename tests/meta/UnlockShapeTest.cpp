@@ -203,6 +203,37 @@ TEST_F(UnlockShapeTest, WithoutARewardedAdTheAdButtonOnlyStopsAndTheSkipControlL
     EXPECT_EQ(Keys::Render.Get(), kept);
 }
 
+TEST_F(UnlockShapeTest, AnAdClosedBeforeItsRewardChangesNothing) {
+    StartGame(true);
+    SimulatedAds().SetShowOutcome(AdFormat::Rewarded, AdShowOutcome::CloseEarly);
+    Manager().ShowUnlockPanel();
+    RunProgress();
+    const float kept = Keys::Render.Get();
+    const int level = Manager().m_currentLevel;
+    ASSERT_TRUE(UiSystem::Click(AdButton()));
+    runtime.RunSeconds(2.0);
+    EXPECT_EQ(Keys::Render.Get(), kept);
+    EXPECT_FALSE(AdButton().interactable);
+    EXPECT_EQ(Manager().m_currentLevel, level);
+
+    Manager().ui_unlockShape->SetActive(false);
+    Keys::Render.Set(0.0f);
+    ASSERT_TRUE(runtime.RunUntil([] { return GameConstants::isRewardedAdReady; }, 5.0));
+    Manager().ShowUnlockPanel();
+    ASSERT_TRUE(UiSystem::Click(*Panel().ui_ClaimPanel->transform().GetChild(2).gameObject().GetComponent<Button>()));
+    runtime.RunSeconds(2.0);
+    EXPECT_EQ(Keys::Hands.Get(), "000000");
+    EXPECT_EQ(Keys::Render.Get(), 0.0f);
+    EXPECT_TRUE(ClaimShown());
+    EXPECT_EQ(Manager().m_currentLevel, level);
+    EXPECT_FALSE(HasEvent("Shape_Unlock"));
+    const auto& journal = SimulatedAds().Journal();
+    EXPECT_EQ(
+        std::count_if(journal.begin(), journal.end(),
+                      [](const AdJournalEntry& entry) { return entry.isCall && entry.what == "ShowAd rewarded"; }),
+        2);
+}
+
 struct TargetCase {
     int shapeIndex, handIndex, unlockingHand;
     bool hand;           // the target shown is a hand
