@@ -1,9 +1,16 @@
 #include "content/Bindings.h"
 
+#include "meta/BonusLevel.h"
+#include "meta/SoundManager.h"
+#include "meta/Store.h"
+#include "meta/UnlockShape.h"
+#include "meta/WinMultiplier.h"
+#include "meta/WinPointerCurved.h"
 #include "platform/Operations.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
 #include "run/UnicornScript.h"
+#include "services/Data.h"
 
 using namespace platform;
 
@@ -88,6 +95,117 @@ void RegisterSnakeController() {
     });
 }
 
+// The fail panel's controls.
+void RegisterFailRevive() {
+    using GM = GameManager;
+    constexpr std::pair<const char*, Method<GM>> kOperations[] = {
+        {"Revive", &GM::Revive},
+        {"ReviveLevel", &GM::ReviveLevel},
+        {"Restart", &GM::Restart},
+        {"ShowFailAd", &GM::ShowFailAd},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<GM>("GameManager", name, method);
+}
+
+// The boost and magnet buttons of the level menu.
+void RegisterBoosts() {
+    using GM = GameManager;
+    constexpr std::pair<const char*, Method<GM>> kOperations[] = {
+        {"UpdateSpeed", &GM::UpdateSpeed},       {"UpdateScore", &GM::UpdateScore},
+        {"UpdateShield", &GM::UpdateShield},     {"IncreaseSpeed", &GM::IncreaseSpeed},
+        {"IncreaseScore", &GM::IncreaseScore},   {"IncreaseShield", &GM::IncreaseShield},
+        {"GetMagnetReward", &GM::GetMagnetReward}, {"GetMagnet", &GM::GetMagnet},
+        {"GetShield", &GM::GetShield},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<GM>("GameManager", name, method);
+}
+
+// The bonus offer panel's controls.
+void RegisterBonusLevel() {
+    Operations::Register<BonusLevel>("BonusLevel", "WatchAd", &BonusLevel::WatchAd);
+    Operations::Register<BonusLevel>("BonusLevel", "StartBonusLevel", &BonusLevel::StartBonusLevel);
+    Operations::Register<BonusLevel>("BonusLevel", "SkipBonusLevel", &BonusLevel::SkipBonusLevel);
+}
+
+// The store panel's tabs, items, unlock buttons and use-now panel, and the prize of the shape-unlock panel.
+void RegisterStore() {
+    constexpr std::pair<const char*, Method<Store>> kOperations[] = {
+        {"ShowShapePanel", &Store::ShowShapePanel}, {"ShowHandPanel", &Store::ShowHandPanel},
+        {"ShowBoxesPanel", &Store::ShowBoxesPanel}, {"UnlockWithCash", &Store::UnlockWithCash},
+        {"UnlockDounut", &Store::UnlockDounut},     {"UseDonut", &Store::UseDonut},
+        {"SkipUse", &Store::SkipUse},               {"ShowCloseTutorial", &Store::ShowCloseTutorial},
+        {"UpdateStoreUI", &Store::UpdateStoreUI},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<Store>("Store", name, method);
+    using ItemMethod = void (Store::*)(int);
+    constexpr std::pair<const char*, ItemMethod> kItemOperations[] = {
+        {"SelectDounut", &Store::SelectDounut},
+        {"SelectHand", &Store::SelectHand},
+        {"WatchVideo", &Store::WatchVideo},
+        {"UpdateUnlockedShapes", &Store::UpdateUnlockedShapes},
+        {"UpdateUnlockedHands", &Store::UpdateUnlockedHands},
+    };
+    for (const auto& [name, method] : kItemOperations)
+        Operations::Register<Store>("Store", name, [method](Store& store, const OperationArgs& args) {
+            (store.*method)(args.at(0).get<int>());
+        });
+}
+
+// The win screen's controls and the zone events of its pointer's swing.
+void RegisterWinMultiplier() {
+    using WM = WinMultiplier;
+    constexpr std::pair<const char*, Method<WM>> kOperations[] = {
+        {"UpdateCoins", &WM::UpdateCoins}, {"StopPointer", &WM::StopPointer}, {"GetCoins", &WM::GetCoins},
+        {"Refresh", &WM::Refresh},         {"ShowInterAd", &WM::ShowInterAd}, {"ShowUnlockPanel", &WM::ShowUnlockPanel},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<WM>("WinMultiplier", name, method);
+    Operations::Register<WM>("WinMultiplier", "WatchVideo",
+                             [](WM& screen, const OperationArgs& args) { screen.WatchVideo(args.at(0).get<int>()); });
+    Operations::Register<WinPointerCurved>(
+        "WinPointerCurved", "Muptiplier",
+        [](WinPointerCurved& pointer, const OperationArgs& args) { pointer.Muptiplier(args.at(0).get<int>()); });
+}
+
+// The unlock panel's ad, skip and claim controls.
+void RegisterUnlockShape() {
+    constexpr std::pair<const char*, Method<UnlockShape>> kOperations[] = {
+        {"SetButton", &UnlockShape::SetButton},       {"StartDonutUnlock", &UnlockShape::StartDonutUnlock},
+        {"WatchVideo", &UnlockShape::WatchVideo},     {"GetReward", &UnlockShape::GetReward},
+        {"ClaimReward", &UnlockShape::ClaimReward},   {"GetUnlockReward", &UnlockShape::GetUnlockReward},
+        {"StartNextLevel", &UnlockShape::StartNextLevel},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<UnlockShape>("UnlockShape", name, method);
+    Operations::Register<UnlockShape>("UnlockShape", "NextLevel", [](UnlockShape& panel, const OperationArgs& args) {
+        panel.NextLevel(args.at(0).get<bool>());
+    });
+}
+
+// The settings and exit panels' controls, the music controls and the boot object's operations.
+void RegisterSettings() {
+    using GM = GameManager;
+    constexpr std::pair<const char*, Method<GM>> kOperations[] = {
+        {"SettingButtonClicked", &GM::SettingButtonClicked},
+        {"ShowSettings", &GM::ShowSettings},
+        {"HideSettings", &GM::HideSettings},
+        {"ToggleHaptic", &GM::ToggleHaptic},
+        {"ToggleSound", &GM::ToggleSound},
+        {"ToggleMusic", &GM::ToggleMusic},
+        {"CloseApp", &GM::CloseApp},
+    };
+    for (const auto& [name, method] : kOperations)
+        Operations::Register<GM>("GameManager", name, method);
+    Operations::Register<SoundManager>("SoundManager", "StopMusic", &SoundManager::StopMusic);
+    Operations::Register<SoundManager>("SoundManager", "PauseMusic", &SoundManager::PauseMusic);
+    Operations::Register<SoundManager>("SoundManager", "ResumeMusic", &SoundManager::ResumeMusic);
+    Operations::Register<Data>("Data", "FetchRemoteData", &Data::FetchRemoteData);
+    Operations::Register<Data>("Data", "StartLoadingSDKS", &Data::StartLoadingSDKS);
+}
+
 } // namespace
 
 // Animation events of the unicorn's "Hit" clip.
@@ -100,4 +218,11 @@ void RegisterOperations() {
     RegisterGameManager();
     RegisterSnakeController();
     RegisterUnicorn();
+    RegisterWinMultiplier();
+    RegisterBoosts();
+    RegisterBonusLevel();
+    RegisterFailRevive();
+    RegisterStore();
+    RegisterUnlockShape();
+    RegisterSettings();
 }

@@ -1,5 +1,11 @@
 #include "content/UiScreens.h"
 
+#include "content/BoostScreen.h"
+#include "content/FailScreen.h"
+#include "content/SettingsScreen.h"
+#include "content/StoreScreen.h"
+#include "content/UnlockScreen.h"
+#include "content/WinScreen.h"
 #include "platform/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -68,28 +74,6 @@ public:
         return panel;
     }
 
-    GameObject& Switch(GameObject& parent, std::string name, Vec2 position) const {
-        GameObject& icon = Element(parent, std::move(name), position, {120.0f, 120.0f});
-        Picture(icon, "On", {}, {120.0f, 120.0f}, kWhite, std::string(icon.Name()) + "_on");
-        Picture(icon, "Off", {}, {120.0f, 120.0f}, kWhite, std::string(icon.Name()) + "_off");
-        return icon;
-    }
-
-    // Store items: 0 selection mark, 1 picture, 2 lock mark.
-    void Items(GameObject& panel, const std::string& kind, float y) const {
-        GameObject& row = Element(panel, kind, {0.0f, y}, {1000.0f, 200.0f});
-        for (int i = 0; i < 6; ++i) {
-            const std::string name = kind + std::to_string(i);
-            GameObject& item = Picture(row, name, {-420.0f + 168.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f},
-                                       kWhite, "item_frame");
-            item.GetComponent<Image>()->raycastTarget = true;
-            item.AddComponent<Button>();
-            Picture(item, "Selected", {}, {150.0f, 150.0f}, kButtonColour, "selected").SetActive(false);
-            Picture(item, "Picture", {}, {120.0f, 120.0f}, kWhite, name);
-            Picture(item, "Lock", {}, {60.0f, 60.0f}, kWhite, "lock");
-        }
-    }
-
     // 0 the fill image of the time left.
     GameObject& canvas_;
     GameObject& manager_;
@@ -114,7 +98,7 @@ void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
 
 void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     GameObject& coin = Element(ui.canvas_, "Coins", {380.0f, 760.0f}, {260.0f, 90.0f});
-    Picture(coin, "Icon", {-90.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "coin");
+    Picture(coin, "cashimg", {-90.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "coin");
     Label(coin, "Amount", "100", {40.0f, 0.0f}, 44);
     m.ui_coin = coin;
     m.button_Store = ui.ButtonTo(ui.canvas_, "StoreButton", "Store", "GameManager.ShowStore", {-380.0f, -700.0f});
@@ -123,56 +107,49 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     m.button_Name = ui.ButtonTo(ui.canvas_, "NameButton", "Name", "GameManager.OpenDrawPanel", {380.0f, 600.0f});
     m.button_CloseMrec =
         ui.ButtonTo(ui.canvas_, "CloseMrecButton", "X", "GameManager.HideMRECAd", {300.0f, -420.0f}, {80.0f, 80.0f});
-    m.ui_settingButton = ui.ButtonTo(ui.canvas_, "SettingsButton", "Settings", "", {-420.0f, 860.0f}, {120.0f, 120.0f});
+    m.ui_settingButton = ui.ButtonTo(ui.canvas_, "SettingsButton", "Settings", "GameManager.SettingButtonClicked",
+                                     {-420.0f, 860.0f}, {120.0f, 120.0f});
 }
 
 void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& magnet = ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "", {-360.0f, -880.0f}, {200.0f, 200.0f});
+    GameObject& magnet = ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, -880.0f},
+                                     {200.0f, 200.0f});
     magnet.transform().GetChild(0).gameObject().SetName("Icon");
     Picture(magnet, "FreeLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "free");
     Label(magnet, "Label", "Magnet", {0.0f, 70.0f}, 28);
     Picture(magnet, "AdLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "watch_ad");
     m.ui_magnetButton = magnet;
-    m.ui_IncreaseSpeed = ui.ButtonTo(ui.canvas_, "SpeedBoost", "Speed", "", {-120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_IncreaseScore = ui.ButtonTo(ui.canvas_, "ScoreBoost", "Score", "", {120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "Shield", "", {360.0f, -880.0f}, {200.0f, 200.0f});
+    m.ui_IncreaseSpeed =
+        ui.ButtonTo(ui.canvas_, "SpeedBoost", "Speed", "GameManager.UpdateSpeed", {-120.0f, -880.0f}, {200.0f, 200.0f});
+    m.ui_IncreaseScore =
+        ui.ButtonTo(ui.canvas_, "ScoreBoost", "Score", "GameManager.UpdateScore", {120.0f, -880.0f}, {200.0f, 200.0f});
+    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "Shield", "GameManager.UpdateShield", {360.0f, -880.0f},
+                              {200.0f, 200.0f});
 }
 
 void RunPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_tutorialSwipe = ui.Panel("StoreTutorial", "A new shape is waiting in the store");
     ui.ButtonTo(*m.ui_tutorialSwipe, "Ok", "OK", "GameManager.HideStoreTutorial", {0.0f, -300.0f});
     m.ui_winMultiplier = ui.Panel("WinMultiplier", "Level complete");
-    ui.ButtonTo(*m.ui_winMultiplier, "Continue", "Continue", "GameManager.ShowUnlockPanel", {0.0f, -500.0f});
+    BuildWinScreen(*m.ui_winMultiplier);
     m.ui_unlockShape = ui.Panel("UnlockShape", "New shape progress");
-    ui.ButtonTo(*m.ui_unlockShape, "Continue", "Continue", "GameManager.LevelComplete", {0.0f, -500.0f});
     m.ui_claimDonut = ui.Panel("ClaimDonut", "Claim your new shape");
-    ui.ButtonTo(*m.ui_claimDonut, "Claim", "Claim", "GameManager.HideClaim", {0.0f, -300.0f});
+    BuildUnlockScreen(*m.ui_unlockShape, *m.ui_claimDonut);
     m.ui_levelFail = ui.Panel("LevelFail", "Level failed");
-    // The revive control's push button is its child 1.
-    GameObject& revive = Element(*m.ui_levelFail, "Revive", {0.0f, -200.0f}, {360.0f, 120.0f});
-    Picture(revive, "Icon", {-220.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "watch_ad");
-    ui.ButtonTo(revive, "ReviveButton", "Revive", "", {});
-    ui.ButtonTo(*m.ui_levelFail, "Restart", "No thanks", "GameManager.ReloadScene", {0.0f, -450.0f});
+    BuildFailScreen(*m.ui_levelFail, m);
     m.ui_BonusPlayUI = ui.Panel("BonusOffer", "Bonus level!");
-    ui.ButtonTo(*m.ui_BonusPlayUI, "Play", "Play", "", {0.0f, -300.0f});
-    ui.ButtonTo(*m.ui_BonusPlayUI, "Skip", "No thanks", "", {0.0f, -450.0f});
+    BuildBonusOffer(*m.ui_BonusPlayUI);
 }
 
 void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_Store = ui.Panel("Store", "Store");
-    ui.Items(*m.ui_Store, "Shape", 250.0f);
-    ui.Items(*m.ui_Store, "Hand", -50.0f);
-    ui.ButtonTo(*m.ui_Store, "Close", "Close", "GameManager.HideStore", {0.0f, -600.0f});
+    BuildStoreScreen(*m.ui_Store, m);
 
     m.ui_SettingPanel = ui.Panel("Settings", "Settings");
-    m.hapticImage = ui.Switch(*m.ui_SettingPanel, "Haptic", {-250.0f, 200.0f});
-    m.soundImage = ui.Switch(*m.ui_SettingPanel, "Sound", {0.0f, 200.0f});
-    m.musicImage = ui.Switch(*m.ui_SettingPanel, "Music", {250.0f, 200.0f});
-    ui.ButtonTo(*m.ui_SettingPanel, "Close", "Close", "", {0.0f, -300.0f});
+    BuildSettingsScreen(*m.ui_SettingPanel, m);
 
     m.ui_exitPanel = ui.Panel("Exit", "Leave the game?");
-    ui.ButtonTo(*m.ui_exitPanel, "Stay", "No", "GameManager.HideExitPanel", {-200.0f, -300.0f});
-    ui.ButtonTo(*m.ui_exitPanel, "Leave", "Yes", "", {200.0f, -300.0f});
+    BuildExitScreen(*m.ui_exitPanel, m);
 
     m.ui_DrawPanel = ui.Panel("Draw", "Draw your name");
     ui.ButtonTo(*m.ui_DrawPanel, "Close", "Close", "GameManager.CloseDrawPanel", {0.0f, -600.0f});
@@ -180,7 +157,7 @@ void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     GameObject& holder = Element(ui.canvas_, "DailyReward", {}, {1080.0f, 1920.0f});
     m.ui_dailyRewardPanel = ui.Panel("DailyRewardPanel", "Daily reward");
     m.ui_dailyRewardPanel->transform().SetParent(&holder.transform(), false);
-    ui.ButtonTo(*m.ui_dailyRewardPanel, "Close", "Close", "GameManager.HideDailyRewardpanel", {0.0f, -600.0f});
+    BuildDailyRewardScreen(*m.ui_dailyRewardPanel, m);
 
     m.ui_NoInternetPanel = ui.Panel("NoInternet", "No internet connection");
     ui.ButtonTo(*m.ui_NoInternetPanel, "Retry", "Retry", "GameManager.CheckedForInternet", {0.0f, -300.0f});
@@ -199,8 +176,10 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
     BoostButtons(ui, manager);
+    BuildBoostFaces(manager, chain);
     chain.fpsMeter = Label(canvas, "FpsMeter", "", {420.0f, -920.0f}, 24);
     RunPanels(ui, manager);
     MenuPanels(ui, manager);
+    ConnectUnlockStore(manager);
     return canvas;
 }

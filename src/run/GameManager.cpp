@@ -5,6 +5,8 @@
 #include "data/StorePrices.h"
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
+#include "meta/WinMultiplier.h"
+#include "meta/UnlockShape.h"
 #include "platform/Application.h"
 #include "platform/Checked.h"
 #include "platform/Random.h"
@@ -218,6 +220,8 @@ void GameManager::ScoreMultiplier() {
     SoundManager::PlayClip(s_levelComplete);
     SetActive(button_dailyReward, false);
     SetActive(ui_winMultiplier, true);
+    if (GameObject* screen = ui_winMultiplier.Get())
+        if (auto* win = screen->GetComponent<WinMultiplier>()) win->UpdateCoins();
     for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin)) Destroy(*coin);
     GameEvents::Send("Level_End", "Level", m_currentLevel);
     Keys::Level.Set(m_currentLevel + 1);
@@ -256,6 +260,8 @@ void GameManager::ShowUnlockPanel() {
     SetActive(ui_winMultiplier, false);
     SetActive(ui_claimDonut, false);
     SetActive(ui_unlockShape, true);
+    if (GameObject* panel = ui_unlockShape.Get())
+        Require(panel->GetComponent<UnlockShape>(), "the unlock panel's UnlockShape").SetButton();
 }
 
 void GameManager::LevelComplete() {

@@ -18,6 +18,7 @@ namespace platform {
 class Camera;
 class Image;
 class Material;
+class ParticleEffect;
 class Text;
 } // namespace platform
 
@@ -50,6 +51,13 @@ public:
     platform::Ref<platform::Text> levelText;
     platform::ObjectRef ui_DrawPanel;
     platform::ObjectRef ui_IncreaseSpeed, ui_IncreaseScore, ui_Shield;
+    // Boost offers: coin prices, whether the next press pays with coins, each button's coin and ad faces.
+    int speedPrice = 40, scorePrice = 40, shieldPrice = 40;
+    bool UpdateSpeedWithCash = true, UpdateScoreWithCash = true, UpdateShieldWithCash = true;
+    platform::ObjectRef PriceSpeed, PriceScore, PriceShield;
+    platform::ObjectRef speedAdButton, scoreAdButton, shieldAdButton;
+    platform::Ref<platform::Text> priceSpeedText, priceScoreText, priceShieldText;
+    platform::Ref<platform::ParticleEffect> speedParticle, scoreParticle, shieldParticle;
     platform::ObjectRef ui_dailyRewardPanel, ui_NoInternetPanel;
     platform::ObjectRef Snake;
     platform::ObjectRef Levels, BonusLevels;
@@ -88,6 +96,12 @@ public:
     void ReloadScene();
     void LevelFail();
 
+    // The failed run: revive for a rewarded ad, or restart the level.
+    void Revive();
+    void ReviveLevel();
+    void Restart();
+    void ShowFailAd();
+
     // Coins.
     void UpdateCoins(int change);
     void AnimateCash(int change) { UpdateCoins(change); }
@@ -115,12 +129,32 @@ public:
     void HideClaim();
     void ShowExitPanel();
     void HideExitPanel();
+
+    // Settings.
+    void SettingButtonClicked();
+    void ShowSettings();
+    void HideSettings();
+    void ToggleHaptic();
+    void ToggleSound();
+    void ToggleMusic();
+    void CloseApp();
     void ChangeDonutShape();
     void ChangeHand();
     void UnicornHit(platform::Vec3 position);
     void LevelFinishReward();
     void StartLeaderBoard();
+
+    // Boosts.
     void UpdateBoostButtonUI();
+    void UpdateSpeed();
+    void UpdateScore();
+    void UpdateShield();
+    void IncreaseSpeed();
+    void IncreaseScore();
+    void IncreaseShield();
+    void GetMagnetReward();
+    void GetMagnet();
+    void GetShield();
 
     // Which regular level a level number plays: by index, or `storedRestart` / a random index from 2 past the
     // last one.
