@@ -249,7 +249,9 @@ void AdsManager::SubscribeRewarded() {
     });
     events.onDisplayFailed.Add([self](const std::string& unit, const AdError&, const AdInfo&) {
         AdEvent(AdEventAction::FailedShow, AdEventType::RewardedVideo, unit);
-        if (self) self->LoadRewardedAd();
+        if (!self) return;
+        self->SettleUnrewardedAd(); // no reward will come: the caller must not stay stuck
+        self->LoadRewardedAd();
     });
     events.onRewardReceived.Add([self](const std::string& unit, const AdReward& reward, const AdInfo&) {
         if (self) self->OnRewardReceived(unit, reward.amount, reward.label);
@@ -284,6 +286,13 @@ void AdsManager::OnRewardedHidden(const std::string& unit) {
     GameEvents::Design("MyAdEvent: AdWatched: Rewarded");
     AdEvent(AdEventAction::Show, AdEventType::RewardedVideo, unit);
     AllowAppOpenSoon();
+    SettleUnrewardedAd();
+    LoadRewardedAd();
+}
+
+// A rewarded ad ended without its reward: a pending revive brings the fail panel back, a pending magnet lets
+// the run go on without it.
+void AdsManager::SettleUnrewardedAd() {
     if (GameConstants::revive) {
         GameConstants::revive = false;
         RunGuarded("AdsManager.LevelFail", [] {
@@ -292,7 +301,6 @@ void AdsManager::OnRewardedHidden(const std::string& unit) {
     } else if (GameConstants::magnetAd) {
         GameConstants::IsPlayerMoving = true;
     }
-    LoadRewardedAd();
 }
 
 void AdsManager::OnRewardReceived(const std::string& unit, int amount, const std::string& label) {

@@ -69,6 +69,7 @@ private:
     void SubscribeAppOpen();
     void AllowAppOpenSoon();
     void OnRewardedHidden(const std::string& unit);
+    void SettleUnrewardedAd();
     void OnRewardReceived(const std::string& unit, int amount, const std::string& label);
 
     bool initHandlerAdded_ = false;

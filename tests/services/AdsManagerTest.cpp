@@ -328,6 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"MagnetClosedEarly", false, true, AdShowOutcome::CloseEarly, false, true, 0},
                       RewardedCase{"ReviveWatched", true, false, AdShowOutcome::WatchToEnd, false, false, 1},
                       RewardedCase{"MagnetWatched", false, true, AdShowOutcome::WatchToEnd, false, false, 1},
+                      RewardedCase{"ReviveFailedToDisplay", true, false, AdShowOutcome::FailToDisplay, true, false, 0},
+                      RewardedCase{"MagnetFailedToDisplay", false, true, AdShowOutcome::FailToDisplay, false, true, 0},
                       RewardedCase{"WatchedAfterWaitingToClose", false, false, AdShowOutcome::WaitForClose, false,
                                    false, 1}),
     [](const ::testing::TestParamInfo<RewardedCase>& param) { return std::string(param.param.name); });
