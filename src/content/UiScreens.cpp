@@ -108,7 +108,7 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     m.button_CloseMrec =
         ui.ButtonTo(ui.canvas_, "CloseMrecButton", "X", "GameManager.HideMRECAd", {300.0f, -420.0f}, {80.0f, 80.0f});
     m.ui_settingButton = ui.ButtonTo(ui.canvas_, "SettingsButton", "Settings", "GameManager.SettingButtonClicked",
-                                     {-420.0f, 860.0f}, {120.0f, 120.0f});
+                                     {-400.0f, 860.0f}, {200.0f, 110.0f});
 }
 
 void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
