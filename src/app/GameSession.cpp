@@ -1,11 +1,14 @@
 #include "app/GameSession.h"
 
+#include "platform/services/analytics/AnalyticsSystem.h"
+
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
+#include "platform/services/analytics/AnalyticsSystem.h"
 
 using namespace platform;
 
@@ -64,6 +67,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
     }
     // One frame builds the scene, the next starts its objects.
     runtime_->RunFrames(kLaunchFrames);
+    // The services' dependency check answers on a worker thread; headless runs wait for it here, so its answer
+    // reaches the game on the same frame every run and reports repeat exactly.
+    if (!settings.realFrameTime) AnalyticsControl().WaitForWorker();
 }
 
 GameSession::~GameSession() {
