@@ -1,7 +1,5 @@
 #include "app/GameSession.h"
 
-#include "platform/services/analytics/AnalyticsSystem.h"
-
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "platform/Log.h"
