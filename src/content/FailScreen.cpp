@@ -1,5 +1,6 @@
 #include "content/FailScreen.h"
 
+#include "content/UiKit.h"
 #include "meta/FailLevel.h"
 #include "platform/Operations.h"
 #include "platform/animation/Animator.h"
@@ -16,25 +17,14 @@ using namespace platform;
 
 namespace {
 
+using uikit::Element;
+using uikit::Picture;
+
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kFillColour{0.3f, 0.9f, 0.4f, 1.0f};
 constexpr Vec2 kButtonSize{360.0f, 120.0f};
-
-GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
-    rect.anchoredPosition = position;
-    return rect.gameObject();
-}
-
-Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite = {}) {
-    auto& image = Element(parent, std::move(name), position, size).AddComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
-}
 
 void Caption(GameObject& parent, std::string text, Vec2 position, int fontSize) {
     auto& label = Element(parent, "Label", position, {600.0f, 80.0f}).AddComponent<Text>();

@@ -1,5 +1,6 @@
 #include "content/SettingsScreen.h"
 
+#include "content/UiKit.h"
 #include "meta/DailyRewardPanel.h"
 #include "platform/Operations.h"
 #include "platform/services/calendar/DailyRewardCalendar.h"
@@ -15,20 +16,12 @@ using namespace platform;
 
 namespace {
 
+using uikit::Picture;
+
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec2 kButtonSize{360.0f, 120.0f};
 constexpr Vec2 kSwitchSize{160.0f, 160.0f};
-
-Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
-    rect.anchoredPosition = position;
-    auto& image = rect.gameObject().AddComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
-}
 
 void Caption(GameObject& parent, std::string text, Vec2 position) {
     RectTransform& rect = RectTransform::Create("Label", &parent.transform(), {600.0f, 80.0f});

@@ -1,5 +1,6 @@
 #include "content/StoreScreen.h"
 
+#include "content/UiKit.h"
 #include "meta/Store.h"
 #include "platform/Operations.h"
 #include "platform/animation/Animator.h"
@@ -16,26 +17,19 @@ using namespace platform;
 
 namespace {
 
+using uikit::Element;
+
+GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite,
+                    bool takesClicks = false) {
+    Image& image = uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite));
+    image.raycastTarget = takesClicks;
+    return image.gameObject();
+}
+
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kOverlayColour{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr Vec2 kItemSize{150.0f, 150.0f};
-
-GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
-    rect.anchoredPosition = position;
-    return rect.gameObject();
-}
-
-GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite,
-                    bool takesClicks = false) {
-    GameObject& object = Element(parent, std::move(name), position, size);
-    auto& image = object.AddComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = takesClicks;
-    return object;
-}
 
 Text& Label(GameObject& parent, std::string text, Vec2 position, int fontSize) {
     auto& label = Element(parent, "Caption", position, {600.0f, 80.0f}).AddComponent<Text>();

@@ -1,5 +1,6 @@
 #include "content/UnlockScreen.h"
 
+#include "content/UiKit.h"
 #include "meta/Store.h"
 #include "meta/UnlockShape.h"
 #include "platform/Operations.h"
@@ -21,26 +22,15 @@ using namespace platform;
 
 namespace {
 
+using uikit::Element;
+using uikit::Picture;
+
 constexpr int kTargets = 5;
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kBarColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kLineColour{1.0f, 0.9f, 0.2f, 1.0f};
 constexpr Vec2 kButtonSize{360.0f, 120.0f};
-
-GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
-    rect.anchoredPosition = position;
-    return rect.gameObject();
-}
-
-Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite = {}) {
-    auto& image = Element(parent, std::move(name), position, size).AddComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
-}
 
 Text& Caption(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size, int fontSize) {
     auto& label = Element(parent, std::move(name), position, size).AddComponent<Text>();

@@ -1,5 +1,6 @@
 #include "content/WinScreen.h"
 
+#include "content/UiKit.h"
 #include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "platform/Operations.h"
@@ -18,6 +19,9 @@
 using namespace platform;
 
 namespace {
+
+using uikit::Element;
+using uikit::Picture;
 
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
@@ -77,20 +81,6 @@ public:
         rect->anchoredPosition.x = SwingX(swing->StateTime() + step);
     }
 };
-
-GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), size);
-    rect.anchoredPosition = position;
-    return rect.gameObject();
-}
-
-Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite) {
-    auto& image = Element(parent, std::move(name), position, size).AddComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
-}
 
 Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize) {
     auto& label = Element(parent, std::move(name), position, {600.0f, 90.0f}).AddComponent<Text>();
