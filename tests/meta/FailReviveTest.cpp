@@ -1,3 +1,5 @@
+#include "GameSceneStart.h"
+
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
@@ -31,14 +33,7 @@ struct FailReviveTest : ::testing::Test {
     // The game scene with instant ads; `rewarded` says whether a rewarded ad loads.
     void StartGame(bool rewarded, int level = 1) {
         Keys::Level.Set(level);
-        InstallScenes(runtime, {});
-        SimulatedAdNetwork& ads = SimulatedAds();
-        ads.SetInstant();
-        ads.SetFill(AdFormat::Rewarded, rewarded ? AdFill::Ready : AdFill::None);
-        ads.SetFill(AdFormat::Interstitial, AdFill::Ready);
-        runtime.scenes().LoadScene(kGameScene);
-        ASSERT_TRUE(runtime.RunUntil([] { return GameConstants::isInterstitialAdReady; }, 5.0));
-        ASSERT_EQ(GameConstants::isRewardedAdReady, rewarded);
+        StartGameScene(runtime, rewarded);
     }
 
     GameManager& Manager() { return *GameManager::inst; }

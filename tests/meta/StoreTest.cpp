@@ -1,3 +1,5 @@
+#include "GameSceneStart.h"
+
 #include "meta/Store.h"
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
@@ -32,14 +34,7 @@ struct StoreTest : ::testing::Test {
     // The game scene at a level with the store button, with instant ads; `rewarded` says whether one loads.
     void StartGame(bool rewarded = false) {
         Keys::Level.Set(3);
-        InstallScenes(runtime, {});
-        SimulatedAdNetwork& ads = SimulatedAds();
-        ads.SetInstant();
-        ads.SetFill(AdFormat::Rewarded, rewarded ? AdFill::Ready : AdFill::None);
-        ads.SetFill(AdFormat::Interstitial, AdFill::Ready);
-        runtime.scenes().LoadScene(kGameScene);
-        ASSERT_TRUE(runtime.RunUntil([] { return GameConstants::isInterstitialAdReady; }, 5.0));
-        ASSERT_EQ(GameConstants::isRewardedAdReady, rewarded);
+        StartGameScene(runtime, rewarded);
     }
     void OpenStore() {
         Manager().ShowStore();

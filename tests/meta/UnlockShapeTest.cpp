@@ -1,3 +1,5 @@
+#include "GameSceneStart.h"
+
 #include "meta/UnlockShape.h"
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
@@ -32,14 +34,7 @@ struct UnlockShapeTest : ::testing::Test {
 
     // The game scene with instant ads; `rewarded` says whether a rewarded ad loads (and is then watched to the end).
     void StartGame(bool rewarded) {
-        InstallScenes(runtime, {});
-        SimulatedAdNetwork& ads = SimulatedAds();
-        ads.SetInstant();
-        ads.SetFill(AdFormat::Rewarded, rewarded ? AdFill::Ready : AdFill::None);
-        ads.SetFill(AdFormat::Interstitial, AdFill::Ready);
-        runtime.scenes().LoadScene(kGameScene);
-        ASSERT_TRUE(runtime.RunUntil([] { return GameConstants::isInterstitialAdReady; }, 5.0));
-        ASSERT_EQ(GameConstants::isRewardedAdReady, rewarded);
+        StartGameScene(runtime, rewarded);
     }
 
     GameManager& Manager() { return *GameManager::inst; }
