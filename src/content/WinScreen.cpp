@@ -1,6 +1,7 @@
 #include "content/WinScreen.h"
 
 #include "content/UiKit.h"
+#include "services/AdsButton.h"
 #include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "platform/Operations.h"
@@ -90,13 +91,14 @@ Text& Label(GameObject& parent, std::string name, std::string text, Vec2 positio
     return label;
 }
 
-void Control(GameObject& panel, std::string name, std::string caption, std::string operation, OperationArgs args,
-             Vec2 position, Vec4 colour = kButtonColour) {
+GameObject& Control(GameObject& panel, std::string name, std::string caption, std::string operation,
+                    OperationArgs args, Vec2 position, Vec4 colour = kButtonColour) {
     Image& face = Picture(panel, std::move(name), position, {420.0f, 120.0f}, colour, "button");
     face.raycastTarget = true;
     face.gameObject().AddComponent<Button>().AddListener(
         Operations::Bind(panel, std::move(operation), std::move(args)));
     Label(face.gameObject(), "Caption", std::move(caption), {}, 36);
+    return face.gameObject();
 }
 
 void Scale(GameObject& panel) {
@@ -138,7 +140,8 @@ void BuildWinScreen(GameObject& panel) {
     screen._imgPos = pointer.gameObject().GetComponent<RectTransform>();
     Amounts(panel, screen);
     Control(panel, "Stop", "Stop", "WinMultiplier.StopPointer", Json::array(), {0.0f, -250.0f});
-    Control(panel, "WatchAd", "Watch ad", "WinMultiplier.WatchVideo", Json::array({1}), {0.0f, -420.0f},
-            kAdButtonColour);
+    // Usable only while a rewarded ad is ready.
+    AdsButton::AddTo(Control(panel, "WatchAd", "Watch ad", "WinMultiplier.WatchVideo", Json::array({1}),
+                             {0.0f, -420.0f}, kAdButtonColour));
     Control(panel, "NoThanks", "No thanks", "WinMultiplier.GetCoins", Json::array(), {0.0f, -590.0f});
 }

@@ -206,6 +206,8 @@ TEST_F(WinMultiplierTest, RewardedChoiceWithoutAnAdFreezesThePointerAndLeavesThe
     const int before = Coins();
     Win(40);
     Click("WatchAd");
+    EXPECT_TRUE(Screen()._pointer->gameObject().GetComponent<Animator>()->Enabled()) << "no ad: the button is off";
+    Screen().WatchVideo(1);
     runtime.Frame();
     EXPECT_FALSE(Screen()._pointer->gameObject().GetComponent<Animator>()->Enabled());
     runtime.RunSeconds(2.5);
