@@ -24,7 +24,8 @@ void CreateAndDestroyObjects(benchmark::State& state) {
             object.AddComponent<Ticker>();
             objects[static_cast<std::size_t>(i)] = &object;
         }
-        for (GameObject* object : objects) Destroy(*object);
+        for (GameObject* object : objects)
+            Destroy(*object);
         runtime.Frame();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -34,9 +35,11 @@ BENCHMARK(CreateAndDestroyObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 void UpdateFrame(benchmark::State& state) {
     Runtime runtime;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) GameObject::Create("Piece").AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        GameObject::Create("Piece").AddComponent<Ticker>();
     runtime.Frame(); // Start them all
-    for (auto _ : state) runtime.Frame();
+    for (auto _ : state)
+        runtime.Frame();
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(UpdateFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -5,8 +5,8 @@
 #include "platform/Checked.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
-#include "platform/Time.h"
 #include "platform/StaticReset.h"
+#include "platform/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -18,8 +18,12 @@ namespace {
 const StaticReset resetCameraFollow([] { CameraFollow::Instance.Reset(); });
 }
 
-void CameraFollow::Awake() { Instance = *this; }
-void CameraFollow::OnEnable() { Instance = *this; }
+void CameraFollow::Awake() {
+    Instance = *this;
+}
+void CameraFollow::OnEnable() {
+    Instance = *this;
+}
 
 void CameraFollow::SetTargets(GameObject* first, GameObject* second) {
     if (targets.size() < 2) targets.resize(2);
@@ -59,8 +63,8 @@ void CameraFollow::calculateScreenLimits() {
     if (!camera) return;
     const float depth = -transform().Position().z;
     const Vec3 p0 = camera->ScreenToWorldPoint({0.0f, 0.0f, depth});
-    const Vec3 p1 = camera->ScreenToWorldPoint(
-        {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()), depth});
+    const Vec3 p1 =
+        camera->ScreenToWorldPoint({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()), depth});
     screen_up = p0.y;
     screen_down = p1.y;
     screen_left = p0.x;
@@ -102,8 +106,10 @@ void CameraFollow::ClampCenterToLimits() {
     const Vec3 s = bounds.max - bounds.min;
     const float halfWidth = (screen_right - screen_left) / 2.0f;
     const float halfHeight = (screen_down - screen_up) / 2.0f;
-    center.x = std::clamp(center.x, c.x - s.x / 2 + halfWidth, std::max(c.x - s.x / 2 + halfWidth, c.x + s.x / 2 - halfWidth));
-    center.y = std::clamp(center.y, c.y - s.y / 2 + halfHeight, std::max(c.y - s.y / 2 + halfHeight, c.y + s.y / 2 - halfHeight));
+    center.x =
+        std::clamp(center.x, c.x - s.x / 2 + halfWidth, std::max(c.x - s.x / 2 + halfWidth, c.x + s.x / 2 - halfWidth));
+    center.y = std::clamp(center.y, c.y - s.y / 2 + halfHeight,
+                          std::max(c.y - s.y / 2 + halfHeight, c.y + s.y / 2 - halfHeight));
 }
 
 void CameraFollow::FixedUpdate() {

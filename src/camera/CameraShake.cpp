@@ -19,7 +19,9 @@ void CameraShake::ApplyShake() {
 }
 
 // Before any shake the camera keeps the rotation it was set up with.
-void CameraShake::Start() { initialRotation = transform().Rotation(); }
+void CameraShake::Start() {
+    initialRotation = transform().Rotation();
+}
 
 void CameraShake::FixedUpdate() {
     if (managedExternally) return;

@@ -112,10 +112,14 @@ void RegisterFailRevive() {
 void RegisterBoosts() {
     using GM = GameManager;
     constexpr std::pair<const char*, Method<GM>> kOperations[] = {
-        {"UpdateSpeed", &GM::UpdateSpeed},       {"UpdateScore", &GM::UpdateScore},
-        {"UpdateShield", &GM::UpdateShield},     {"IncreaseSpeed", &GM::IncreaseSpeed},
-        {"IncreaseScore", &GM::IncreaseScore},   {"IncreaseShield", &GM::IncreaseShield},
-        {"GetMagnetReward", &GM::GetMagnetReward}, {"GetMagnet", &GM::GetMagnet},
+        {"UpdateSpeed", &GM::UpdateSpeed},
+        {"UpdateScore", &GM::UpdateScore},
+        {"UpdateShield", &GM::UpdateShield},
+        {"IncreaseSpeed", &GM::IncreaseSpeed},
+        {"IncreaseScore", &GM::IncreaseScore},
+        {"IncreaseShield", &GM::IncreaseShield},
+        {"GetMagnetReward", &GM::GetMagnetReward},
+        {"GetMagnet", &GM::GetMagnet},
         {"GetShield", &GM::GetShield},
     };
     for (const auto& [name, method] : kOperations)
@@ -132,10 +136,14 @@ void RegisterBonusLevel() {
 // The store panel's tabs, items, unlock buttons and use-now panel, and the prize of the shape-unlock panel.
 void RegisterStore() {
     constexpr std::pair<const char*, Method<Store>> kOperations[] = {
-        {"ShowShapePanel", &Store::ShowShapePanel}, {"ShowHandPanel", &Store::ShowHandPanel},
-        {"ShowBoxesPanel", &Store::ShowBoxesPanel}, {"UnlockWithCash", &Store::UnlockWithCash},
-        {"UnlockDounut", &Store::UnlockDounut},     {"UseDonut", &Store::UseDonut},
-        {"SkipUse", &Store::SkipUse},               {"ShowCloseTutorial", &Store::ShowCloseTutorial},
+        {"ShowShapePanel", &Store::ShowShapePanel},
+        {"ShowHandPanel", &Store::ShowHandPanel},
+        {"ShowBoxesPanel", &Store::ShowBoxesPanel},
+        {"UnlockWithCash", &Store::UnlockWithCash},
+        {"UnlockDounut", &Store::UnlockDounut},
+        {"UseDonut", &Store::UseDonut},
+        {"SkipUse", &Store::SkipUse},
+        {"ShowCloseTutorial", &Store::ShowCloseTutorial},
         {"UpdateStoreUI", &Store::UpdateStoreUI},
     };
     for (const auto& [name, method] : kOperations)
@@ -173,9 +181,9 @@ void RegisterWinMultiplier() {
 // The unlock panel's ad, skip and claim controls.
 void RegisterUnlockShape() {
     constexpr std::pair<const char*, Method<UnlockShape>> kOperations[] = {
-        {"SetButton", &UnlockShape::SetButton},       {"StartDonutUnlock", &UnlockShape::StartDonutUnlock},
-        {"WatchVideo", &UnlockShape::WatchVideo},     {"GetReward", &UnlockShape::GetReward},
-        {"ClaimReward", &UnlockShape::ClaimReward},   {"GetUnlockReward", &UnlockShape::GetUnlockReward},
+        {"SetButton", &UnlockShape::SetButton},           {"StartDonutUnlock", &UnlockShape::StartDonutUnlock},
+        {"WatchVideo", &UnlockShape::WatchVideo},         {"GetReward", &UnlockShape::GetReward},
+        {"ClaimReward", &UnlockShape::ClaimReward},       {"GetUnlockReward", &UnlockShape::GetUnlockReward},
         {"StartNextLevel", &UnlockShape::StartNextLevel},
     };
     for (const auto& [name, method] : kOperations)

@@ -13,10 +13,10 @@
 #include "data/StoredKeys.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/input/DragTranslate.h"
 #include "platform/ui/Canvas.h"
-#include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -68,7 +68,8 @@ GameObject& PowerUpIndicator(GameObject& canvas, std::string name, Vec4 colour) 
     RectTransform& indicator = RectTransform::Create(std::move(name), &canvas.transform(), {0.8f, 0.8f});
     indicator.anchoredPosition = {-0.9f, 2.5f};
     indicator.gameObject().AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.6f};
-    Image& fill = RectTransform::Create("Fill", &indicator.transform(), {0.8f, 0.8f}).gameObject().AddComponent<Image>();
+    Image& fill =
+        RectTransform::Create("Fill", &indicator.transform(), {0.8f, 0.8f}).gameObject().AddComponent<Image>();
     fill.color = colour;
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Radial360;

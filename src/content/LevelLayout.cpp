@@ -11,26 +11,41 @@ namespace {
 using platform::Json;
 
 template <class Enum, std::size_t N>
-Enum ParseName(const std::array<std::pair<const char*, Enum>, N>& names, const std::string& text, const std::string& where) {
+Enum ParseName(const std::array<std::pair<const char*, Enum>, N>& names, const std::string& text,
+               const std::string& where) {
     for (const auto& [name, value] : names)
         if (text == name) return value;
     std::string known;
-    for (const auto& [name, value] : names) known += std::string(known.empty() ? "" : ", ") + name;
+    for (const auto& [name, value] : names)
+        known += std::string(known.empty() ? "" : ", ") + name;
     throw LayoutError(where + ": unknown \"" + text + "\" (expected one of " + known + ")");
 }
 
 constexpr std::array<std::pair<const char*, ItemType>, 12> kItemTypes{{
-    {"donut", ItemType::Donut}, {"cash", ItemType::Cash}, {"obstacle", ItemType::Obstacle}, {"drop", ItemType::Drop},
-    {"magnet", ItemType::Magnet}, {"sell", ItemType::Sell}, {"shop", ItemType::Shop}, {"thief", ItemType::Thief},
-    {"customer", ItemType::Customer}, {"unicorn", ItemType::Unicorn}, {"gate", ItemType::Gate},
+    {"donut", ItemType::Donut},
+    {"cash", ItemType::Cash},
+    {"obstacle", ItemType::Obstacle},
+    {"drop", ItemType::Drop},
+    {"magnet", ItemType::Magnet},
+    {"sell", ItemType::Sell},
+    {"shop", ItemType::Shop},
+    {"thief", ItemType::Thief},
+    {"customer", ItemType::Customer},
+    {"unicorn", ItemType::Unicorn},
+    {"gate", ItemType::Gate},
     {"adBoard", ItemType::AdBoard},
 }};
 constexpr std::array<std::pair<const char*, GateType>, 6> kGateTypes{{
-    {"juice", GateType::Juice}, {"cream", GateType::Cream}, {"toppings", GateType::Toppings},
-    {"plate", GateType::Plate}, {"fry", GateType::Fry}, {"shape", GateType::Shape},
+    {"juice", GateType::Juice},
+    {"cream", GateType::Cream},
+    {"toppings", GateType::Toppings},
+    {"plate", GateType::Plate},
+    {"fry", GateType::Fry},
+    {"shape", GateType::Shape},
 }};
 constexpr std::array<std::pair<const char*, EndingType>, 2> kEndings{{
-    {"cake", EndingType::Cake}, {"character", EndingType::Character},
+    {"cake", EndingType::Cake},
+    {"character", EndingType::Character},
 }};
 
 template <class T> T Field(const Json& object, const char* key, T fallback, const std::string& where) {
@@ -67,7 +82,9 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
             item.walk = settings;
         }
         break;
-    case ItemType::Obstacle: item.cube = Field(json, "cube", false, where); break;
+    case ItemType::Obstacle:
+        item.cube = Field(json, "cube", false, where);
+        break;
     case ItemType::Drop:
         item.length = Field(json, "length", item.length, where);
         if (item.length <= 0.0f) throw LayoutError(where + ": \"length\" must be positive");
@@ -82,8 +99,11 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
         if (item.tag.find("Gate") == std::string::npos)
             throw LayoutError(where + ": a gate's \"tag\" must contain \"Gate\"");
         break;
-    case ItemType::AdBoard: item.fixed = Field(json, "fixed", false, where); break;
-    default: break;
+    case ItemType::AdBoard:
+        item.fixed = Field(json, "fixed", false, where);
+        break;
+    default:
+        break;
     }
     return item;
 }
@@ -101,7 +121,8 @@ LevelLayout ParseLevelLayout(const Json& json, const std::string& source) {
     if (json.contains("ending")) {
         const Json& ending = json["ending"];
         if (!ending.is_object()) throw LayoutError(source + ": \"ending\" must be an object");
-        layout.ending = ParseName(kEndings, Required<std::string>(ending, "type", source + " ending"), source + " ending");
+        layout.ending =
+            ParseName(kEndings, Required<std::string>(ending, "type", source + " ending"), source + " ending");
         if (layout.ending == EndingType::Character)
             layout.character = Required<std::string>(ending, "character", source + " ending");
     }

@@ -3,7 +3,8 @@
 // stands and the placed items. This format is kept stable; tests and scenarios write it too.
 //
 // {"name": "Level 1", "length": 300, "ending": {"type": "cake"}, "stands": 3,
-//  "items": [{"type": "donut", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "childIndex": 5, "x": 0, "z": 60}]}
+//  "items": [{"type": "donut", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "childIndex": 5, "x": 0, "z":
+//  60}]}
 
 #include "platform/Resources.h"
 

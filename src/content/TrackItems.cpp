@@ -11,9 +11,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "run/Gates.h"
-#include "run/UnicornScript.h"
 #include "run/PlayerMovement.h"
 #include "run/Tags.h"
+#include "run/UnicornScript.h"
 #include "services/InGameAds.h"
 
 #include <string>
@@ -177,26 +177,41 @@ struct GateIcon {
 
 GateIcon IconOf(const LayoutItem& item, const SceneMaterials& m) {
     switch (item.gate) {
-    case GateType::Juice: return {item.childIndex == 5 ? "juice_top" : "juice_bottom", m.donut.at(static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(m.donut.size()) - 1)))};
-    case GateType::Cream: return {"cream", m.donut.at(7)};
-    case GateType::Plate: return {"plate", m.floor};
-    case GateType::Fry: return {"cone", m.obstacle};
+    case GateType::Juice:
+        return {item.childIndex == 5 ? "juice_top" : "juice_bottom",
+                m.donut.at(
+                    static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(m.donut.size()) - 1)))};
+    case GateType::Cream:
+        return {"cream", m.donut.at(7)};
+    case GateType::Plate:
+        return {"plate", m.floor};
+    case GateType::Fry:
+        return {"cone", m.obstacle};
     case GateType::Shape:
         if (item.tag == Tag::GateStar) return {"star", m.gate};
         if (item.tag == Tag::GateHeart) return {"heart", m.gate};
         if (item.tag == Tag::GateStarry) return {"octa", m.gate};
         return {"torus", m.gate};
-    case GateType::Toppings: break;
+    case GateType::Toppings:
+        break;
     }
     switch (item.childIndex) {
-    case 1: return {"topping_bunties", m.donut.at(4)};
-    case 2: return {"topping_nuts", m.dough.at(1)};
-    case 3: return {"topping_strawberry", m.donut.at(0)};
-    case 4: return {"topping_sprinkles", m.donut.at(2)};
-    case 5: return {"topping_cherry", m.obstacle};
-    case 6: return {"topping_kiwi", m.donut.at(3)};
-    case 7: return {"topping_pine", m.donut.at(6)};
-    default: return {"sphere", m.gate};
+    case 1:
+        return {"topping_bunties", m.donut.at(4)};
+    case 2:
+        return {"topping_nuts", m.dough.at(1)};
+    case 3:
+        return {"topping_strawberry", m.donut.at(0)};
+    case 4:
+        return {"topping_sprinkles", m.donut.at(2)};
+    case 5:
+        return {"topping_cherry", m.obstacle};
+    case 6:
+        return {"topping_kiwi", m.donut.at(3)};
+    case 7:
+        return {"topping_pine", m.donut.at(6)};
+    default:
+        return {"sphere", m.gate};
     }
 }
 

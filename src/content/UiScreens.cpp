@@ -1,10 +1,10 @@
 #include "content/UiScreens.h"
 
-#include "content/UiKit.h"
 #include "content/BoostScreen.h"
 #include "content/FailScreen.h"
 #include "content/SettingsScreen.h"
 #include "content/StoreScreen.h"
+#include "content/UiKit.h"
 #include "content/UnlockScreen.h"
 #include "content/WinScreen.h"
 #include "platform/Operations.h"
@@ -104,8 +104,8 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
 }
 
 void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& magnet = ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, -880.0f},
-                                     {200.0f, 200.0f});
+    GameObject& magnet =
+        ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, -880.0f}, {200.0f, 200.0f});
     magnet.transform().GetChild(0).gameObject().SetName("Icon");
     Picture(magnet, "FreeLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "free");
     Label(magnet, "Label", "Magnet", {0.0f, 70.0f}, 28);

@@ -1,7 +1,6 @@
 #include "content/WinScreen.h"
 
 #include "content/UiKit.h"
-#include "services/AdsButton.h"
 #include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "platform/Operations.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/AdsButton.h"
 
 #include <cmath>
 #include <memory>
@@ -91,8 +91,8 @@ Text& Label(GameObject& parent, std::string name, std::string text, Vec2 positio
     return label;
 }
 
-GameObject& Control(GameObject& panel, std::string name, std::string caption, std::string operation,
-                    OperationArgs args, Vec2 position, Vec4 colour = kButtonColour) {
+GameObject& Control(GameObject& panel, std::string name, std::string caption, std::string operation, OperationArgs args,
+                    Vec2 position, Vec4 colour = kButtonColour) {
     Image& face = Picture(panel, std::move(name), position, {420.0f, 120.0f}, colour, "button");
     face.raycastTarget = true;
     face.gameObject().AddComponent<Button>().AddListener(

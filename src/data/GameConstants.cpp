@@ -14,7 +14,9 @@ GameConstants& GameConstants::Instance() {
     return *instance;
 }
 
-void GameConstants::SetInstance(std::unique_ptr<GameConstants> constants) { instance = std::move(constants); }
+void GameConstants::SetInstance(std::unique_ptr<GameConstants> constants) {
+    instance = std::move(constants);
+}
 
 void GameConstants::ResetForNewProcess() {
     instance.reset();

@@ -41,5 +41,9 @@ void SaveDataProgress::LoadData() {
     isFirstTime = false;
 }
 
-void SaveDataProgress::SaveData() { platform::Log::Info("Data Saved."); }
-void SaveDataProgress::ResetData() { platform::Log::Info("Data Saved."); }
+void SaveDataProgress::SaveData() {
+    platform::Log::Info("Data Saved.");
+}
+void SaveDataProgress::ResetData() {
+    platform::Log::Info("Data Saved.");
+}

@@ -8,4 +8,6 @@
 inline constexpr std::array<int, 14> kShapePrices{0,     1500,  2500,  3000,  5000,  7000,  8500,
                                                   10000, 12000, 15000, 18000, 20000, 25000, 30000};
 
-inline int ShapePriceAt(int index) { return platform::At(kShapePrices, index, "shape price"); }
+inline int ShapePriceAt(int index) {
+    return platform::At(kShapePrices, index, "shape price");
+}

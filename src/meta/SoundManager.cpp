@@ -39,9 +39,15 @@ void SoundManager::PlayMusic(const AudioClipRef& clip) {
     MusicSource->Play();
 }
 
-void SoundManager::StopMusic() { MusicSource->Stop(); }
-void SoundManager::PauseMusic() { MusicSource->Pause(); }
-void SoundManager::ResumeMusic() { MusicSource->UnPause(); }
+void SoundManager::StopMusic() {
+    MusicSource->Stop();
+}
+void SoundManager::PauseMusic() {
+    MusicSource->Pause();
+}
+void SoundManager::ResumeMusic() {
+    MusicSource->UnPause();
+}
 
 void SoundManager::RandomSoundEffect(const std::vector<AudioClipRef>& clips) {
     if (clips.empty()) return;

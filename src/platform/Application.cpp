@@ -40,10 +40,10 @@ StaticReset resetApplication([] { state = {}; });
 
 bool HasUpInterface() {
 #ifdef FRIMBLO_HAS_IFADDRS
-    ifaddrs *list = nullptr;
+    ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
-    for (const ifaddrs *entry = list; entry && !found; entry = entry->ifa_next) {
+    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
         const bool up = (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_LOOPBACK) == 0;
         const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
         found = up && (family == AF_INET || family == AF_INET6);
@@ -125,12 +125,12 @@ int Application::OnReturnFromBackground(std::function<void()> callback) {
 }
 
 void Application::Unsubscribe(int subscription) {
-    std::erase_if(state.resumeSubscribers, [subscription](const auto &entry) { return entry.first == subscription; });
+    std::erase_if(state.resumeSubscribers, [subscription](const auto& entry) { return entry.first == subscription; });
 }
 
 void Application::RaiseReturnFromBackground() {
     const auto subscribers = state.resumeSubscribers; // a subscriber may unsubscribe while they run
-    for (const auto &subscriber : subscribers)
+    for (const auto& subscriber : subscribers)
         RunGuarded("Exception in a return-from-background callback", subscriber.second);
 }
 

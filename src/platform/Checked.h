@@ -15,7 +15,8 @@ namespace platform {
 
 // Element `index` of any sized, indexable container (vector, array, span, string).
 template <class Container> decltype(auto) At(Container& items, long long index, const char* what = "list") {
-    if (index < 0 || static_cast<std::size_t>(index) >= std::size(items)) ThrowOutOfRange(what, index, std::size(items));
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(items))
+        ThrowOutOfRange(what, index, std::size(items));
     return items[static_cast<std::size_t>(index)];
 }
 

@@ -1,17 +1,17 @@
 #include "platform/EngineSystems.h"
 
 #include "platform/Runtime.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
-#include "platform/services/consent/SimulatedConsent.h"
-#include "platform/services/remote/RemoteConfigClient.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/consent/SimulatedConsent.h"
 #include "platform/services/crash/CrashReporter.h"
+#include "platform/services/remote/RemoteConfigClient.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 

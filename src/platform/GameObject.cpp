@@ -8,14 +8,22 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::current->CreateObject(std::move(name), parent);
 }
 
-GameObject* GameObject::Find(std::string_view name) { return World::current->Find(name); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return World::current->FindWithTag(tag); }
+GameObject* GameObject::Find(std::string_view name) {
+    return World::current->Find(name);
+}
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::current->FindWithTag(tag);
+}
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return World::current->FindAllWithTag(tag);
 }
 
-void GameObject::SetActive(bool active) { World::current->SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    World::current->SetActive(*this, active);
+}
 
-void GameObject::Attach(std::unique_ptr<Component> component) { World::current->Attach(*this, std::move(component)); }
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    World::current->Attach(*this, std::move(component));
+}
 
 } // namespace platform

@@ -77,7 +77,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitSubtree(includeInactive, [&](const GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (T* component : object.GetComponents<T>())
+                found.push_back(component);
             return true;
         });
         return found;
@@ -108,15 +109,17 @@ private:
     std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool held_ = false;           // under construction: acts inactive until the build is done
-    bool persistent_ = false;     // survives scene loads (roots only)
+    bool held_ = false;       // under construction: acts inactive until the build is done
+    bool persistent_ = false; // survives scene loads (roots only)
     bool destroyPending_ = false;
     Handle handle_;
-    std::uint32_t rootSlot_ = 0;  // index in the world's root list while a root
+    std::uint32_t rootSlot_ = 0; // index in the world's root list while a root
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 
 } // namespace platform

@@ -39,7 +39,7 @@ void Haptics::SetEnabled(bool enabled) {
 bool Haptics::Enabled() {
     return state.enabled;
 }
-const std::vector<HapticPulse> &Haptics::Delivered() {
+const std::vector<HapticPulse>& Haptics::Delivered() {
     return state.delivered;
 }
 void Haptics::ClearDelivered() {

@@ -25,7 +25,7 @@ public:
     static void SetEnabled(bool enabled);
     static bool Enabled();
 
-    static const std::vector<HapticPulse> &Delivered();
+    static const std::vector<HapticPulse>& Delivered();
     static void ClearDelivered();
 
     // Where a front end makes the device vibrate; none headless. Set it after the Runtime is made: a new Runtime

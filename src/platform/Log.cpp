@@ -27,9 +27,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -38,16 +41,25 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "log";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "log";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "log";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -59,8 +71,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-const std::vector<LogLine>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+const std::vector<LogLine>& Log::Captured() {
+    return State().captured;
+}
+void Log::ClearCaptured() {
+    State().captured.clear();
+}
 
 bool Log::HasCaptured(LogLevel level, std::string_view fragment) {
     for (const LogLine& line : State().captured)
@@ -73,14 +89,16 @@ void Log::SetFile(const std::string& path) {
     state.file.reset();
     if (path.empty()) return;
     try {
-        state.file = std::make_shared<spdlog::logger>(
-            "frimblo-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
+        state.file = std::make_shared<spdlog::logger>("frimblo-file",
+                                                      std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
         state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     } catch (const spdlog::spdlog_ex& e) {
         Error("Cannot open the log file {}: {}", path, e.what());
     }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 } // namespace platform

@@ -43,10 +43,13 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
 }
 
-bool MemoryStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool MemoryStore::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
 
 void MemoryStore::ForEach(const std::function<void(const Entry&)>& visit) const {
-    for (const auto& [key, entry] : entries_) visit(entry);
+    for (const auto& [key, entry] : entries_)
+        visit(entry);
 }
 
 } // namespace platform

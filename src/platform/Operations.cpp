@@ -14,7 +14,8 @@ std::map<std::string, Operations::Entry, std::less<>>& Operations::Table() {
 
 void Operations::Add(std::string typeName, std::string name, Finder find, Invoker call) {
     std::string key = typeName + "." + name;
-    Table().insert_or_assign(std::move(key), Entry{std::move(typeName), std::move(name), std::move(find), std::move(call)});
+    Table().insert_or_assign(std::move(key),
+                             Entry{std::move(typeName), std::move(name), std::move(find), std::move(call)});
 }
 
 const Operations::Entry* Operations::Lookup(std::string_view qualifiedName) {
@@ -22,7 +23,9 @@ const Operations::Entry* Operations::Lookup(std::string_view qualifiedName) {
     return it == Table().end() ? nullptr : &it->second;
 }
 
-bool Operations::Has(std::string_view qualifiedName) { return Lookup(qualifiedName) != nullptr; }
+bool Operations::Has(std::string_view qualifiedName) {
+    return Lookup(qualifiedName) != nullptr;
+}
 
 bool Operations::Call(GameObject& object, std::string_view qualifiedName, const OperationArgs& args) {
     const Entry* entry = Lookup(qualifiedName);

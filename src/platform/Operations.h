@@ -22,9 +22,11 @@ public:
     using Invoker = std::function<void(Component&, const OperationArgs&)>;
 
     // Registers `Type.Name`; `find` picks the component of that type on an object.
-    template <class T> static void Register(std::string_view typeName, std::string_view name,
-                                            std::function<void(T&, const OperationArgs&)> call) {
-        Add(std::string(typeName), std::string(name),
+    template <class T>
+    static void Register(std::string_view typeName, std::string_view name,
+                         std::function<void(T&, const OperationArgs&)> call) {
+        Add(
+            std::string(typeName), std::string(name),
             [](GameObject& object) -> Component* { return object.GetComponent<T>(); },
             [call = std::move(call)](Component& component, const OperationArgs& args) {
                 call(static_cast<T&>(component), args);
@@ -45,7 +47,8 @@ public:
     static bool Has(std::string_view qualifiedName);
 
     // An action bound to an object and an operation, for buttons: it looks the object up when it fires.
-    static std::function<void()> Bind(GameObject& object, std::string qualifiedName, OperationArgs args = Json::array());
+    static std::function<void()> Bind(GameObject& object, std::string qualifiedName,
+                                      OperationArgs args = Json::array());
 
 private:
     using Finder = std::function<Component*(GameObject&)>;

@@ -26,8 +26,12 @@ bool StaysInside(const std::filesystem::path& relative) {
 
 } // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-const std::filesystem::path& Resources::Root() { return RootPath(); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+const std::filesystem::path& Resources::Root() {
+    return RootPath();
+}
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -63,7 +63,8 @@ void Runtime::DrainMainThreadQueue() {
         std::lock_guard lock(postedMutex_);
         runningPosted_.swap(posted_);
     }
-    for (auto& work : runningPosted_) RunGuarded("Exception in work posted to the main thread", work);
+    for (auto& work : runningPosted_)
+        RunGuarded("Exception in work posted to the main thread", work);
     runningPosted_.clear();
 }
 
@@ -87,7 +88,8 @@ void Runtime::RunPhysicsSteps() {
     while (clock_.physicsTime + step <= clock_.time + 1e-9) {
         clock_.physicsTime += step;
         world_.RunFixedUpdates();
-        for (auto& system : systems_) system->AfterFixedUpdate();
+        for (auto& system : systems_)
+            system->AfterFixedUpdate();
     }
     clock_.inPhysicsStep = false;
 }
@@ -95,27 +97,34 @@ void Runtime::RunPhysicsSteps() {
 void Runtime::Frame() {
     AdvanceClock();
     RunPhysicsSteps();
-    for (auto& system : systems_) system->ReadInput();
+    for (auto& system : systems_)
+        system->ReadInput();
     world_.RunStarts();
     world_.RunUpdates();
     DrainMainThreadQueue();
-    for (auto& system : systems_) system->RunServices();
+    for (auto& system : systems_)
+        system->RunServices();
     scheduler_.RunDue();
-    for (auto& system : systems_) system->AdvanceTweens();
+    for (auto& system : systems_)
+        system->AdvanceTweens();
     scenes_.RunActivation(clock_.frameDelta);
-    for (auto& system : systems_) system->Render();
+    for (auto& system : systems_)
+        system->Render();
     scheduler_.RunEndOfFrame();
     world_.DestroyPending();
-    for (auto& system : systems_) system->EndFrame();
+    for (auto& system : systems_)
+        system->EndFrame();
 }
 
 void Runtime::RunFrames(int count) {
-    for (int i = 0; i < count && !quitRequested_; ++i) Frame();
+    for (int i = 0; i < count && !quitRequested_; ++i)
+        Frame();
 }
 
 void Runtime::RunSeconds(double seconds) {
     const double end = clock_.time + seconds - 1e-9;
-    while (clock_.time < end && !quitRequested_) Frame();
+    while (clock_.time < end && !quitRequested_)
+        Frame();
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& done, double timeoutSeconds) {

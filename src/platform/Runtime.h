@@ -112,6 +112,8 @@ private:
 };
 
 // The running key-value store.
-inline KeyValueStore& KeyStore() { return Runtime::Current().store(); }
+inline KeyValueStore& KeyStore() {
+    return Runtime::Current().store();
+}
 
 } // namespace platform

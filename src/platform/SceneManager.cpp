@@ -8,7 +8,9 @@
 
 namespace platform {
 
-void SceneManager::AddScene(std::string name, Builder build) { scenes_.push_back({std::move(name), std::move(build)}); }
+void SceneManager::AddScene(std::string name, Builder build) {
+    scenes_.push_back({std::move(name), std::move(build)});
+}
 
 const std::string& SceneManager::ActiveSceneName() const {
     static const std::string none;

@@ -177,10 +177,13 @@ bool Scheduler::IsDue(const Sequence::promise_type& promise, bool endOfFrame) co
     switch (promise.waitKind) {
     case WaitKind::Seconds:
         return !endOfFrame && clock_.frame > promise.waitFrame && clock_.time + 1e-6 >= promise.resumeAt;
-    case WaitKind::NextFrame: return !endOfFrame && clock_.frame > promise.waitFrame;
-    case WaitKind::EndOfFrame: return endOfFrame;
+    case WaitKind::NextFrame:
+        return !endOfFrame && clock_.frame > promise.waitFrame;
+    case WaitKind::EndOfFrame:
+        return endOfFrame;
     case WaitKind::Child:
-    case WaitKind::None: return false;
+    case WaitKind::None:
+        return false;
     }
     return false;
 }

@@ -24,8 +24,8 @@ class Sequence {
 public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
-        double resumeAt = 0.0;     // for Seconds: the clock time at which to resume
-        long long waitFrame = 0;   // the frame in which the wait began
+        double resumeAt = 0.0;   // for Seconds: the clock time at which to resume
+        long long waitFrame = 0; // the frame in which the wait began
         bool failed = false;
         coro::coroutine_handle<promise_type> parent; // the sequence waiting for this one to end
 
@@ -90,8 +90,14 @@ struct WaitEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(float seconds) { return {seconds}; }
-inline WaitNextFrame NextFrame() { return {}; }
-inline WaitEndOfFrame EndOfFrame() { return {}; }
+inline WaitSeconds Wait(float seconds) {
+    return {seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
+inline WaitEndOfFrame EndOfFrame() {
+    return {};
+}
 
 } // namespace platform

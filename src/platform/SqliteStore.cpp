@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
-std::string LastError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "cannot open the database"; }
+std::string LastError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "cannot open the database";
+}
 
 } // namespace
 
@@ -23,7 +25,9 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     if (!Open() || !LoadAll()) MoveAsideAndRecreate(LastError(db_));
 }
 
-SqliteStore::~SqliteStore() { Close(); }
+SqliteStore::~SqliteStore() {
+    Close();
+}
 
 bool SqliteStore::Open() {
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -84,8 +88,8 @@ void SqliteStore::Close() {
 
 void SqliteStore::MoveAsideAndRecreate(const std::string& reason) {
     Close();
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::filesystem::path aside = file_;
     aside += ".damaged-" + std::to_string(stamp);
     std::error_code error;
@@ -95,8 +99,8 @@ void SqliteStore::MoveAsideAndRecreate(const std::string& reason) {
         side += suffix;
         std::filesystem::remove(side, error);
     }
-    Log::Error("The save file {} is damaged ({}); it was moved to {} and an empty store replaces it",
-               file_.string(), reason, aside.string());
+    Log::Error("The save file {} is damaged ({}); it was moved to {} and an empty store replaces it", file_.string(),
+               reason, aside.string());
     cache_.Clear();
     if (!Open()) {
         Log::Error("Cannot create the save file {} ({}); progress is kept in memory only", file_.string(),
@@ -132,12 +136,18 @@ void SqliteStore::Write(const Entry& entry) {
 std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t fallback) const {
     return cache_.GetInt(key, fallback);
 }
-float SqliteStore::GetFloat(std::string_view key, float fallback) const { return cache_.GetFloat(key, fallback); }
+float SqliteStore::GetFloat(std::string_view key, float fallback) const {
+    return cache_.GetFloat(key, fallback);
+}
 std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
     return cache_.GetString(key, fallback);
 }
-bool SqliteStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
-void SqliteStore::ForEach(const std::function<void(const Entry&)>& visit) const { cache_.ForEach(visit); }
+bool SqliteStore::HasKey(std::string_view key) const {
+    return cache_.HasKey(key);
+}
+void SqliteStore::ForEach(const std::function<void(const Entry&)>& visit) const {
+    cache_.ForEach(visit);
+}
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
     Write({std::string(key), StoredType::Int, value, 0.0f, {}});

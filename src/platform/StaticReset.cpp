@@ -12,10 +12,13 @@ std::vector<std::function<void()>>& Resets() {
 
 } // namespace
 
-StaticReset::StaticReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+StaticReset::StaticReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void StaticReset::RunAll() {
-    for (const auto& reset : Resets()) reset();
+    for (const auto& reset : Resets())
+        reset();
 }
 
 } // namespace platform

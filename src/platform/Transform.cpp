@@ -19,7 +19,8 @@ Transform* Transform::Parent() const {
 
 Transform& Transform::Root() {
     Transform* at = this;
-    while (Transform* parent = at->Parent()) at = parent;
+    while (Transform* parent = at->Parent())
+        at = parent;
     return *at;
 }
 
@@ -57,7 +58,9 @@ Vec3 Transform::LossyScale() const {
     return parent ? parent->LossyScale() * localScale_ : localScale_;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
@@ -121,11 +124,14 @@ void Transform::SetSiblingIndex(int index) {
     World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(-1);
+}
 
 std::uint64_t Transform::AncestryChangeStamp() const {
     std::uint64_t stamp = changedAt_;
-    for (const Transform* at = Parent(); at; at = at->Parent()) stamp = std::max(stamp, at->changedAt_);
+    for (const Transform* at = Parent(); at; at = at->Parent())
+        stamp = std::max(stamp, at->changedAt_);
     return stamp;
 }
 

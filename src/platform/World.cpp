@@ -23,7 +23,9 @@ template <class Callback> void Call(Component& component, const char* callbackNa
     }
 }
 
-std::uint32_t NextGeneration(std::uint32_t generation) { return generation == UINT32_MAX ? 1 : generation + 1; }
+std::uint32_t NextGeneration(std::uint32_t generation) {
+    return generation == UINT32_MAX ? 1 : generation + 1;
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ World::~World() {
     // Tear down without callbacks: the runtime is going away.
     for (ObjectSlot& slot : objects_) {
         if (!slot.object) continue;
-        for (auto& component : slot.object->components_) component->live_ = false;
+        for (auto& component : slot.object->components_)
+            component->live_ = false;
     }
     if (current == this) current = nullptr;
 }
@@ -102,7 +105,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-void World::HoldActivation() { ++holdDepth_; }
+void World::HoldActivation() {
+    ++holdDepth_;
+}
 
 void World::ReleaseActivation() {
     if (holdDepth_ == 0 || --holdDepth_ > 0) return;
@@ -128,8 +133,7 @@ GameObject& World::Instantiate(const Template& source, Transform* parent) {
     return root;
 }
 
-GameObject& World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
-                               Transform* parent) {
+GameObject& World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation, Transform* parent) {
     HoldActivation();
     GameObject& root = CreateObject(source.Name() + "(Clone)", parent);
     try {
@@ -218,7 +222,8 @@ void World::RefreshActivation(GameObject& top) {
 
     std::vector<Handle> handles;
     handles.reserve(changed.size());
-    for (GameObject* object : changed) handles.push_back(object->handle_);
+    for (GameObject* object : changed)
+        handles.push_back(object->handle_);
     changed.clear();
     cascade_.swap(changed);
 
@@ -298,7 +303,9 @@ void World::Destroy(Component& component) {
     componentDestroyQueue_.push_back(component.handle_);
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 // Children first go through OnDisable with their parent, then each object's components get OnDestroy,
 // deepest first, and the slots are freed so every handle reads null.
@@ -328,7 +335,8 @@ void World::DestroyNow(GameObject& object) {
         std::erase(parent->transform_.children_, handle);
     else
         RemoveRoot(*self);
-    for (auto& component : self->components_) FreeComponentSlot(*component);
+    for (auto& component : self->components_)
+        FreeComponentSlot(*component);
 
     ObjectSlot& slot = objects_[handle.index];
     slot.generation = NextGeneration(slot.generation);
@@ -381,7 +389,8 @@ void World::AddRoot(GameObject& object, int siblingIndex) {
     CompactRoots();
     const auto at = static_cast<std::size_t>(std::min<int>(siblingIndex, static_cast<int>(roots_.size())));
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(at), object.handle_);
-    for (std::size_t i = at; i < roots_.size(); ++i) Resolve(roots_[i])->rootSlot_ = static_cast<std::uint32_t>(i);
+    for (std::size_t i = at; i < roots_.size(); ++i)
+        Resolve(roots_[i])->rootSlot_ = static_cast<std::uint32_t>(i);
 }
 
 void World::RemoveRoot(GameObject& object) {

@@ -55,7 +55,8 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         VisitActive([&](GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (T* component : object.GetComponents<T>())
+                found.push_back(component);
             return true;
         });
         return found;
@@ -119,14 +120,14 @@ private:
     std::vector<std::uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
-    std::vector<Handle> roots_;          // root objects in creation order; null entries are removed ones
+    std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones
     std::size_t rootTombstones_ = 0;
-    std::vector<Handle> updateOrder_;    // components in creation order
-    std::vector<Handle> pendingStart_;   // components whose Start has not run
-    std::vector<Handle> destroyQueue_;   // objects destroyed this frame
+    std::vector<Handle> updateOrder_;  // components in creation order
+    std::vector<Handle> pendingStart_; // components whose Start has not run
+    std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
-    std::vector<GameObject*> cascade_;   // scratch list for activation changes
+    std::vector<GameObject*> cascade_; // scratch list for activation changes
     int holdDepth_ = 0;
     bool updateOrderDirty_ = false;
 };
@@ -139,10 +140,20 @@ inline GameObject& Instantiate(const Template& source, const Vec3& position, con
                                Transform* parent = nullptr) {
     return World::current->Instantiate(source, position, rotation, parent);
 }
-inline void Destroy(GameObject& object) { World::current->Destroy(object); }
-inline void Destroy(Component& component) { World::current->Destroy(component); }
-inline void DontDestroyOnLoad(GameObject& object) { World::current->DontDestroyOnLoad(object); }
-template <class T> T* FindObjectOfType() { return World::current->FindObjectOfType<T>(); }
-template <class T> std::vector<T*> FindObjectsOfType() { return World::current->FindObjectsOfType<T>(); }
+inline void Destroy(GameObject& object) {
+    World::current->Destroy(object);
+}
+inline void Destroy(Component& component) {
+    World::current->Destroy(component);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    World::current->DontDestroyOnLoad(object);
+}
+template <class T> T* FindObjectOfType() {
+    return World::current->FindObjectOfType<T>();
+}
+template <class T> std::vector<T*> FindObjectsOfType() {
+    return World::current->FindObjectsOfType<T>();
+}
 
 } // namespace platform

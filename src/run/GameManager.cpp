@@ -5,8 +5,8 @@
 #include "data/StorePrices.h"
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
-#include "meta/WinMultiplier.h"
 #include "meta/UnlockShape.h"
+#include "meta/WinMultiplier.h"
 #include "platform/Application.h"
 #include "platform/Checked.h"
 #include "platform/Random.h"
@@ -39,18 +39,30 @@ void SetActive(const ObjectRef& object, bool active) {
 
 std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() const {
     return {
-        {"button_Store", button_Store},       {"button_dailyReward", button_dailyReward},
-        {"button_Name", button_Name},         {"button_CloseMrec", button_CloseMrec},
-        {"ui_Store", ui_Store},               {"ui_levelFail", ui_levelFail},
-        {"ui_swipe", ui_swipe},               {"ui_coin", ui_coin},
-        {"ui_tutorialSwipe", ui_tutorialSwipe}, {"ui_BonusPlayUI", ui_BonusPlayUI},
-        {"ui_levelMenu", ui_levelMenu},       {"ui_winMultiplier", ui_winMultiplier},
-        {"ui_unlockShape", ui_unlockShape},   {"ui_claimDonut", ui_claimDonut},
-        {"ui_exitPanel", ui_exitPanel},       {"ui_settingButton", ui_settingButton},
-        {"ui_SettingPanel", ui_SettingPanel}, {"ui_magnetButton", ui_magnetButton},
-        {"ui_DrawPanel", ui_DrawPanel},       {"ui_IncreaseSpeed", ui_IncreaseSpeed},
-        {"ui_IncreaseScore", ui_IncreaseScore}, {"ui_Shield", ui_Shield},
-        {"ui_dailyRewardPanel", ui_dailyRewardPanel}, {"ui_NoInternetPanel", ui_NoInternetPanel},
+        {"button_Store", button_Store},
+        {"button_dailyReward", button_dailyReward},
+        {"button_Name", button_Name},
+        {"button_CloseMrec", button_CloseMrec},
+        {"ui_Store", ui_Store},
+        {"ui_levelFail", ui_levelFail},
+        {"ui_swipe", ui_swipe},
+        {"ui_coin", ui_coin},
+        {"ui_tutorialSwipe", ui_tutorialSwipe},
+        {"ui_BonusPlayUI", ui_BonusPlayUI},
+        {"ui_levelMenu", ui_levelMenu},
+        {"ui_winMultiplier", ui_winMultiplier},
+        {"ui_unlockShape", ui_unlockShape},
+        {"ui_claimDonut", ui_claimDonut},
+        {"ui_exitPanel", ui_exitPanel},
+        {"ui_settingButton", ui_settingButton},
+        {"ui_SettingPanel", ui_SettingPanel},
+        {"ui_magnetButton", ui_magnetButton},
+        {"ui_DrawPanel", ui_DrawPanel},
+        {"ui_IncreaseSpeed", ui_IncreaseSpeed},
+        {"ui_IncreaseScore", ui_IncreaseScore},
+        {"ui_Shield", ui_Shield},
+        {"ui_dailyRewardPanel", ui_dailyRewardPanel},
+        {"ui_NoInternetPanel", ui_NoInternetPanel},
     };
 }
 
@@ -69,7 +81,9 @@ void GameManager::Awake() {
     ReadSettings();
 }
 
-void GameManager::Start() { LoadScene(); }
+void GameManager::Start() {
+    LoadScene();
+}
 
 void GameManager::LoadScene() {
     InitializeLevel();
@@ -78,7 +92,9 @@ void GameManager::LoadScene() {
     if (Keys::Internet_Must.Get() == 1) CheckedForInternet();
 }
 
-int GameManager::NextShapePrice() const { return ShapePriceAt(Keys::ShapePrice.Get()); }
+int GameManager::NextShapePrice() const {
+    return ShapePriceAt(Keys::ShapePrice.Get());
+}
 
 std::string GameManager::LevelLabel() const {
     return (isBonusLevel ? "Bonus_Level " : "Level ") + std::to_string(m_currentLevel);
@@ -91,10 +107,23 @@ int GameManager::ChooseRegularLevel(int levelCount, int currentLevel, int played
 
 Vec4 GameManager::BackgroundColour(int levelIndex) const {
     switch (levelIndex) {
-    case 2: case 4: case 6: case 8: return greenBGColor;
-    case 7: case 13: case 17: case 21: return brownBGColor;
-    case 5: case 11: case 18: case 22: return blueBGColor;
-    default: return defaultPinkColor;
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+        return greenBGColor;
+    case 7:
+    case 13:
+    case 17:
+    case 21:
+        return brownBGColor;
+    case 5:
+    case 11:
+    case 18:
+    case 22:
+        return blueBGColor;
+    default:
+        return defaultPinkColor;
     }
 }
 
@@ -115,8 +144,10 @@ void GameManager::InitializeLevel() {
 
     Transform& regular = Levels->transform();
     Transform& bonus = BonusLevels->transform();
-    for (int i = 0; i < regular.ChildCount(); ++i) regular.GetChild(i).gameObject().SetActive(false);
-    for (int i = 0; i < bonus.ChildCount(); ++i) bonus.GetChild(i).gameObject().SetActive(false);
+    for (int i = 0; i < regular.ChildCount(); ++i)
+        regular.GetChild(i).gameObject().SetActive(false);
+    for (int i = 0; i < bonus.ChildCount(); ++i)
+        bonus.GetChild(i).gameObject().SetActive(false);
 
     m_levelActive = ChooseRegularLevel(regular.ChildCount(), m_currentLevel, playedBonusLvlCount, Keys::Restart.Get());
     if (GameConstants::bonusLevel) {
@@ -137,8 +168,8 @@ void GameManager::InitializeLevel() {
 }
 
 void GameManager::OnLevelLoaded() {
-    for (const ObjectRef* panel : {&ui_winMultiplier, &ui_unlockShape, &ui_claimDonut, &ui_levelFail, &ui_Store,
-                                   &ui_exitPanel, &ui_BonusPlayUI})
+    for (const ObjectRef* panel :
+         {&ui_winMultiplier, &ui_unlockShape, &ui_claimDonut, &ui_levelFail, &ui_Store, &ui_exitPanel, &ui_BonusPlayUI})
         SetActive(*panel, false);
     SetActive(ui_settingButton, true);
     SetActive(ui_SettingPanel, false);
@@ -201,8 +232,8 @@ void GameManager::OnLevelStarted() {
         SetActive(*hidden, false);
     if (CameraFollow* follow = CameraFollow::Instance.Get()) follow->minDistance = 2.0f;
     HideMRECAd();
-    for (const ObjectRef* hidden : {&ui_settingButton, &ui_SettingPanel, &ui_magnetButton, &ui_IncreaseSpeed,
-                                    &ui_IncreaseScore, &ui_Shield})
+    for (const ObjectRef* hidden :
+         {&ui_settingButton, &ui_SettingPanel, &ui_magnetButton, &ui_IncreaseSpeed, &ui_IncreaseScore, &ui_Shield})
         SetActive(*hidden, false);
     GameConstants::IsPlayerMoving = true;
 }
@@ -222,7 +253,8 @@ void GameManager::ScoreMultiplier() {
     SetActive(ui_winMultiplier, true);
     if (GameObject* screen = ui_winMultiplier.Get())
         if (auto* win = screen->GetComponent<WinMultiplier>()) win->UpdateCoins();
-    for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin)) Destroy(*coin);
+    for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin))
+        Destroy(*coin);
     GameEvents::Send("Level_End", "Level", m_currentLevel);
     Keys::Level.Set(m_currentLevel + 1);
     OnLevelCompleted();
@@ -282,7 +314,9 @@ void GameManager::LevelComplete() {
         LoadScene();
 }
 
-void GameManager::ReloadScene() { Runtime::Current().scenes().LoadScene(3); }
+void GameManager::ReloadScene() {
+    Runtime::Current().scenes().LoadScene(3);
+}
 
 void GameManager::UpdateCoins(int change) {
     const int balance = Keys::Coins.Get() + change;

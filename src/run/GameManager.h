@@ -3,9 +3,9 @@
 // opens the win screen, moves on to the next level, keeps the coin balance, and is the one gate for ads.
 
 #include "platform/Component.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
 
 #include <functional>
 #include <memory>

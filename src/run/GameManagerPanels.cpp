@@ -99,8 +99,12 @@ void GameManager::CloseDrawPanel() {
     SetActive(button_dailyReward, true);
 }
 
-void GameManager::ShowClaim() { SetActive(ui_claimDonut, true); }
-void GameManager::HideClaim() { SetActive(ui_claimDonut, false); }
+void GameManager::ShowClaim() {
+    SetActive(ui_claimDonut, true);
+}
+void GameManager::HideClaim() {
+    SetActive(ui_claimDonut, false);
+}
 
 void GameManager::ShowExitPanel() {
     SetActive(button_dailyReward, false);
@@ -117,17 +121,23 @@ void GameManager::HideExitPanel() {
     GameConstants::IsPlayerMoving = true;
 }
 
-void GameManager::ChangeDonutShape() { PlayerController->ChangeShape(); }
+void GameManager::ChangeDonutShape() {
+    PlayerController->ChangeShape();
+}
 
 void GameManager::ChangeHand() {
     Haptics::Pulse(HapticKind::MediumImpact);
     PlayerController->ChangePlayerHand();
 }
 
-void GameManager::UnicornHit(Vec3 position) { PlayerController->UnicornHitted(position); }
+void GameManager::UnicornHit(Vec3 position) {
+    PlayerController->UnicornHitted(position);
+}
 
 void GameManager::LevelFinishReward() {
     Levels->transform().GetChild(m_levelActive).GetChild(0).GetChild(0).gameObject().SetActive(true);
 }
 
-void GameManager::StartLeaderBoard() { SoundManager::PlayClip(s_levelComplete); }
+void GameManager::StartLeaderBoard() {
+    SoundManager::PlayClip(s_levelComplete);
+}

@@ -12,19 +12,36 @@ void TriggerJuice::AddLayer(GameObject& piece) {
     if (childIndex == 3) SnakeBody::Of(piece).AddBottomJuice(materialIndex);
 }
 
-void TriggerCream::AddLayer(GameObject& piece) { SnakeBody::Of(piece).AddCreamPink(creamIndex, materialYellowIndex); }
+void TriggerCream::AddLayer(GameObject& piece) {
+    SnakeBody::Of(piece).AddCreamPink(creamIndex, materialYellowIndex);
+}
 
 void TriggerToppings::AddLayer(GameObject& piece) {
     SnakeBody& body = SnakeBody::Of(piece);
     switch (childIndex) {
-    case 1: body.AddBunties(); break;
-    case 2: body.AddNuts(); break;
-    case 3: body.AddStrawberry(); break;
-    case 4: body.AddSprinkles(); break;
-    case 5: body.AddCherry(); break;
-    case 6: body.AddKivi(); break;
-    case 7: body.AddPine(); break;
-    default: break;
+    case 1:
+        body.AddBunties();
+        break;
+    case 2:
+        body.AddNuts();
+        break;
+    case 3:
+        body.AddStrawberry();
+        break;
+    case 4:
+        body.AddSprinkles();
+        break;
+    case 5:
+        body.AddCherry();
+        break;
+    case 6:
+        body.AddKivi();
+        break;
+    case 7:
+        body.AddPine();
+        break;
+    default:
+        break;
     }
 }
 

@@ -55,7 +55,8 @@ void Movement::MapView::SetCallbacks(IActions* instance) const {
     InputAction& action = *state_.action;
     InputActionEvent* events[] = {&action.started, &action.performed, &action.cancelled};
     if (state_.receiver)
-        for (int i = 0; i < 3; ++i) events[i]->Remove(state_.callbackIds[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 3; ++i)
+            events[i]->Remove(state_.callbackIds[static_cast<std::size_t>(i)]);
     state_.receiver = instance;
     if (!instance) return;
     for (int i = 0; i < 3; ++i)

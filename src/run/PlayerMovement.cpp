@@ -83,6 +83,10 @@ void PickupMovement::OnAttachedToSnake() {
     transform().Translate({0.0f, 0.5f, 0.0f}, Space::World);
 }
 
-void RotateModel::Update() { transform().Rotate(rotaionAngles * speed * Time::DeltaTime()); }
+void RotateModel::Update() {
+    transform().Rotate(rotaionAngles * speed * Time::DeltaTime());
+}
 
-void RotateSprite::Update() { transform().Rotate({0.0f, 0.0f, speed * Time::DeltaTime()}); }
+void RotateSprite::Update() {
+    transform().Rotate({0.0f, 0.0f, speed * Time::DeltaTime()});
+}

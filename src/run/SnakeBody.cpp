@@ -20,7 +20,9 @@ using namespace platform;
 
 namespace {
 
-bool IsActive(const ObjectRef& object) { return object && object->ActiveInHierarchy(); }
+bool IsActive(const ObjectRef& object) {
+    return object && object->ActiveInHierarchy();
+}
 
 void Show(const ObjectRef& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -33,9 +35,13 @@ void LittleShake() {
 
 } // namespace
 
-SnakeBody& SnakeBody::Of(GameObject& piece) { return Require(piece.GetComponent<SnakeBody>(), "a donut piece's SnakeBody"); }
+SnakeBody& SnakeBody::Of(GameObject& piece) {
+    return Require(piece.GetComponent<SnakeBody>(), "a donut piece's SnakeBody");
+}
 
-void SnakeBody::OnEnable() { SetUpPiece(); }
+void SnakeBody::OnEnable() {
+    SetUpPiece();
+}
 
 // Each activation: find the chain, read the decorations shown on the piece into a fresh record, show them.
 void SnakeBody::SetUpPiece() {
@@ -53,8 +59,8 @@ void SnakeBody::SetUpPiece() {
         bottomJuice = topJuice = false;
         Show(donutPlate, false);
     }
-    donutLayer = std::make_shared<DonutLayer>(bottomJuice, topJuice, chocobar, strawberry, redCream, bunties,
-                                              sprinkles, cherry, pine, banana, plate);
+    donutLayer = std::make_shared<DonutLayer>(bottomJuice, topJuice, chocobar, strawberry, redCream, bunties, sprinkles,
+                                              cherry, pine, banana, plate);
     InitializeReplace();
 }
 
@@ -88,9 +94,13 @@ void SnakeBody::StopPiece() {
     transform().SetLocalScale(kVecOne);
 }
 
-void SnakeBody::ResetScale(GameObject& object) { object.transform().SetLocalScale(kVecOne); }
+void SnakeBody::ResetScale(GameObject& object) {
+    object.transform().SetLocalScale(kVecOne);
+}
 
-int SnakeBody::Index() const { return Player ? Player->IndexOf(gameObject()) : -1; }
+int SnakeBody::Index() const {
+    return Player ? Player->IndexOf(gameObject()) : -1;
+}
 
 void SnakeBody::OnTriggerEnter(Collider& other) {
     if (!is_attached) return;
@@ -163,7 +173,8 @@ void SnakeBody::HandleObstacle(GameObject& obstacle, int index) {
         return;
     }
     if (Name::Contains(obstacle.Name(), Name::Cube)) {
-        if (auto* animator = Require(obstacle.transform().Parent(), "the crusher's parent").gameObject().GetComponent<Animator>())
+        if (auto* animator =
+                Require(obstacle.transform().Parent(), "the crusher's parent").gameObject().GetComponent<Animator>())
             animator->SetEnabled(false);
         return;
     }

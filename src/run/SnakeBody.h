@@ -25,9 +25,8 @@ public:
     platform::Ref<SnakeController> Player;
 
     // Start-up decoration flags read from the piece's children.
-    bool bunties = false, chocobar = false, strawberry = false, bottomJuice = false, topJuice = false,
-         redCream = false, sprinkles = false, cherry = false, pine = false, banana = false, plate = false,
-         frame = false;
+    bool bunties = false, chocobar = false, strawberry = false, bottomJuice = false, topJuice = false, redCream = false,
+         sprinkles = false, cherry = false, pine = false, banana = false, plate = false, frame = false;
 
     platform::ObjectRef m_cream, m_cream2, m_cream3;
     platform::ObjectRef m_bottom_juice, m_top_juice;

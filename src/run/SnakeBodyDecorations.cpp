@@ -20,19 +20,35 @@ void Show(const ObjectRef& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-const MaterialRef& DonutMaterial(int index) { return At(GameManager::inst->donutMaterials, index, "donut material"); }
+const MaterialRef& DonutMaterial(int index) {
+    return At(GameManager::inst->donutMaterials, index, "donut material");
+}
 
 // The score boost added to every decoration's cash.
-int Boost() { return GameConstants::scoreToAdd; }
+int Boost() {
+    return GameConstants::scoreToAdd;
+}
 
 } // namespace
 
-void SnakeBody::SlowTo(float speed) { Player->SlowSpeed(speed); }
-void SnakeBody::Cash(int amount) { Player->AddCash(amount); }
-void SnakeBody::Spin() { Tween::RotateByTurns(transform(), {0.0f, 1.0f, 0.0f}, 1.0f); }
-void SnakeBody::Punch() { Tween::PunchScale(transform(), {0.4f, 0.4f, 0.4f}, 0.5f); }
-void SnakeBody::Pulse(HapticKind kind) { Haptics::Pulse(kind); }
-void SnakeBody::PlayStackSound() { SoundManager::PlayClip(GameManager::inst->s_stackAdd); }
+void SnakeBody::SlowTo(float speed) {
+    Player->SlowSpeed(speed);
+}
+void SnakeBody::Cash(int amount) {
+    Player->AddCash(amount);
+}
+void SnakeBody::Spin() {
+    Tween::RotateByTurns(transform(), {0.0f, 1.0f, 0.0f}, 1.0f);
+}
+void SnakeBody::Punch() {
+    Tween::PunchScale(transform(), {0.4f, 0.4f, 0.4f}, 0.5f);
+}
+void SnakeBody::Pulse(HapticKind kind) {
+    Haptics::Pulse(kind);
+}
+void SnakeBody::PlayStackSound() {
+    SoundManager::PlayClip(GameManager::inst->s_stackAdd);
+}
 
 void SnakeBody::AddBottomJuice(int matIndex) {
     Pulse();
@@ -114,11 +130,21 @@ void SnakeBody::AddTopping(bool DonutLayer::*has, const ObjectRef& topping, int 
     once_gate = true;
 }
 
-void SnakeBody::AddBunties() { AddTopping(&DonutLayer::hasBunties, m_bunties, 1, 1); }
-void SnakeBody::AddStrawberry() { AddTopping(&DonutLayer::hasStrawberry, m_strawberry, 2, 1); }
-void SnakeBody::AddCherry() { AddTopping(&DonutLayer::hasCherry, m_cherry, 2, 2); }
-void SnakeBody::AddKivi() { AddTopping(&DonutLayer::hasBanana, m_banana, 2, 2); }
-void SnakeBody::AddPine() { AddTopping(&DonutLayer::hasPine, m_pine, 2, 2); }
+void SnakeBody::AddBunties() {
+    AddTopping(&DonutLayer::hasBunties, m_bunties, 1, 1);
+}
+void SnakeBody::AddStrawberry() {
+    AddTopping(&DonutLayer::hasStrawberry, m_strawberry, 2, 1);
+}
+void SnakeBody::AddCherry() {
+    AddTopping(&DonutLayer::hasCherry, m_cherry, 2, 2);
+}
+void SnakeBody::AddKivi() {
+    AddTopping(&DonutLayer::hasBanana, m_banana, 2, 2);
+}
+void SnakeBody::AddPine() {
+    AddTopping(&DonutLayer::hasPine, m_pine, 2, 2);
+}
 
 // Nuts spin the piece at every pass but decorate it once.
 void SnakeBody::AddNuts() {

@@ -7,8 +7,8 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/animation/Animator.h"
 #include "platform/StaticReset.h"
+#include "platform/animation/Animator.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,7 +32,8 @@ const StaticReset resetCash([] { SnakeController::m_cash = 1; });
 void DestroyChildren(GameObject* parent, int fromIndex = 0) {
     if (!parent) return;
     Transform& t = parent->transform();
-    for (int i = fromIndex; i < t.ChildCount(); ++i) Destroy(t.GetChild(i).gameObject());
+    for (int i = fromIndex; i < t.ChildCount(); ++i)
+        Destroy(t.GetChild(i).gameObject());
 }
 
 // A piece joining or leaving the chain: kinematic with gravity on, collider enabled.
@@ -50,7 +51,9 @@ void MoveMagnetArea(BoxCollider* area, float dz) {
 
 } // namespace
 
-void SnakeController::Start() { UpdateScore(m_cash); }
+void SnakeController::Start() {
+    UpdateScore(m_cash);
+}
 
 int SnakeController::IndexOf(const GameObject& piece) const {
     for (std::size_t i = 0; i < BodyParts.size(); ++i)
@@ -58,7 +61,9 @@ int SnakeController::IndexOf(const GameObject& piece) const {
     return -1;
 }
 
-GameObject* SnakeController::LastPiece() const { return BodyParts.empty() ? nullptr : BodyParts.back().Get(); }
+GameObject* SnakeController::LastPiece() const {
+    return BodyParts.empty() ? nullptr : BodyParts.back().Get();
+}
 
 void SnakeController::InitializeLevel() {
     cakeEnding = true;
@@ -73,10 +78,12 @@ void SnakeController::InitializeLevel() {
     Transform& frame = Require(m_cashText->transform().Parent(), "the cash counter's frame");
     Transform& canvas = Require(frame.Parent(), "the cash counter's canvas");
     canvasObj = canvas.gameObject();
-    Require(canvas.gameObject().GetComponent<RectTransform>(), "the cash canvas's rectangle").anchoredPosition = {1.0f, 1.0f};
+    Require(canvas.gameObject().GetComponent<RectTransform>(), "the cash canvas's rectangle").anchoredPosition = {1.0f,
+                                                                                                                  1.0f};
     canvas.SetLocalScale(kVecOne);
     canvas.SetRotation(QuatIdentity());
-    Require(frame.gameObject().GetComponent<RectTransform>(), "the cash frame's rectangle").anchoredPosition = {-3.5f, 1.5f};
+    Require(frame.gameObject().GetComponent<RectTransform>(), "the cash frame's rectangle").anchoredPosition = {-3.5f,
+                                                                                                                1.5f};
 
     GameConstants::IsPlayerMoving = false;
     finishlineCrossed = changeScale = isMagnetic = isShieldActive = gateCrossed = reachEnd = false;
@@ -102,7 +109,8 @@ void SnakeController::InitializeLevel() {
     if (ObjectPool* pool = ObjectPool::SharedInstance.Get()) pool->PoolObjects();
     GameManager::inst->PlaceStartingDonut();
     donuts.clear();
-    for (GameObject* donut : GameObject::FindGameObjectsWithTag(Tag::Coin)) donuts.emplace_back(donut);
+    for (GameObject* donut : GameObject::FindGameObjectsWithTag(Tag::Coin))
+        donuts.emplace_back(donut);
 }
 
 // The receiver is "TestCube": under an "End" object for a cake, else a character whose face is tagged "Face".
@@ -217,7 +225,8 @@ Sequence SnakeController::AddPartAnimation(ObjectRef piece, ObjectRef /*lastPiec
     while (true) {
         t += 0.15f;
         GameObject* last = LastPiece();
-        if (last && piece) Tween::Move(piece->transform(), last->transform().Position() + Vec3{0.0f, 1.0f, 2.0f}, 0.05f);
+        if (last && piece)
+            Tween::Move(piece->transform(), last->transform().Position() + Vec3{0.0f, 1.0f, 2.0f}, 0.05f);
         co_await Wait(0.03f);
         if (t >= 1.0f) break;
     }
@@ -236,8 +245,7 @@ void SnakeController::RemoveBodyParts(int index) {
     ItemPricePopup(-lost);
     if (static_cast<std::size_t>(index) < BodyParts.size())
         if (GameObject* hit = BodyParts[static_cast<std::size_t>(index)].Get()) Destroy(*hit);
-    if (static_cast<std::size_t>(index) < BodyParts.size())
-        BodyParts.erase(BodyParts.begin() + index, BodyParts.end());
+    if (static_cast<std::size_t>(index) < BodyParts.size()) BodyParts.erase(BodyParts.begin() + index, BodyParts.end());
 }
 
 void SnakeController::KnockOff(GameObject& piece, int& lostPrice) {
@@ -283,16 +291,21 @@ void SnakeController::CheckSnakeDonut() {
     }
 }
 
-void SnakeController::SlowSpeed(float speed) { GameManager::inst->SetPlayerSpeed(speed); }
-void SnakeController::NormalSpeed() { GameManager::inst->SetPlayerSpeed(20.0f); }
-void SnakeController::ResetScale(GameObject& object) { object.transform().SetLocalScale(kVecOne); }
+void SnakeController::SlowSpeed(float speed) {
+    GameManager::inst->SetPlayerSpeed(speed);
+}
+void SnakeController::NormalSpeed() {
+    GameManager::inst->SetPlayerSpeed(20.0f);
+}
+void SnakeController::ResetScale(GameObject& object) {
+    object.transform().SetLocalScale(kVecOne);
+}
 
 void SnakeController::UpwardDonut(int index) {
     SnakeBody& body = SnakeBody::Of(*At(BodyParts, index, "chain piece"));
     body.UpperLimit += 2;
     for (int i = index + 1; i <= index + body.UpperLimit && i < static_cast<int>(BodyParts.size()); ++i)
-        if (GameObject* piece = BodyParts[static_cast<std::size_t>(i)].Get())
-            SnakeBody::Of(*piece).canStack = false;
+        if (GameObject* piece = BodyParts[static_cast<std::size_t>(i)].Get()) SnakeBody::Of(*piece).canStack = false;
 }
 
 void SnakeController::AddCash(int amount) {

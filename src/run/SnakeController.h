@@ -134,7 +134,8 @@ public:
     platform::Sequence Jump_False();
     platform::Sequence FalseActiveObject(platform::ObjectRef objToFalse);
     platform::Sequence DestroyPart(platform::ObjectRef tempObj);
-    platform::Sequence MoveCharacter(platform::ObjectRef character, platform::ObjectRef part, platform::ObjectRef target);
+    platform::Sequence MoveCharacter(platform::ObjectRef character, platform::ObjectRef part,
+                                     platform::ObjectRef target);
     platform::Sequence AddPartAnimation(platform::ObjectRef piece, platform::ObjectRef lastPiece);
     platform::Sequence ActivateMagnet();
     platform::Sequence ActivateShield();

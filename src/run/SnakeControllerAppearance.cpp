@@ -54,8 +54,10 @@ Sequence SnakeController::ReplaceAllDonuts(int index) {
 
 void SnakeController::ReplaceObject(int index, int shapeIndex) {
     GameObject& old = *At(BodyParts, index, "chain piece");
-    if (shapeIndex <= 5) shapeIndex = Keys::Shape.Get();
-    else if (shapeIndex == 6 && !Name::Contains(old.Name(), Name::Dough)) return;
+    if (shapeIndex <= 5)
+        shapeIndex = Keys::Shape.Get();
+    else if (shapeIndex == 6 && !Name::Contains(old.Name(), Name::Dough))
+        return;
 
     SnakeBody& oldBody = SnakeBody::Of(old);
     const bool baked = oldBody.is_baked;
@@ -82,7 +84,9 @@ void SnakeController::ReplaceObject(int index, int shapeIndex) {
     body.InitializeReplace();
 }
 
-void SnakeController::ChangePlayerHand() { StartSequence("ReplaceHand", ReplaceHand(Keys::Hand.Get())); }
+void SnakeController::ChangePlayerHand() {
+    StartSequence("ReplaceHand", ReplaceHand(Keys::Hand.Get()));
+}
 
 Sequence SnakeController::ReplaceHand(int index) {
     const MaterialRef& skin = At(handMaterial, index, "hand material");
@@ -90,7 +94,8 @@ Sequence SnakeController::ReplaceHand(int index) {
         if (hand) hand->SetMaterial(skin);
     for (GameObject* back : {handBackLeft.Get(), handBackRight.Get()}) {
         if (!back) continue;
-        if (auto* cap = back->GetComponent<MeshRenderer>()) cap->SetMaterial(At(handCapMaterial, index, "hand cap material"));
+        if (auto* cap = back->GetComponent<MeshRenderer>())
+            cap->SetMaterial(At(handCapMaterial, index, "hand cap material"));
         if (auto* trail = back->GetComponent<TrailRenderer>())
             trail->SetMaterial(At(handTrailMaterial, index, "hand trail material"));
     }
@@ -101,10 +106,14 @@ Sequence SnakeController::ReplaceHand(int index) {
 void SnakeController::RemoveSameGate(int index) {
     const std::string& name = At(shapeTemplates, index, "shape template")->Name();
     std::string_view tag;
-    if (Name::Contains(name, Name::Octa)) tag = Tag::GateStarry;
-    else if (Name::Contains(name, Name::Heart)) tag = Tag::GateHeart;
-    else if (Name::Contains(name, Name::Star)) tag = Tag::GateStar;
-    else return;
+    if (Name::Contains(name, Name::Octa))
+        tag = Tag::GateStarry;
+    else if (Name::Contains(name, Name::Heart))
+        tag = Tag::GateHeart;
+    else if (Name::Contains(name, Name::Star))
+        tag = Tag::GateStar;
+    else
+        return;
     if (GameObject* gate = GameObject::FindWithTag(tag)) gate->SetActive(false);
 }
 

@@ -102,7 +102,8 @@ int SnakeController::ReleaseObstacleParts(GameObject& obstacle) {
     obstacle.SetTag(Tag::Untagged);
     const int parts = obstacle.transform().ChildCount();
     for (int i = 0; i < parts; ++i)
-        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>()) body->isKinematic = false;
+        if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>())
+            body->isKinematic = false;
     return parts;
 }
 

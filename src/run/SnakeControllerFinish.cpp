@@ -22,7 +22,9 @@ using namespace platform;
 
 namespace {
 
-CameraFollow* Follow() { return CameraFollow::Instance.Get(); }
+CameraFollow* Follow() {
+    return CameraFollow::Instance.Get();
+}
 
 void FollowBoth(GameObject* target) {
     if (CameraFollow* follow = Follow()) follow->SetTargets(target, target);
@@ -74,7 +76,9 @@ bool SnakeController::FeedPiece(std::size_t index, int& multiplier, const Vec3& 
         box.transform().SetLocalRotation(QuatIdentity());
         if (!blockColors.empty())
             if (auto* mesh = box.GetComponent<MeshRenderer>())
-                mesh->SetMaterial(At(blockColors, static_cast<long long>((index + 1) % std::max<std::size_t>(blockColors.size() - 1, 1)), "block colour"));
+                mesh->SetMaterial(At(
+                    blockColors, static_cast<long long>((index + 1) % std::max<std::size_t>(blockColors.size() - 1, 1)),
+                    "block colour"));
         if (box.transform().ChildCount() > 0)
             if (auto* label = box.transform().GetChild(0).gameObject().GetComponent<Text>())
                 label->text = std::to_string(multiplier) + "x";
@@ -160,7 +164,8 @@ Sequence SnakeController::Chew() {
 // Customers whose target was never served look disappointed, one after another.
 Sequence SnakeController::ShowUnservedCustomers() {
     DonutTargets.clear();
-    for (GameObject* target : GameObject::FindGameObjectsWithTag(Tag::Target)) DonutTargets.emplace_back(target);
+    for (GameObject* target : GameObject::FindGameObjectsWithTag(Tag::Target))
+        DonutTargets.emplace_back(target);
     for (const ObjectRef& target : DonutTargets) {
         if (!target) continue;
         GameObject& customer = Require(target->transform().Parent(), "the target's stand").GetChild(2).gameObject();
@@ -241,7 +246,8 @@ Sequence SnakeController::Level_Complete_Init2() {
 Sequence SnakeController::Revive() {
     if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(true);
     transform().Translate({0.0f, 0.0f, 4.0f}, Space::World);
-    if (!Name::Contains(transform().GetChild(0).gameObject().Name(), "Dounut_")) GameManager::inst->PlaceStartingDonut();
+    if (!Name::Contains(transform().GetChild(0).gameObject().Name(), "Dounut_"))
+        GameManager::inst->PlaceStartingDonut();
     co_await Wait(1.0f);
     GameConstants::IsPlayerMoving = true;
     if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(true);

@@ -100,9 +100,11 @@ void SnakeController::GrabDonut(GameObject& donut, GameObject& thief) {
 
 void SnakeController::PassDonut(int index, GameObject& target) {
     Transform& stand = Require(target.transform().Parent(), "the target's stand");
-    if (GameObject* endLine = GameObject::FindWithTag(Tag::EndLine)) objectToFlicker = endLine->transform().GetChild(1).gameObject();
+    if (GameObject* endLine = GameObject::FindWithTag(Tag::EndLine))
+        objectToFlicker = endLine->transform().GetChild(1).gameObject();
     if (!cakeEnding && m_Face)
-        if (auto* animator = Require(m_Face->transform().Parent(), "the face's parent").gameObject().GetComponent<Animator>())
+        if (auto* animator =
+                Require(m_Face->transform().Parent(), "the face's parent").gameObject().GetComponent<Animator>())
             animator->SetBool("End", true);
     target.SetTag(Tag::Untagged);
     MagnetImg->SetActive(false);
@@ -151,7 +153,8 @@ Sequence SnakeController::FadeShot(ObjectRef objFade) {
 Sequence SnakeController::ShotCanon(ObjectRef canon) {
     if (canon) {
         if (canon->transform().ChildCount() > 0)
-            if (auto* confetti = canon->transform().GetChild(0).gameObject().GetComponent<ParticleEffect>()) confetti->Play();
+            if (auto* confetti = canon->transform().GetChild(0).gameObject().GetComponent<ParticleEffect>())
+                confetti->Play();
         Tween::PunchScale(canon->transform(), {0.4f, 0.4f, 0.4f}, 0.5f);
     }
     co_await NextFrame();

@@ -42,7 +42,9 @@ void SnakeController::LayOutIndicators(bool bothShown) {
     PlaceIndicator(ShieldImg, bothShown ? -0.4f : -0.9f);
 }
 
-void SnakeController::UpdatePowerupsUI() { LayOutIndicators(GameConstants::magnetRecieved); }
+void SnakeController::UpdatePowerupsUI() {
+    LayOutIndicators(GameConstants::magnetRecieved);
+}
 
 void SnakeController::ShowMagnetImage() {
     UpdatePowerupsUI();
@@ -65,8 +67,8 @@ Sequence SnakeController::ActivateShield() {
 }
 
 // The indicator drains in half-second ticks over the power-up's time.
-Sequence SnakeController::RunPowerUp(bool SnakeController::*active, ObjectRef indicator, float seconds,
-                                     bool bothShown, bool pullArea) {
+Sequence SnakeController::RunPowerUp(bool SnakeController::*active, ObjectRef indicator, float seconds, bool bothShown,
+                                     bool pullArea) {
     LayOutIndicators(bothShown);
     SoundManager::PlayClip(GameManager::inst->s_special);
     this->*active = true;
@@ -98,7 +100,8 @@ void SnakeController::BlastUnicorn(GameObject& unicorn) {
 
 // Four donuts of the unicorn's shape fall around the spawn point and land on the track.
 void SnakeController::UnicornHitted(Vec3 spawnPosition) {
-    static constexpr Vec3 kOffsets[] = {{-1.25f, -0.5f, -1.25f}, {2.0f, 1.0f, 2.0f}, {-2.75f, 0.0f, 1.75f}, {0.0f, 0.75f, 5.0f}};
+    static constexpr Vec3 kOffsets[] = {
+        {-1.25f, -0.5f, -1.25f}, {2.0f, 1.0f, 2.0f}, {-2.75f, 0.0f, 1.75f}, {0.0f, 0.75f, 5.0f}};
     const TemplateRef& shape = At(shapeTemplates, 7, "shape template");
     for (const Vec3& offset : kOffsets) {
         GameObject& donut = Instantiate(*shape); // keeps the template's rotation

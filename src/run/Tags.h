@@ -30,7 +30,9 @@ inline constexpr std::string_view BodyPoints = "BodyPoints";
 inline constexpr std::string_view ObstaclePoints = "ObstaclePoints";
 
 inline constexpr std::string_view GateFragment = "Gate";
-inline bool IsGate(std::string_view tag) { return tag.find(GateFragment) != std::string_view::npos; }
+inline bool IsGate(std::string_view tag) {
+    return tag.find(GateFragment) != std::string_view::npos;
+}
 
 } // namespace Tag
 

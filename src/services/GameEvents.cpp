@@ -15,7 +15,9 @@ void Send(std::string_view name, std::string_view parameter, std::string_view va
     if (Data::ServicesLoaded()) Analytics().LogEvent(name, parameter, value);
 }
 
-void Design(std::string_view text, std::optional<double> value) { GameplayAnalyticsService().NewDesignEvent(text, value); }
+void Design(std::string_view text, std::optional<double> value) {
+    GameplayAnalyticsService().NewDesignEvent(text, value);
+}
 
 void ProgressionStart(std::string_view level) {
     GameplayAnalyticsService().NewProgressionEvent(ProgressionStatus::Start, level);

@@ -81,8 +81,8 @@ TEST(CameraShakeTest, StrengthsAndTheirDecay) {
     GameObject& camera = GameObject::Create("Camera");
     CameraShake& shake = camera.AddComponent<CameraShake>();
     shake.managedExternally = true;
-    const std::pair<void (CameraShake::*)(), int> cases[] = {
-        {&CameraShake::BigShake, 70}, {&CameraShake::LittleShake, 47}};
+    const std::pair<void (CameraShake::*)(), int> cases[] = {{&CameraShake::BigShake, 70},
+                                                             {&CameraShake::LittleShake, 47}};
     for (const auto& [start, applications] : cases) {
         (shake.*start)();
         int applied = 0;

@@ -1,9 +1,9 @@
 #include "GameSceneStart.h"
 
-#include "meta/Store.h"
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/Store.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"

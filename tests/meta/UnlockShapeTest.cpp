@@ -1,9 +1,9 @@
 #include "GameSceneStart.h"
 
-#include "meta/UnlockShape.h"
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/UnlockShape.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
@@ -33,9 +33,7 @@ struct UnlockShapeTest : ::testing::Test {
     Runtime runtime;
 
     // The game scene with instant ads; `rewarded` says whether a rewarded ad loads (and is then watched to the end).
-    void StartGame(bool rewarded) {
-        StartGameScene(runtime, rewarded);
-    }
+    void StartGame(bool rewarded) { StartGameScene(runtime, rewarded); }
 
     GameManager& Manager() { return *GameManager::inst; }
     UnlockShape& Panel() { return *Manager().ui_unlockShape->GetComponent<UnlockShape>(); }

@@ -30,29 +30,27 @@ protected:
         runtime.Frame();
         ASSERT_TRUE(ads.IsInitialized());
     }
-    void Listen(FullScreenAdEvents &events, const std::string &format) {
-        events.onLoaded.Add(
-            [this, format](const std::string &, const AdInfo &) { heard.push_back(format + ".loaded"); });
-        events.onLoadFailed.Add([this, format](const std::string &, const AdError &error) {
+    void Listen(FullScreenAdEvents& events, const std::string& format) {
+        events.onLoaded.Add([this, format](const std::string&, const AdInfo&) { heard.push_back(format + ".loaded"); });
+        events.onLoadFailed.Add([this, format](const std::string&, const AdError& error) {
             heard.push_back(format + ".load_failed");
             lastError = error;
         });
         events.onDisplayed.Add(
-            [this, format](const std::string &, const AdInfo &) { heard.push_back(format + ".displayed"); });
-        events.onDisplayFailed.Add([this, format](const std::string &, const AdError &error, const AdInfo &) {
+            [this, format](const std::string&, const AdInfo&) { heard.push_back(format + ".displayed"); });
+        events.onDisplayFailed.Add([this, format](const std::string&, const AdError& error, const AdInfo&) {
             heard.push_back(format + ".display_failed");
             lastError = error;
         });
-        events.onHidden.Add(
-            [this, format](const std::string &, const AdInfo &) { heard.push_back(format + ".hidden"); });
-        events.onRevenuePaid.Add([this, format](const std::string &, const AdInfo &info) {
+        events.onHidden.Add([this, format](const std::string&, const AdInfo&) { heard.push_back(format + ".hidden"); });
+        events.onRevenuePaid.Add([this, format](const std::string&, const AdInfo& info) {
             heard.push_back(format + ".revenue_paid");
             lastInfo = info;
         });
     }
     void ListenRewarded() {
         Listen(ads.rewarded, "rewarded");
-        ads.rewarded.onRewardReceived.Add([this](const std::string &, const AdReward &reward, const AdInfo &) {
+        ads.rewarded.onRewardReceived.Add([this](const std::string&, const AdReward& reward, const AdInfo&) {
             heard.push_back("rewarded.reward_received");
             lastReward = reward;
         });
@@ -64,7 +62,7 @@ protected:
     }
 
     Runtime runtime;
-    SimulatedAdNetwork &ads = SimulatedAds();
+    SimulatedAdNetwork& ads = SimulatedAds();
     Names heard;
     AdError lastError;
     AdInfo lastInfo;
@@ -182,14 +180,14 @@ TEST_F(AdsTest, ScriptedShowOutcomes) {
     };
     StartSdk();
     ListenRewarded();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         LoadRewarded();
         heard.clear();
         ads.ScriptNextShow(AdFormat::Rewarded, c.outcome);
         ads.ShowRewardedAd(kRewardedUnit);
         runtime.RunFrames(3);
         Names expected;
-        for (const auto &kind : c.expected)
+        for (const auto& kind : c.expected)
             expected.push_back("rewarded." + kind);
         EXPECT_EQ(heard, expected) << "outcome " << static_cast<int>(c.outcome);
         EXPECT_EQ(ads.Showing(), nullptr);
@@ -262,7 +260,7 @@ TEST_F(AdsTest, LoadOutcomesFollowFillModesAndTheSeededRate) {
         RuntimeOptions options;
         options.seed = seed;
         Runtime other(std::move(options));
-        SimulatedAdNetwork &network = SimulatedAds();
+        SimulatedAdNetwork& network = SimulatedAds();
         network.SetInstant();
         network.SetSdkKey("key");
         network.InitializeSdk();
@@ -285,14 +283,14 @@ TEST_F(AdsTest, LoadOutcomesFollowFillModesAndTheSeededRate) {
 TEST_F(AdsTest, BannerIsCreatedHiddenThenShownAndHidden) {
     StartSdk();
     Names viewHeard;
-    ads.banner.onLoaded.Add([&](const std::string &, const AdInfo &) { viewHeard.push_back("loaded"); });
+    ads.banner.onLoaded.Add([&](const std::string&, const AdInfo&) { viewHeard.push_back("loaded"); });
     ads.banner.onRevenuePaid.Add(
-        [&](const std::string &, const AdInfo &info) { viewHeard.push_back("revenue_paid " + info.adFormat); });
+        [&](const std::string&, const AdInfo& info) { viewHeard.push_back("revenue_paid " + info.adFormat); });
     const Vec4 yellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     ads.CreateBanner(kBannerUnit, AdViewPosition::BottomCenter);
     ads.SetBannerBackgroundColor(kBannerUnit, yellow);
     runtime.Frame();
-    const AdViewState *view = ads.AdView(kBannerUnit);
+    const AdViewState* view = ads.AdView(kBannerUnit);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->loaded);
     EXPECT_FALSE(view->visible);
@@ -315,7 +313,7 @@ TEST_F(AdsTest, MRecRefreshesOnlyWhileAutoRefreshIsOn) {
     StartSdk();
     ads.settings().viewRefreshSeconds = 10.0;
     int loads = 0;
-    ads.mrec.onLoaded.Add([&](const std::string &, const AdInfo &) { ++loads; });
+    ads.mrec.onLoaded.Add([&](const std::string&, const AdInfo&) { ++loads; });
     ads.CreateMRec(kMRecUnit, AdViewPosition::Centered);
     runtime.RunSeconds(25.0);
     EXPECT_EQ(loads, 1);
@@ -332,7 +330,7 @@ TEST_F(AdsTest, MRecRefreshesOnlyWhileAutoRefreshIsOn) {
 TEST_F(AdsTest, EveryRevenueReachesTheImpressionSubscribers) {
     StartSdk();
     Names formats;
-    ads.onAnyRevenuePaid.Add([&](const AdInfo &info) { formats.push_back(info.adFormat); });
+    ads.onAnyRevenuePaid.Add([&](const AdInfo& info) { formats.push_back(info.adFormat); });
     ads.CreateMRec(kMRecUnit, AdViewPosition::Centered);
     ads.LoadInterstitial(kInterstitialUnit);
     runtime.Frame();
@@ -345,8 +343,8 @@ TEST_F(AdsTest, EveryRevenueReachesTheImpressionSubscribers) {
 TEST_F(AdsTest, AThrowingHandlerLeavesTheOthersToRun) {
     StartSdk();
     bool secondRan = false;
-    ads.interstitial.onLoaded.Add([](const std::string &, const AdInfo &) { throw std::runtime_error("boom"); });
-    ads.interstitial.onLoaded.Add([&](const std::string &, const AdInfo &) { secondRan = true; });
+    ads.interstitial.onLoaded.Add([](const std::string&, const AdInfo&) { throw std::runtime_error("boom"); });
+    ads.interstitial.onLoaded.Add([&](const std::string&, const AdInfo&) { secondRan = true; });
     ads.LoadInterstitial(kInterstitialUnit);
     runtime.Frame();
     EXPECT_TRUE(secondRan);
@@ -367,7 +365,7 @@ TEST_F(AdsTest, ScenarioSettingsApplyWholeOrNotAtAll) {
     EXPECT_EQ(heard, (Names{"rewarded.loaded", "interstitial.load_failed", "rewarded.displayed",
                             "rewarded.revenue_paid", "rewarded.hidden"}));
 
-    for (const char *bad : {R"({"rewarded": "maybe"})", R"({"banner": "ready", "show": {"banner": "watch"}})",
+    for (const char* bad : {R"({"rewarded": "maybe"})", R"({"banner": "ready", "show": {"banner": "watch"}})",
                             R"({"latency": -1})", R"({"colour": 1})", R"([1])"}) {
         ads.settings().loadLatency = 0.0;
         EXPECT_THROW(ads.Configure(Json::parse(bad)), std::invalid_argument) << bad;

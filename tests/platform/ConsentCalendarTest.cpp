@@ -16,15 +16,15 @@ namespace {
 // The game's consent flow: update, load the form when required, show it, hear the dismissal.
 class ConsentTest : public ::testing::Test {
 protected:
-    void RunFlow(const ConsentRequestParameters &parameters = {}) {
-        consent.RequestConsentInfoUpdate(parameters, [this](const MaybeConsentError &error) {
+    void RunFlow(const ConsentRequestParameters& parameters = {}) {
+        consent.RequestConsentInfoUpdate(parameters, [this](const MaybeConsentError& error) {
             if (error) return Note("update error", *error);
             steps.push_back(std::string("status ") + ConsentStatusName(consent.Status()));
             if (consent.Status() != ConsentStatus::Required) return;
-            consent.LoadConsentForm([this](std::shared_ptr<ConsentForm> form, const MaybeConsentError &loadError) {
+            consent.LoadConsentForm([this](std::shared_ptr<ConsentForm> form, const MaybeConsentError& loadError) {
                 if (!form) return Note("load error", *loadError);
                 steps.push_back("form loaded");
-                form->Show([this](const MaybeConsentError &dismissError) {
+                form->Show([this](const MaybeConsentError& dismissError) {
                     if (dismissError) return Note("dismiss error", *dismissError);
                     steps.push_back("dismissed");
                 });
@@ -32,18 +32,18 @@ protected:
         });
         runtime.RunSeconds(2.0);
     }
-    void Note(const std::string &what, const ConsentError &error) {
+    void Note(const std::string& what, const ConsentError& error) {
         steps.push_back(what + " " + std::to_string(error.code) + " " + error.message);
     }
 
     Runtime runtime;
-    SimulatedConsent &consent = SimulatedConsentService();
+    SimulatedConsent& consent = SimulatedConsentService();
     std::vector<std::string> steps;
 };
 
 TEST_F(ConsentTest, RequiredConsentIsAskedOnceAndRemembered) {
     consent.region = DebugGeography::Eea;
-    consent.RequestConsentInfoUpdate({}, [](const MaybeConsentError &) {});
+    consent.RequestConsentInfoUpdate({}, [](const MaybeConsentError&) {});
     EXPECT_EQ(consent.Status(), ConsentStatus::Unknown); // answered later, never inside the call
     runtime.RunSeconds(1.0);
     steps.clear();
@@ -70,13 +70,13 @@ TEST_F(ConsentTest, DebugGeographyAppliesOnlyOnListedTestDevices) {
         {DebugGeography::Eea, DebugGeography::NotEea, true, ConsentStatus::NotRequired},
         {DebugGeography::Eea, DebugGeography::Disabled, true, ConsentStatus::Required},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         consent.region = c.region;
         ConsentRequestParameters parameters;
         parameters.debugSettings = ConsentDebugSettings{
             c.debug,
             {"00000000000000000000000000000000", c.listed ? consent.deviceId : "11111111111111111111111111111111"}};
-        consent.RequestConsentInfoUpdate(parameters, [](const MaybeConsentError &) {});
+        consent.RequestConsentInfoUpdate(parameters, [](const MaybeConsentError&) {});
         runtime.RunSeconds(1.0);
         EXPECT_EQ(consent.Status(), c.expected) << static_cast<int>(c.region) << " " << static_cast<int>(c.debug);
         EXPECT_EQ(consent.IsConsentFormAvailable(), c.expected == ConsentStatus::Required);
@@ -106,7 +106,7 @@ TEST_F(ConsentTest, ErrorsArriveAsCodeAndMessageAndChangeNothing) {
 
 TEST_F(ConsentTest, FormsAreUnavailableWhenNotRequiredAndShowOnce) {
     std::vector<std::string> answers;
-    consent.LoadConsentForm([&](std::shared_ptr<ConsentForm> form, const MaybeConsentError &error) {
+    consent.LoadConsentForm([&](std::shared_ptr<ConsentForm> form, const MaybeConsentError& error) {
         answers.push_back(form ? "form" : std::to_string(error->code));
     });
     runtime.RunSeconds(1.0);
@@ -115,13 +115,13 @@ TEST_F(ConsentTest, FormsAreUnavailableWhenNotRequiredAndShowOnce) {
     consent.region = DebugGeography::Eea;
     consent.formChoice = ConsentFormChoice::Wait;
     std::shared_ptr<ConsentForm> form;
-    consent.RequestConsentInfoUpdate({}, [&](const MaybeConsentError &) {
-        consent.LoadConsentForm([&](std::shared_ptr<ConsentForm> loaded, const MaybeConsentError &) { form = loaded; });
+    consent.RequestConsentInfoUpdate({}, [&](const MaybeConsentError&) {
+        consent.LoadConsentForm([&](std::shared_ptr<ConsentForm> loaded, const MaybeConsentError&) { form = loaded; });
     });
     runtime.RunSeconds(1.0);
     ASSERT_TRUE(form);
     int dismissals = 0;
-    form->Show([&](const MaybeConsentError &error) { dismissals += error ? 100 : 1; });
+    form->Show([&](const MaybeConsentError& error) { dismissals += error ? 100 : 1; });
     runtime.RunSeconds(5.0);
     EXPECT_TRUE(consent.IsFormShowing()); // waits for the player
     EXPECT_TRUE(consent.ChooseOnForm(false));
@@ -129,7 +129,7 @@ TEST_F(ConsentTest, FormsAreUnavailableWhenNotRequiredAndShowOnce) {
     EXPECT_EQ(dismissals, 1);
     EXPECT_EQ(consent.Status(), ConsentStatus::Obtained); // a refusal is a choice made too
 
-    form->Show([&](const MaybeConsentError &error) {
+    form->Show([&](const MaybeConsentError& error) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, ConsentErrorCode::FormAlreadyUsed);
         ++dismissals;
@@ -145,7 +145,7 @@ protected:
         calendar.todaySource = [this] { return today; };
         calendar.prizes = {{"Coins", 10}, {"Coins", 20}, {"Gems", 1}};
         calendar.onPrizeClaimed.Add(
-            [this](const DailyPrize &prize) { claimed.push_back(prize.label + " " + std::to_string(prize.amount)); });
+            [this](const DailyPrize& prize) { claimed.push_back(prize.label + " " + std::to_string(prize.amount)); });
         calendar.onAlreadyClaimed.Add([this] { claimed.push_back("already claimed"); });
     }
     void Open() {
@@ -154,8 +154,8 @@ protected:
     }
 
     Runtime runtime;
-    GameObject &object = GameObject::Create("DailyReward");
-    DailyRewardCalendar &calendar = object.AddComponent<DailyRewardCalendar>();
+    GameObject& object = GameObject::Create("DailyReward");
+    DailyRewardCalendar& calendar = object.AddComponent<DailyRewardCalendar>();
     std::int64_t today = DailyRewardCalendar::DayNumber(2024, 3, 10);
     std::vector<std::string> claimed;
 };
@@ -182,7 +182,7 @@ TEST_F(CalendarTest, ClaimsOncePerDayInPrizeOrderAndStartsOver) {
 
 TEST_F(CalendarTest, StoredStateDecidesAndBadStateIsSurvived) {
     struct Case {
-        const char *lastClaim;
+        const char* lastClaim;
         int dayIndex;
         std::vector<std::string> expected;
     };
@@ -193,7 +193,7 @@ TEST_F(CalendarTest, StoredStateDecidesAndBadStateIsSurvived) {
         {"2024-02-30", 7, {"Coins 20"}},        // impossible date; index beyond a shrunk prize list wraps
         {"", -4, {"Coins 10"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         claimed.clear();
         KeyStore().SetString(DailyRewardCalendar::kLastClaimDateKey, c.lastClaim);
         KeyStore().SetInt(DailyRewardCalendar::kDayIndexKey, c.dayIndex);
@@ -206,10 +206,10 @@ TEST(CalendarDates, DayNumbersRoundTrip) {
     EXPECT_EQ(DailyRewardCalendar::DayNumber(1970, 1, 1), 0);
     EXPECT_EQ(
         DailyRewardCalendar::ParseDate("2000-03-01").value() - DailyRewardCalendar::ParseDate("2000-02-28").value(), 2);
-    for (const char *date : {"1999-12-31", "2024-02-29", "2100-03-01"}) {
+    for (const char* date : {"1999-12-31", "2024-02-29", "2100-03-01"}) {
         EXPECT_EQ(DailyRewardCalendar::FormatDate(DailyRewardCalendar::ParseDate(date).value()), date);
     }
-    for (const char *bad : {"2023-02-29", "2024-13-01", "2024-1-01", "20240101", "2024-01-01x"}) {
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-1-01", "20240101", "2024-01-01x"}) {
         EXPECT_FALSE(DailyRewardCalendar::ParseDate(bad)) << bad;
     }
 }

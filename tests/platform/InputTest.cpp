@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr const char *kControls =
+constexpr const char* kControls =
     R"({"name":"Controls","maps":[{"name":"Control","id":"1b7a0000-0000-0000-0000-000000000001","actions":[
  {"name":"Back","type":"Button","id":"1b7a0000-0000-0000-0000-000000000002","expectedControlType":"Button"}],
  "bindings":[{"name":"","id":"1b7a0000-0000-0000-0000-000000000003","path":"*/{Back}","groups":"Mobile","action":"Back","isComposite":false,"isPartOfComposite":false}]},
@@ -32,7 +32,7 @@ constexpr const char *kControls =
 
 struct InputTest : ::testing::Test {
     Runtime runtime;
-    Input &input = Input::Get();
+    Input& input = Input::Get();
 
     void Tap(Key key) {
         input.FeedKeyDown(key);
@@ -72,7 +72,7 @@ TEST_F(InputTest, TwoTapsFedInOneFrameAreBothSeen) {
     std::vector<std::string> frames;
     for (int i = 0; i < 4; ++i) {
         runtime.Frame();
-        const ButtonState &back = input.KeyState(Key::Back);
+        const ButtonState& back = input.KeyState(Key::Back);
         frames.push_back(std::string(back.pressedThisFrame ? "down " : "") + (back.held ? "held " : "") +
                          (back.releasedThisFrame ? "up" : ""));
     }
@@ -104,8 +104,8 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
 // ---- drag-translate
 
 struct DragTranslateTest : InputTest {
-    GameObject &hand = GameObject::Create("Hand");
-    DragTranslate &drag = hand.AddComponent<DragTranslate>();
+    GameObject& hand = GameObject::Create("Hand");
+    DragTranslate& drag = hand.AddComponent<DragTranslate>();
 
     void Drag(float pixels) {
         if (!input.FedPointerHeld()) input.FeedPointerDown({270, 480});
@@ -139,7 +139,7 @@ TEST_F(DragTranslateTest, MovesXByDragTimesSensitivityOnlyWhileEnabled) {
 }
 
 TEST_F(DragTranslateTest, UsesTheScreenScaleAtTheObjectsDepth) {
-    DragTranslate::SetScreenScale([](const Vec3 &position) { return 0.001f * position.z; });
+    DragTranslate::SetScreenScale([](const Vec3& position) { return 0.001f * position.z; });
     hand.transform().SetPosition({0, 0, 20});
     Drag(100);
     EXPECT_NEAR(hand.transform().Position().x, 2.0f, 1e-4f);
@@ -147,7 +147,7 @@ TEST_F(DragTranslateTest, UsesTheScreenScaleAtTheObjectsDepth) {
 
 TEST_F(DragTranslateTest, MapsPixelsThroughTheMainCameraAtTheObjectsDepth) {
     Screen::SetSize(540, 960);
-    GameObject &cameraObject = GameObject::Create("Main Camera");
+    GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag(kMainCameraTag);
     cameraObject.transform().SetPosition({0, 5, -10});
     cameraObject.AddComponent<Camera>().fieldOfView = 60.0f;
@@ -181,8 +181,8 @@ TEST_F(DragTranslateTest, ScriptedSteerReachesTheAskedXThroughThePointer) {
 
 struct InputActionTest : InputTest {
     std::unique_ptr<InputActionAsset> asset = InputActionAsset::FromJson(kControls);
-    InputAction &back = *asset->FindAction("Control/Back", true);
-    InputAction &horizontal = *asset->FindAction("Move/Horizontal", true);
+    InputAction& back = *asset->FindAction("Control/Back", true);
+    InputAction& horizontal = *asset->FindAction("Move/Horizontal", true);
 };
 
 TEST_F(InputActionTest, ParsesMapsActionsBindingsAndSchemes) {
@@ -258,12 +258,12 @@ TEST_F(InputActionTest, OneDimensionalAxisReadsPositiveMinusNegative) {
 TEST_F(InputActionTest, CallbacksRunStartedPerformedCancelledAndAreGuarded) {
     std::vector<std::string> journal;
     const auto note = [&](std::string what) {
-        return [&journal, what](const InputActionContext &context) {
+        return [&journal, what](const InputActionContext& context) {
             journal.push_back(what + ":" + std::to_string(static_cast<int>(context.ReadValue())));
         };
     };
     back.started.Add(note("started"));
-    back.performed.Add([](const InputActionContext &) { throw std::runtime_error("receiver failed"); });
+    back.performed.Add([](const InputActionContext&) { throw std::runtime_error("receiver failed"); });
     back.performed.Add(note("performed"));
     const int removed = back.cancelled.Add(note("never"));
     back.cancelled.Add(note("cancelled"));
@@ -285,11 +285,11 @@ TEST_F(InputActionTest, CallbacksRunStartedPerformedCancelledAndAreGuarded) {
 TEST_F(InputActionTest, AReceiverMayDestroyTheAsset) {
     asset->Enable();
     int calls = 0;
-    back.started.Add([&](const InputActionContext &) {
+    back.started.Add([&](const InputActionContext&) {
         ++calls;
         asset.reset();
     });
-    back.performed.Add([&](const InputActionContext &) { ++calls; });
+    back.performed.Add([&](const InputActionContext&) { ++calls; });
     input.FeedKeyDown(Key::Back);
     runtime.RunFrames(2);
     EXPECT_EQ(calls, 1);
@@ -299,7 +299,7 @@ TEST_F(InputActionTest, AReceiverMayDestroyTheAsset) {
 TEST(InputActionAssetErrors, AMalformedAssetIsAClearError) {
     Runtime runtime;
     const std::string action = R"({"name":"A","type":"Button","id":"a"})";
-    const auto withMap = [](const std::string &actions, const std::string &bindings) {
+    const auto withMap = [](const std::string& actions, const std::string& bindings) {
         return R"({"maps":[{"name":"M","id":"m","actions":[)" + actions + R"(],"bindings":[)" + bindings + "]}]}";
     };
     const struct {
@@ -324,12 +324,12 @@ TEST(InputActionAssetErrors, AMalformedAssetIsAClearError) {
          "part \"up\""},
         {withMap(action, R"({"path":7,"action":"A"})"), "\"path\" is not a text"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
             InputActionAsset::FromJson(c.text);
             ADD_FAILURE() << "no error";
-        } catch (const InputAssetError &e) {
+        } catch (const InputAssetError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.fragment));
         }
     }

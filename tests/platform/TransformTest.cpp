@@ -18,19 +18,21 @@ TEST(TransformTest, EulerAnglesFollowTheYUpZForwardConvention) {
         Vec3 forward;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},   // turning right about y
-        {{90, 0, 0}, {0, -1, 0}},  // pitching down about x
-        {{0, 0, 90}, {0, 0, 1}},   // rolling keeps forward
+        {{0, 90, 0}, {1, 0, 0}},  // turning right about y
+        {{90, 0, 0}, {0, -1, 0}}, // pitching down about x
+        {{0, 0, 90}, {0, 0, 1}},  // rolling keeps forward
         {{30, 0, 0}, {0, -0.5f, 0.8660254f}},
     };
-    for (const Case& c : cases) ExpectNear(QuatFromEuler(c.euler) * kVecForward, c.forward);
+    for (const Case& c : cases)
+        ExpectNear(QuatFromEuler(c.euler) * kVecForward, c.forward);
     // z, then x, then y: a roll then a yaw moves "up" towards the yaw's right
     ExpectNear(QuatFromEuler({0, 90, 90}) * kVecUp, {0, 0, 1});
 }
 
 TEST(TransformTest, EulerAnglesRoundTripInTheZeroTo360Range) {
     const Vec3 angles[] = {{30, 200, 10}, {350, 45, 300}, {0, 0, 0}, {10, 359, 1}};
-    for (const Vec3& a : angles) ExpectNear(EulerFromQuat(QuatFromEuler(a)), a);
+    for (const Vec3& a : angles)
+        ExpectNear(EulerFromQuat(QuatFromEuler(a)), a);
     ExpectNear(EulerFromQuat(QuatFromEuler({-30, 0, 0})), {330, 0, 0});
 }
 

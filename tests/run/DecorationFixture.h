@@ -51,18 +51,18 @@ struct DecorationFixture : RunFixture {
     void BuildDecorated() {
         Build();
         // 0 Star, 1 Heart, 2 Octa, 3 Dough, 4 Ring, 5 the default, 6 Ring, 7 the unicorn's.
-        const char* names[] = {"Star Dounut", "Heart Dounut", "Octa Dounut", "Dough", "Ring Dounut",
-                               "Classic Dounut", "Twist Dounut", "Unicorn Dounut"};
+        const char* names[] = {"Star Dounut", "Heart Dounut",   "Octa Dounut",  "Dough",
+                               "Ring Dounut", "Classic Dounut", "Twist Dounut", "Unicorn Dounut"};
         chain->shapeTemplates.clear();
-        for (const char* name : names) chain->shapeTemplates.push_back(DecoratedDonut(name));
+        for (const char* name : names)
+            chain->shapeTemplates.push_back(DecoratedDonut(name));
         chain->donutMaterial = {MakeMaterial("Plain"), MakeMaterial("Fried", {0.6f, 0.35f, 0.1f, 1.0f})};
         for (int i = 0; i < 8; ++i)
             manager->donutMaterials.push_back(MakeMaterial("Juice " + std::to_string(i), {0.1f * i, 0.5f, 0.9f, 1.0f}));
         GameObject& pool = GameObject::Create("Pool");
         ObjectPool& popups = pool.AddComponent<ObjectPool>();
-        popups.objectToPool = MakeTemplate("Popup", [](GameObject& root) {
-            GameObject::Create("Label", &root.transform()).AddComponent<Text>();
-        });
+        popups.objectToPool = MakeTemplate(
+            "Popup", [](GameObject& root) { GameObject::Create("Label", &root.transform()).AddComponent<Text>(); });
         popups.amountToPool = 4;
     }
 

@@ -68,7 +68,8 @@ TEST_F(DecorationTest, TopJuiceGoesOnTopOfAColumnOrOnTheLastPieceAndComesOffTheO
     StandingChain(7);
     ASSERT_EQ(chain->BodyParts.size(), 7u);
     Piece(2).donutLayer->hasTopJuice = true;
-    for (std::size_t i : {2u, 4u, 6u}) Piece(i).AddTopJuice(3);
+    for (std::size_t i : {2u, 4u, 6u})
+        Piece(i).AddTopJuice(3);
     EXPECT_FALSE(Piece(2).donutLayer->hasTopJuice) << "index 2 is inside a column";
     EXPECT_TRUE(Piece(4).donutLayer->hasTopJuice) << "index 4 tops its column";
     EXPECT_TRUE(Piece(6).donutLayer->hasTopJuice) << "the last piece";

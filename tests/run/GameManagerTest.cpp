@@ -7,11 +7,11 @@ namespace {
 
 TEST(ScoreShowTest, CompactsWithOneDecimalAndASuffix) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},       {998, "998"},        {999, "0.9k"},         {1000, "1k"},
-        {1234, "1.2k"}, {1500000, "1.5M"},   {-5000, "-5000"},      {2147483647, "2.1B"},
-        {100, "100"},   {999999, "0.9M"},
+        {0, "0"},          {998, "998"},     {999, "0.9k"},        {1000, "1k"}, {1234, "1.2k"},
+        {1500000, "1.5M"}, {-5000, "-5000"}, {2147483647, "2.1B"}, {100, "100"}, {999999, "0.9M"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(GameManager::ScoreShow(value), text) << value;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(GameManager::ScoreShow(value), text) << value;
 }
 
 TEST(LevelChoiceTest, RegularIndexFromTheLevelNumberThenRestartThenRandom) {
@@ -20,9 +20,9 @@ TEST(LevelChoiceTest, RegularIndexFromTheLevelNumberThenRestartThenRandom) {
         int levels, level, bonusPlayed, restart, expected;
     };
     const Case cases[] = {
-        {3, 1, 0, -1, 0},   // fresh install: the first child
-        {10, 5, 2, -1, 2},  // two bonus levels played
-        {20, 21, 0, 7, 7},  // past the end, the failed level is replayed
+        {3, 1, 0, -1, 0},  // fresh install: the first child
+        {10, 5, 2, -1, 2}, // two bonus levels played
+        {20, 21, 0, 7, 7}, // past the end, the failed level is replayed
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameManager::ChooseRegularLevel(c.levels, c.level, c.bonusPlayed, c.restart), c.expected);
@@ -54,11 +54,12 @@ TEST_F(GameManagerTest, FreshInstallIsLevelOneOnPinkWithAHundredCoinsAndNoStore)
 TEST_F(GameManagerTest, BackgroundColourByLevelIndex) {
     Build();
     const std::pair<int, Vec4 GameManager::*> cases[] = {
-        {2, &GameManager::greenBGColor}, {8, &GameManager::greenBGColor},  {7, &GameManager::brownBGColor},
-        {21, &GameManager::brownBGColor}, {5, &GameManager::blueBGColor}, {22, &GameManager::blueBGColor},
+        {2, &GameManager::greenBGColor},     {8, &GameManager::greenBGColor},     {7, &GameManager::brownBGColor},
+        {21, &GameManager::brownBGColor},    {5, &GameManager::blueBGColor},      {22, &GameManager::blueBGColor},
         {0, &GameManager::defaultPinkColor}, {3, &GameManager::defaultPinkColor},
     };
-    for (const auto& [index, colour] : cases) EXPECT_EQ(manager->BackgroundColour(index), manager->*colour) << index;
+    for (const auto& [index, colour] : cases)
+        EXPECT_EQ(manager->BackgroundColour(index), manager->*colour) << index;
 }
 
 TEST_F(GameManagerTest, LevelFiveWithTwoBonusLevelsPlayedPlaysIndexTwoOnGreenWithStoreAndBoosts) {

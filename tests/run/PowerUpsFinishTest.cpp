@@ -20,7 +20,9 @@ float Fill(const ObjectRef& indicator) {
     return indicator->transform().GetChild(0).gameObject().GetComponent<Image>()->fillAmount;
 }
 
-float IndicatorX(const ObjectRef& indicator) { return indicator->GetComponent<RectTransform>()->anchoredPosition.x; }
+float IndicatorX(const ObjectRef& indicator) {
+    return indicator->GetComponent<RectTransform>()->anchoredPosition.x;
+}
 
 struct PowerUpsTest : RunFixture {
     void SetUp() override {
@@ -123,13 +125,15 @@ struct FinishTest : RunFixture {
             box.AddComponent<MeshRenderer>("cube");
             GameObject::Create("Label", &box.transform()).AddComponent<Text>();
         });
-        for (int i = 0; i < 4; ++i) chain->blockColors.push_back(MakeMaterial("Block " + std::to_string(i)));
+        for (int i = 0; i < 4; ++i)
+            chain->blockColors.push_back(MakeMaterial("Block " + std::to_string(i)));
     }
 
     std::vector<GameObject*> Boxes() const {
         std::vector<GameObject*> boxes;
         Transform& layout = chain->blockLayout->transform();
-        for (int i = 0; i < layout.ChildCount(); ++i) boxes.push_back(&layout.GetChild(i).gameObject());
+        for (int i = 0; i < layout.ChildCount(); ++i)
+            boxes.push_back(&layout.GetChild(i).gameObject());
         return boxes;
     }
 };
@@ -147,7 +151,8 @@ TEST_F(FinishTest, PiecesAreFedLastFirstWithRisingMultipliersAndColouredBoxes) {
         runtime.RunSeconds(0.3);
     }
     chain->BodyParts.erase(chain->BodyParts.begin()); // three pieces, priced 2, 3, 4
-    for (int i = 0; i < 3; ++i) chain->BodyParts[static_cast<std::size_t>(i)]->GetComponent<SnakeBody>()->m_price = i + 2;
+    for (int i = 0; i < 3; ++i)
+        chain->BodyParts[static_cast<std::size_t>(i)]->GetComponent<SnakeBody>()->m_price = i + 2;
     SnakeController::m_cash = 10;
 
     chain->CompleteLevel();

@@ -37,7 +37,8 @@ inline TemplateRef PlainDonut(const std::string& name = "Plain") {
 
 inline GameObject& Panel(const std::string& name, Transform* parent = nullptr, int children = 0) {
     GameObject& panel = GameObject::Create(name, parent);
-    for (int i = 0; i < children; ++i) GameObject::Create(name + " child " + std::to_string(i), &panel.transform());
+    for (int i = 0; i < children; ++i)
+        GameObject::Create(name + " child " + std::to_string(i), &panel.transform());
     return panel;
 }
 
@@ -83,7 +84,8 @@ struct RunFixture : ::testing::Test {
         frame.AddComponent<RectTransform>();
         GameObject& cashText = GameObject::Create("CashText", &frame.transform());
         chain->m_cashText = cashText.AddComponent<Text>();
-        for (int i = 0; i < 8; ++i) chain->shapeTemplates.push_back(PlainDonut("Shape " + std::to_string(i)));
+        for (int i = 0; i < 8; ++i)
+            chain->shapeTemplates.push_back(PlainDonut("Shape " + std::to_string(i)));
         for (int i = 0; i < 6; ++i) {
             chain->handMaterial.push_back(MakeMaterial("Hand " + std::to_string(i)));
             chain->handCapMaterial.push_back(MakeMaterial("Cap " + std::to_string(i)));
@@ -106,21 +108,23 @@ struct RunFixture : ::testing::Test {
         GameObject::Create("Fill", &bar.transform()).AddComponent<Image>();
         manager->ui_levelMenu = levelMenu;
         manager->ui_magnetButton = Panel("ui_magnetButton", nullptr, 4);
-        for (ObjectRef* screen : {&manager->button_Store, &manager->button_dailyReward, &manager->button_Name,
-                                  &manager->button_CloseMrec, &manager->ui_Store, &manager->ui_levelFail,
-                                  &manager->ui_swipe, &manager->ui_tutorialSwipe, &manager->ui_BonusPlayUI,
-                                  &manager->ui_winMultiplier, &manager->ui_unlockShape, &manager->ui_claimDonut,
-                                  &manager->ui_exitPanel, &manager->ui_settingButton, &manager->ui_SettingPanel,
-                                  &manager->ui_DrawPanel, &manager->ui_IncreaseSpeed, &manager->ui_IncreaseScore,
-                                  &manager->ui_Shield, &manager->ui_NoInternetPanel})
+        for (ObjectRef* screen : {&manager->button_Store,     &manager->button_dailyReward, &manager->button_Name,
+                                  &manager->button_CloseMrec, &manager->ui_Store,           &manager->ui_levelFail,
+                                  &manager->ui_swipe,         &manager->ui_tutorialSwipe,   &manager->ui_BonusPlayUI,
+                                  &manager->ui_winMultiplier, &manager->ui_unlockShape,     &manager->ui_claimDonut,
+                                  &manager->ui_exitPanel,     &manager->ui_settingButton,   &manager->ui_SettingPanel,
+                                  &manager->ui_DrawPanel,     &manager->ui_IncreaseSpeed,   &manager->ui_IncreaseScore,
+                                  &manager->ui_Shield,        &manager->ui_NoInternetPanel})
             *screen = Panel("screen");
         GameObject& rewardHolder = Panel("DailyRewardHolder");
         manager->ui_dailyRewardPanel = Panel("ui_dailyRewardPanel", &rewardHolder.transform());
 
         manager->Levels = GameObject::Create("Levels");
         manager->BonusLevels = GameObject::Create("BonusLevels");
-        for (int i = 0; i < regularLevels; ++i) MakeLevel(manager->Levels->transform(), floorLength);
-        for (int i = 0; i < bonusLevels; ++i) MakeLevel(manager->BonusLevels->transform(), floorLength);
+        for (int i = 0; i < regularLevels; ++i)
+            MakeLevel(manager->Levels->transform(), floorLength);
+        for (int i = 0; i < bonusLevels; ++i)
+            MakeLevel(manager->BonusLevels->transform(), floorLength);
         runtime.world().ReleaseActivation();
     }
 

@@ -16,7 +16,7 @@ struct SnakeControllerTest : RunFixture {
             GameObject& donut = LooseDonut(HeadPosition() + Vec3{0.0f, 0.0f, 30.0f});
             chain->GrowSnake(donut);
             donut.SetTag(Tag::Untagged); // as the contact that collects it does
-            runtime.RunSeconds(0.3); // the joining flight is about 0.21 s
+            runtime.RunSeconds(0.3);     // the joining flight is about 0.21 s
         }
         runtime.RunSeconds(2.0);
         ASSERT_EQ(chain->BodyParts.size(), static_cast<std::size_t>(count));
@@ -52,7 +52,8 @@ TEST_F(SnakeControllerTest, KnockOffSubtractsPricesDestroysTheHitPieceAndLaysThe
     GrowStandingChain(6);
     std::vector<ObjectRef> pieces = chain->BodyParts;
     std::vector<float> zBefore;
-    for (const ObjectRef& piece : pieces) zBefore.push_back(piece->transform().Position().z);
+    for (const ObjectRef& piece : pieces)
+        zBefore.push_back(piece->transform().Position().z);
     pieces[3]->GetComponent<SnakeBody>()->m_price = 4;
 
     chain->RemoveBodyParts(2);

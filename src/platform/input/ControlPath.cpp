@@ -62,7 +62,7 @@ std::uint32_t ResolveControlPath(std::string_view path) {
     return ResolvePointer(device, control);
 }
 
-std::uint32_t HeldControls(const Input &input) {
+std::uint32_t HeldControls(const Input& input) {
     std::uint32_t held = input.PointerHeld() ? kPointerBit : 0;
     for (int i = 0; i < kKeyCount; ++i)
         if (input.GetKey(static_cast<Key>(i))) held |= KeyBit(static_cast<Key>(i));

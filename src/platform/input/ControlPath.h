@@ -13,6 +13,6 @@ class Input;
 // "<Mouse>/leftButton", "<Pointer>/press".
 std::uint32_t ResolveControlPath(std::string_view path);
 // The controls held in this frame's state of `input`.
-std::uint32_t HeldControls(const Input &input);
+std::uint32_t HeldControls(const Input& input);
 
 } // namespace platform

@@ -26,7 +26,7 @@ void DragTranslate::SetScreenScale(ScreenScale scale) {
 float DragTranslate::WorldUnitsPerPixel() const {
     const Vec3 position = transform().Position();
     if (screenScale) return screenScale(position) * sensitivity;
-    if (const Camera *camera = Camera::Main()) {
+    if (const Camera* camera = Camera::Main()) {
         const Vec3 screen = camera->WorldToScreenPoint(position);
         if (screen.z > 0.0f) {
             const Vec3 oneRight = camera->ScreenToWorldPoint(screen + Vec3(1.0f, 0.0f, 0.0f));
@@ -42,7 +42,7 @@ void DragTranslate::OnEnable() {
 
 void DragTranslate::Update() {
     if (Time::FrameCount() > steerFrame_) unreadPixels_ = 0.0f; // the input step of this frame read them
-    const Input &input = Input::Get();
+    const Input& input = Input::Get();
     if (!input.PointerHeld() && !input.PointerUp()) return;
     const float pixels = input.PointerDelta().x;
     if (pixels == 0.0f) return;
@@ -56,7 +56,7 @@ bool DragTranslate::SteerTo(float x) {
     if (!IsActiveAndEnabled() || !std::isfinite(perPixel) || perPixel == 0.0f || !std::isfinite(x)) return false;
     const float expectedX = transform().Position().x + unreadPixels_ * perPixel;
     const float pixels = (x - expectedX) / perPixel;
-    Input &input = Input::Get();
+    Input& input = Input::Get();
     if (!input.FedPointerHeld()) {
         input.FeedPointerDown({Screen::Width() * 0.5f, Screen::Height() * 0.5f});
     }

@@ -17,7 +17,7 @@ namespace platform {
 class DragTranslate : public Component {
 public:
     // World units per horizontal screen pixel at a world position.
-    using ScreenScale = std::function<float(const Vec3 &worldPosition)>;
+    using ScreenScale = std::function<float(const Vec3& worldPosition)>;
     static void SetScreenScale(ScreenScale scale);
 
     float sensitivity = 1.0f;

@@ -37,12 +37,12 @@ bool IsBackKey(Key key) {
 }
 
 Input::~Input() {
-    for (InputActionAsset *asset : assets_)
+    for (InputActionAsset* asset : assets_)
         if (asset) asset->input_ = nullptr;
 }
 
-Input &Input::Get() {
-    Input *input = Runtime::Current().FindSystem<Input>();
+Input& Input::Get() {
+    Input* input = Runtime::Current().FindSystem<Input>();
     if (!input) throw std::logic_error("the Runtime has no Input system");
     return *input;
 }
@@ -71,17 +71,17 @@ void Input::FeedKeyUp(Key key) {
     pending_.push_back({EventKind::KeyUp, {}, key});
 }
 
-int Input::SourceOf(const Event &event) {
+int Input::SourceOf(const Event& event) {
     const bool isKey = event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp;
     return isKey ? Index(event.key) : kSourceCount - 1;
 }
 
-void Input::BeginFrame(ButtonState &state) {
+void Input::BeginFrame(ButtonState& state) {
     state.pressedThisFrame = false;
     state.releasedThisFrame = false;
 }
 
-bool Input::Apply(const Event &event) {
+bool Input::Apply(const Event& event) {
     switch (event.kind) {
     case EventKind::PointerDown:
         if (pointer_.held) return true;                   // a second finger: the first one steers
@@ -99,12 +99,12 @@ bool Input::Apply(const Event &event) {
         pointerPosition_ = event.position;
         return true;
     case EventKind::KeyDown: {
-        ButtonState &key = keys_[Index(event.key)];
+        ButtonState& key = keys_[Index(event.key)];
         if (!key.held) key.held = key.pressedThisFrame = true;
         return true;
     }
     case EventKind::KeyUp: {
-        ButtonState &key = keys_[Index(event.key)];
+        ButtonState& key = keys_[Index(event.key)];
         if (key.pressedThisFrame) return false;
         if (key.held) key = {false, false, true};
         return true;
@@ -115,7 +115,7 @@ bool Input::Apply(const Event &event) {
 
 void Input::ReadInput() {
     BeginFrame(pointer_);
-    for (ButtonState &key : keys_)
+    for (ButtonState& key : keys_)
         BeginFrame(key);
     pointerDelta_ = {};
 
@@ -125,7 +125,7 @@ void Input::ReadInput() {
     reading_.insert(reading_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     std::array<bool, kSourceCount> waiting{};
-    for (const Event &event : reading_) {
+    for (const Event& event : reading_) {
         const int source = SourceOf(event);
         if (waiting[source] || !Apply(event)) {
             waiting[source] = true;
@@ -139,13 +139,13 @@ void Input::ReadInput() {
     std::erase(assets_, nullptr);
 }
 
-void Input::Attach(InputActionAsset &asset) {
+void Input::Attach(InputActionAsset& asset) {
     if (std::find(assets_.begin(), assets_.end(), &asset) == assets_.end()) assets_.push_back(&asset);
 }
 
-void Input::Detach(InputActionAsset &asset) {
+void Input::Detach(InputActionAsset& asset) {
     // Nulled, not erased: an action callback may destroy its asset while the assets are being updated.
-    std::replace(assets_.begin(), assets_.end(), &asset, static_cast<InputActionAsset *>(nullptr));
+    std::replace(assets_.begin(), assets_.end(), &asset, static_cast<InputActionAsset*>(nullptr));
 }
 
 } // namespace platform

@@ -36,11 +36,11 @@ class Input : public RuntimeSystem {
 public:
     Input() = default;
     ~Input() override;
-    Input(const Input &) = delete;
-    Input &operator=(const Input &) = delete;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // The running Runtime's input; throws std::logic_error when there is none.
-    static Input &Get();
+    static Input& Get();
 
     // Raw events, in screen pixels (origin at the bottom left, as the camera's screen points).
     void FeedPointerDown(Vec2 position);
@@ -54,7 +54,7 @@ public:
     bool FedPointerHeld() const { return fedPointerHeld_; }
 
     // This frame's state.
-    const ButtonState &Pointer() const { return pointer_; }
+    const ButtonState& Pointer() const { return pointer_; }
     bool PointerHeld() const { return pointer_.held; }
     bool PointerDown() const { return pointer_.pressedThisFrame; }
     bool PointerUp() const { return pointer_.releasedThisFrame; }
@@ -62,7 +62,7 @@ public:
     // How far the pointer moved this frame while held (from where it went down, if that was this frame).
     Vec2 PointerDelta() const { return pointerDelta_; }
 
-    const ButtonState &KeyState(Key key) const { return keys_[Index(key)]; }
+    const ButtonState& KeyState(Key key) const { return keys_[Index(key)]; }
     bool GetKey(Key key) const { return KeyState(key).held; }
     bool GetKeyDown(Key key) const { return KeyState(key).pressedThisFrame; }
     bool GetKeyUp(Key key) const { return KeyState(key).releasedThisFrame; }
@@ -70,8 +70,8 @@ public:
     void ReadInput() override;
 
     // Action assets follow this input at the end of each input step.
-    void Attach(InputActionAsset &asset);
-    void Detach(InputActionAsset &asset);
+    void Attach(InputActionAsset& asset);
+    void Detach(InputActionAsset& asset);
 
 private:
     enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
@@ -82,10 +82,10 @@ private:
     };
     static constexpr int kSourceCount = static_cast<int>(Key::Count) + 1; // every key, then the pointer
     static int Index(Key key) { return static_cast<int>(key); }
-    static int SourceOf(const Event &event);
+    static int SourceOf(const Event& event);
     // Applies one event; false when it must wait for the next frame (the release of a press made this frame).
-    bool Apply(const Event &event);
-    static void BeginFrame(ButtonState &state);
+    bool Apply(const Event& event);
+    static void BeginFrame(ButtonState& state);
 
     std::vector<Event> pending_;
     std::vector<Event> carried_; // waiting for the next frame
@@ -96,7 +96,7 @@ private:
     Vec2 pointerDelta_{};
     Vec2 lastFedPointer_{};
     bool fedPointerHeld_ = false;
-    std::vector<InputActionAsset *> assets_;
+    std::vector<InputActionAsset*> assets_;
 };
 
 } // namespace platform

@@ -39,12 +39,12 @@ int InputActionEvent::Add(Callback callback) {
 }
 
 bool InputActionEvent::Remove(int id) {
-    return std::erase_if(callbacks_, [id](const auto &entry) { return entry.first == id; }) > 0;
+    return std::erase_if(callbacks_, [id](const auto& entry) { return entry.first == id; }) > 0;
 }
 
 // ---- InputAction
 
-InputAction::InputAction(InputActionMap &map, std::string name, std::string id, InputActionType type,
+InputAction::InputAction(InputActionMap& map, std::string name, std::string id, InputActionType type,
                          std::string expectedControlType)
     : map_(map), name_(std::move(name)), id_(std::move(id)), type_(type),
       expectedControlType_(std::move(expectedControlType)) {}
@@ -70,12 +70,12 @@ bool InputAction::Actuated(float value) const {
     return type_ == InputActionType::Button ? Pressed(value) : value != 0.0f;
 }
 
-float InputAction::Evaluate(std::uint32_t heldControls, const std::optional<std::string> &mask) const {
+float InputAction::Evaluate(std::uint32_t heldControls, const std::optional<std::string>& mask) const {
     float best = 0.0f;
-    for (const Source &source : sources_) {
+    for (const Source& source : sources_) {
         bool positive = false;
         bool negative = false;
-        for (const Part &part : source.parts) {
+        for (const Part& part : source.parts) {
             if ((heldControls & part.controls) == 0 || (mask && !InGroup(part.groups, *mask))) continue;
             positive = positive || part.side >= 0;
             negative = negative || part.side < 0;
@@ -87,7 +87,7 @@ float InputAction::Evaluate(std::uint32_t heldControls, const std::optional<std:
     return best;
 }
 
-bool InputAction::Step(std::uint32_t heldControls, const std::optional<std::string> &mask) {
+bool InputAction::Step(std::uint32_t heldControls, const std::optional<std::string>& mask) {
     if (!Enabled()) return true;
     const float previous = value_;
     value_ = Evaluate(heldControls, mask);
@@ -117,13 +117,13 @@ bool InputAction::Step(std::uint32_t heldControls, const std::optional<std::stri
     return true;
 }
 
-bool InputAction::Fire(InputActionEvent &event, InputActionPhase phase) {
+bool InputAction::Fire(InputActionEvent& event, InputActionPhase phase) {
     if (event.callbacks_.empty()) return true;
     // Copies: a receiver may remove itself, or destroy the whole asset.
     const auto receivers = event.callbacks_;
     const std::shared_ptr<bool> alive = map_.Asset().alive_;
     const InputActionContext context{*this, phase, value_, Runtime::Exists() ? Time::NowPrecise() : 0.0};
-    for (const auto &receiver : receivers) {
+    for (const auto& receiver : receivers) {
         RunGuarded("Exception in an input action callback", [&] { receiver.second(context); });
         if (!*alive) return false;
     }
@@ -132,11 +132,11 @@ bool InputAction::Fire(InputActionEvent &event, InputActionPhase phase) {
 
 // ---- InputActionMap
 
-InputActionMap::InputActionMap(InputActionAsset &asset, std::string name, std::string id)
+InputActionMap::InputActionMap(InputActionAsset& asset, std::string name, std::string id)
     : asset_(asset), name_(std::move(name)), id_(std::move(id)) {}
 
-InputAction *InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
-    for (const auto &action : actions_)
+InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
+    for (const auto& action : actions_)
         if (SameText(action->Name(), nameOrId) || (!action->Id().empty() && action->Id() == nameOrId))
             return action.get();
     if (throwIfNotFound)
@@ -145,7 +145,7 @@ InputAction *InputActionMap::FindAction(std::string_view nameOrId, bool throwIfN
 }
 
 void InputActionMap::Enable() {
-    for (const auto &action : actions_)
+    for (const auto& action : actions_)
         action->Enable();
 }
 
@@ -156,7 +156,7 @@ void InputActionMap::Disable() {
 }
 
 bool InputActionMap::Enabled() const {
-    return std::any_of(actions_.begin(), actions_.end(), [](const auto &action) { return action->Enabled(); });
+    return std::any_of(actions_.begin(), actions_.end(), [](const auto& action) { return action->Enabled(); });
 }
 
 // ---- InputActionAsset
@@ -168,23 +168,23 @@ InputActionAsset::~InputActionAsset() {
 
 std::vector<InputBinding> InputActionAsset::Bindings() const {
     std::vector<InputBinding> all;
-    for (const auto &map : maps_)
+    for (const auto& map : maps_)
         all.insert(all.end(), map->Bindings().begin(), map->Bindings().end());
     return all;
 }
 
-InputActionMap *InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
-    for (const auto &map : maps_)
+InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
+    for (const auto& map : maps_)
         if (SameText(map->Name(), nameOrId) || (!map->Id().empty() && map->Id() == nameOrId)) return map.get();
     if (throwIfNotFound)
         throw std::out_of_range("no action map \"" + std::string(nameOrId) + "\" in the asset \"" + name_ + "\"");
     return nullptr;
 }
 
-InputAction *InputActionAsset::FindAction(std::string_view nameOrPath, bool throwIfNotFound) const {
-    InputAction *found = nullptr;
+InputAction* InputActionAsset::FindAction(std::string_view nameOrPath, bool throwIfNotFound) const {
+    InputAction* found = nullptr;
     if (const auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
-        if (InputActionMap *map = FindActionMap(nameOrPath.substr(0, slash)))
+        if (InputActionMap* map = FindActionMap(nameOrPath.substr(0, slash)))
             found = map->FindAction(nameOrPath.substr(slash + 1));
     } else {
         for (std::size_t i = 0; i < maps_.size() && !found; ++i)
@@ -195,7 +195,7 @@ InputAction *InputActionAsset::FindAction(std::string_view nameOrPath, bool thro
     return found;
 }
 
-bool InputActionAsset::Contains(const InputAction &action) const {
+bool InputActionAsset::Contains(const InputAction& action) const {
     return &action.ActionMap().Asset() == this;
 }
 
@@ -206,7 +206,7 @@ int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
 }
 
 void InputActionAsset::Enable() {
-    for (const auto &map : maps_)
+    for (const auto& map : maps_)
         map->Enable();
 }
 
@@ -217,13 +217,13 @@ void InputActionAsset::Disable() {
 }
 
 bool InputActionAsset::Enabled() const {
-    return std::any_of(maps_.begin(), maps_.end(), [](const auto &map) { return map->Enabled(); });
+    return std::any_of(maps_.begin(), maps_.end(), [](const auto& map) { return map->Enabled(); });
 }
 
-void InputActionAsset::Update(const Input &input) {
+void InputActionAsset::Update(const Input& input) {
     const std::uint32_t held = HeldControls(input);
-    for (const auto &map : maps_)
-        for (const auto &action : map->actions_)
+    for (const auto& map : maps_)
+        for (const auto& action : map->actions_)
             if (!action->Step(held, bindingMask_)) return; // destroyed by a receiver
 }
 

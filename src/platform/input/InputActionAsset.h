@@ -55,7 +55,7 @@ struct InputControlScheme {
 };
 
 struct InputActionContext {
-    InputAction &action;
+    InputAction& action;
     InputActionPhase phase;
     float value;
     double time;
@@ -65,7 +65,7 @@ struct InputActionContext {
 // One notification of an action; receivers are called guarded, in the order they were added.
 class InputActionEvent {
 public:
-    using Callback = std::function<void(const InputActionContext &)>;
+    using Callback = std::function<void(const InputActionContext&)>;
     int Add(Callback callback);
     bool Remove(int id);
     int Count() const { return static_cast<int>(callbacks_.size()); }
@@ -78,11 +78,11 @@ private:
 
 class InputAction {
 public:
-    const std::string &Name() const { return name_; }
-    const std::string &Id() const { return id_; }
+    const std::string& Name() const { return name_; }
+    const std::string& Id() const { return id_; }
     InputActionType Type() const { return type_; }
-    const std::string &ExpectedControlType() const { return expectedControlType_; }
-    InputActionMap &ActionMap() const { return map_; }
+    const std::string& ExpectedControlType() const { return expectedControlType_; }
+    InputActionMap& ActionMap() const { return map_; }
 
     void Enable();
     void Disable();
@@ -100,10 +100,10 @@ public:
     InputActionEvent performed;
     InputActionEvent cancelled;
 
-    InputAction(InputActionMap &map, std::string name, std::string id, InputActionType type,
+    InputAction(InputActionMap& map, std::string name, std::string id, InputActionType type,
                 std::string expectedControlType);
-    InputAction(const InputAction &) = delete;
-    InputAction &operator=(const InputAction &) = delete;
+    InputAction(const InputAction&) = delete;
+    InputAction& operator=(const InputAction&) = delete;
 
 private:
     friend class InputActionMap;
@@ -122,13 +122,13 @@ private:
     };
     static bool Pressed(float value) { return value >= 0.5f || value <= -0.5f; }
     bool Actuated(float value) const;
-    float Evaluate(std::uint32_t heldControls, const std::optional<std::string> &mask) const;
+    float Evaluate(std::uint32_t heldControls, const std::optional<std::string>& mask) const;
     // Follows the controls for one frame; false when a callback destroyed the asset.
-    bool Step(std::uint32_t heldControls, const std::optional<std::string> &mask);
+    bool Step(std::uint32_t heldControls, const std::optional<std::string>& mask);
     // Calls every receiver of `event`; false when one of them destroyed the asset.
-    bool Fire(InputActionEvent &event, InputActionPhase phase);
+    bool Fire(InputActionEvent& event, InputActionPhase phase);
 
-    InputActionMap &map_;
+    InputActionMap& map_;
     std::string name_;
     std::string id_;
     InputActionType type_;
@@ -142,27 +142,27 @@ private:
 
 class InputActionMap {
 public:
-    const std::string &Name() const { return name_; }
-    const std::string &Id() const { return id_; }
-    InputActionAsset &Asset() const { return asset_; }
-    const std::vector<std::unique_ptr<InputAction>> &Actions() const { return actions_; }
-    const std::vector<InputBinding> &Bindings() const { return bindings_; }
+    const std::string& Name() const { return name_; }
+    const std::string& Id() const { return id_; }
+    InputActionAsset& Asset() const { return asset_; }
+    const std::vector<std::unique_ptr<InputAction>>& Actions() const { return actions_; }
+    const std::vector<InputBinding>& Bindings() const { return bindings_; }
 
     // By name (case-insensitive) or id; nullptr, or std::out_of_range when `throwIfNotFound`.
-    InputAction *FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
+    InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
     void Enable();
     void Disable();
     // Some action of the map is enabled.
     bool Enabled() const;
 
-    InputActionMap(InputActionAsset &asset, std::string name, std::string id);
-    InputActionMap(const InputActionMap &) = delete;
-    InputActionMap &operator=(const InputActionMap &) = delete;
+    InputActionMap(InputActionAsset& asset, std::string name, std::string id);
+    InputActionMap(const InputActionMap&) = delete;
+    InputActionMap& operator=(const InputActionMap&) = delete;
 
 private:
     friend class InputActionAsset;
     friend class InputAssetReader;
-    InputActionAsset &asset_;
+    InputActionAsset& asset_;
     std::string name_;
     std::string id_;
     std::vector<std::unique_ptr<InputAction>> actions_;
@@ -174,20 +174,20 @@ public:
     // Builds the asset and attaches it to the running Runtime's Input system (if any).
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view jsonText);
     ~InputActionAsset();
-    InputActionAsset(const InputActionAsset &) = delete;
-    InputActionAsset &operator=(const InputActionAsset &) = delete;
+    InputActionAsset(const InputActionAsset&) = delete;
+    InputActionAsset& operator=(const InputActionAsset&) = delete;
 
-    const std::string &Name() const { return name_; }
-    const std::vector<std::unique_ptr<InputActionMap>> &ActionMaps() const { return maps_; }
-    const std::vector<InputControlScheme> &ControlSchemes() const { return schemes_; }
+    const std::string& Name() const { return name_; }
+    const std::vector<std::unique_ptr<InputActionMap>>& ActionMaps() const { return maps_; }
+    const std::vector<InputControlScheme>& ControlSchemes() const { return schemes_; }
     // Every binding of every map, in map order.
     std::vector<InputBinding> Bindings() const;
 
     // By name (case-insensitive) or id.
-    InputActionMap *FindActionMap(std::string_view nameOrId, bool throwIfNotFound = false) const;
+    InputActionMap* FindActionMap(std::string_view nameOrId, bool throwIfNotFound = false) const;
     // "Map/Action", an action name (the first map that has it) or an action id.
-    InputAction *FindAction(std::string_view nameOrPath, bool throwIfNotFound = false) const;
-    bool Contains(const InputAction &action) const;
+    InputAction* FindAction(std::string_view nameOrPath, bool throwIfNotFound = false) const;
+    bool Contains(const InputAction& action) const;
     // Index into ControlSchemes() by name (case-insensitive), or -1.
     int FindControlSchemeIndex(std::string_view name) const;
 
@@ -196,7 +196,7 @@ public:
     bool Enabled() const;
 
     // When set, only bindings in this group (control scheme) take part.
-    const std::optional<std::string> &BindingMask() const { return bindingMask_; }
+    const std::optional<std::string>& BindingMask() const { return bindingMask_; }
     void SetBindingMask(std::optional<std::string> group) { bindingMask_ = std::move(group); }
 
 private:
@@ -205,13 +205,13 @@ private:
     friend class InputActionMap;
     friend class InputAssetReader;
     InputActionAsset() = default;
-    void Update(const Input &input);
+    void Update(const Input& input);
 
     std::string name_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
     std::vector<InputControlScheme> schemes_;
     std::optional<std::string> bindingMask_;
-    Input *input_ = nullptr;
+    Input* input_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -199,8 +199,8 @@ bool TweenSystem::Apply(Running& tween, float progress) {
             break;
         }
         case TweenMode::Punch:
-            rotation =
-                atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(recipe.amount * PunchWave(recipe, eased));
+            rotation = atEnd ? tween.startRotation
+                             : tween.startRotation * QuatFromEuler(recipe.amount * PunchWave(recipe, eased));
             break;
         case TweenMode::Shake:
             rotation = atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(ShakeOffset(tween, eased));
@@ -296,8 +296,8 @@ void TweenSystem::Finish(std::size_t index, bool complete) {
     tween.ended = true;
     if (!complete) return;
     if (!tween.started && !Begin(tween)) return;
-    const bool backAtStart =
-        tween.loopType == LoopType::Yoyo && tween.loops > 0 && tween.loops % 2 == 0 && tween.recipe.mode == TweenMode::To;
+    const bool backAtStart = tween.loopType == LoopType::Yoyo && tween.loops > 0 && tween.loops % 2 == 0 &&
+                             tween.recipe.mode == TweenMode::To;
     if (!Apply(tween, backAtStart ? 0.0f : 1.0f)) return;
     std::function<void()> onComplete = std::move(tween.onComplete);
     if (!onComplete) return;

@@ -17,7 +17,7 @@ std::string_view AdFormatName(AdFormat format) {
     return kFormatNames.at(static_cast<std::size_t>(format));
 }
 
-bool ParseAdFormat(std::string_view name, AdFormat &format) {
+bool ParseAdFormat(std::string_view name, AdFormat& format) {
     for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
         if (kFormatNames[i] == name) {
             format = static_cast<AdFormat>(i);
@@ -31,12 +31,12 @@ bool IsFullScreen(AdFormat format) {
     return format != AdFormat::Banner && format != AdFormat::MRec;
 }
 
-AdMediationSdk &AdSdk() {
+AdMediationSdk& AdSdk() {
     return SimulatedAds();
 }
 
-SimulatedAdNetwork &SimulatedAds() {
-    auto *network = Runtime::Current().FindSystem<SimulatedAdNetwork>();
+SimulatedAdNetwork& SimulatedAds() {
+    auto* network = Runtime::Current().FindSystem<SimulatedAdNetwork>();
     if (!network) throw std::logic_error("no ad SDK is installed in this runtime");
     return *network;
 }

@@ -16,7 +16,7 @@ inline constexpr int kAdFormatCount = 5;
 
 // "rewarded", "interstitial", "banner", "mrec", "app_open": the format text of ad information.
 std::string_view AdFormatName(AdFormat format);
-bool ParseAdFormat(std::string_view name, AdFormat &format);
+bool ParseAdFormat(std::string_view name, AdFormat& format);
 bool IsFullScreen(AdFormat format);
 
 // Error codes of load and display failures.
@@ -83,46 +83,46 @@ public:
     virtual bool IsInitialized() const = 0;
 
     // Full-screen formats (rewarded, interstitial, app-open). An ad is used up by showing it.
-    virtual void LoadAd(AdFormat format, const std::string &adUnitId) = 0;
-    virtual bool IsAdReady(AdFormat format, const std::string &adUnitId) const = 0;
-    virtual void ShowAd(AdFormat format, const std::string &adUnitId, const std::string &placement = {},
-                        const std::string &customData = {}) = 0;
+    virtual void LoadAd(AdFormat format, const std::string& adUnitId) = 0;
+    virtual bool IsAdReady(AdFormat format, const std::string& adUnitId) const = 0;
+    virtual void ShowAd(AdFormat format, const std::string& adUnitId, const std::string& placement = {},
+                        const std::string& customData = {}) = 0;
 
     // Ad views (banner, medium rectangle): created hidden, loaded at creation and on each refresh.
-    virtual void CreateAdView(AdFormat format, const std::string &adUnitId, AdViewPosition position) = 0;
-    virtual void SetAdViewBackgroundColor(const std::string &adUnitId, const Vec4 &rgba) = 0;
-    virtual void ShowAdView(const std::string &adUnitId) = 0;
-    virtual void HideAdView(const std::string &adUnitId) = 0;
-    virtual void StartAdViewAutoRefresh(const std::string &adUnitId) = 0;
-    virtual void StopAdViewAutoRefresh(const std::string &adUnitId) = 0;
+    virtual void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) = 0;
+    virtual void SetAdViewBackgroundColor(const std::string& adUnitId, const Vec4& rgba) = 0;
+    virtual void ShowAdView(const std::string& adUnitId) = 0;
+    virtual void HideAdView(const std::string& adUnitId) = 0;
+    virtual void StartAdViewAutoRefresh(const std::string& adUnitId) = 0;
+    virtual void StopAdViewAutoRefresh(const std::string& adUnitId) = 0;
 
     // The same operations under each format's own name, as game code reads best.
-    void LoadRewardedAd(const std::string &unit) { LoadAd(AdFormat::Rewarded, unit); }
-    bool IsRewardedAdReady(const std::string &unit) const { return IsAdReady(AdFormat::Rewarded, unit); }
-    void ShowRewardedAd(const std::string &unit, const std::string &placement = {}, const std::string &data = {}) {
+    void LoadRewardedAd(const std::string& unit) { LoadAd(AdFormat::Rewarded, unit); }
+    bool IsRewardedAdReady(const std::string& unit) const { return IsAdReady(AdFormat::Rewarded, unit); }
+    void ShowRewardedAd(const std::string& unit, const std::string& placement = {}, const std::string& data = {}) {
         ShowAd(AdFormat::Rewarded, unit, placement, data);
     }
-    void LoadInterstitial(const std::string &unit) { LoadAd(AdFormat::Interstitial, unit); }
-    bool IsInterstitialReady(const std::string &unit) const { return IsAdReady(AdFormat::Interstitial, unit); }
-    void ShowInterstitial(const std::string &unit, const std::string &placement = {}, const std::string &data = {}) {
+    void LoadInterstitial(const std::string& unit) { LoadAd(AdFormat::Interstitial, unit); }
+    bool IsInterstitialReady(const std::string& unit) const { return IsAdReady(AdFormat::Interstitial, unit); }
+    void ShowInterstitial(const std::string& unit, const std::string& placement = {}, const std::string& data = {}) {
         ShowAd(AdFormat::Interstitial, unit, placement, data);
     }
-    void LoadAppOpenAd(const std::string &unit) { LoadAd(AdFormat::AppOpen, unit); }
-    bool IsAppOpenAdReady(const std::string &unit) const { return IsAdReady(AdFormat::AppOpen, unit); }
-    void ShowAppOpenAd(const std::string &unit, const std::string &placement = {}, const std::string &data = {}) {
+    void LoadAppOpenAd(const std::string& unit) { LoadAd(AdFormat::AppOpen, unit); }
+    bool IsAppOpenAdReady(const std::string& unit) const { return IsAdReady(AdFormat::AppOpen, unit); }
+    void ShowAppOpenAd(const std::string& unit, const std::string& placement = {}, const std::string& data = {}) {
         ShowAd(AdFormat::AppOpen, unit, placement, data);
     }
-    void CreateBanner(const std::string &unit, AdViewPosition position) {
+    void CreateBanner(const std::string& unit, AdViewPosition position) {
         CreateAdView(AdFormat::Banner, unit, position);
     }
-    void SetBannerBackgroundColor(const std::string &unit, const Vec4 &rgba) { SetAdViewBackgroundColor(unit, rgba); }
-    void ShowBanner(const std::string &unit) { ShowAdView(unit); }
-    void HideBanner(const std::string &unit) { HideAdView(unit); }
-    void CreateMRec(const std::string &unit, AdViewPosition position) { CreateAdView(AdFormat::MRec, unit, position); }
-    void ShowMRec(const std::string &unit) { ShowAdView(unit); }
-    void HideMRec(const std::string &unit) { HideAdView(unit); }
-    void StartMRecAutoRefresh(const std::string &unit) { StartAdViewAutoRefresh(unit); }
-    void StopMRecAutoRefresh(const std::string &unit) { StopAdViewAutoRefresh(unit); }
+    void SetBannerBackgroundColor(const std::string& unit, const Vec4& rgba) { SetAdViewBackgroundColor(unit, rgba); }
+    void ShowBanner(const std::string& unit) { ShowAdView(unit); }
+    void HideBanner(const std::string& unit) { HideAdView(unit); }
+    void CreateMRec(const std::string& unit, AdViewPosition position) { CreateAdView(AdFormat::MRec, unit, position); }
+    void ShowMRec(const std::string& unit) { ShowAdView(unit); }
+    void HideMRec(const std::string& unit) { HideAdView(unit); }
+    void StartMRecAutoRefresh(const std::string& unit) { StartAdViewAutoRefresh(unit); }
+    void StopMRecAutoRefresh(const std::string& unit) { StopAdViewAutoRefresh(unit); }
 
     Notification<> onSdkInitialized;
     RewardedAdEvents rewarded;
@@ -135,6 +135,6 @@ public:
 };
 
 // The running runtime's ad SDK; throws std::logic_error when none is installed.
-AdMediationSdk &AdSdk();
+AdMediationSdk& AdSdk();
 
 } // namespace platform

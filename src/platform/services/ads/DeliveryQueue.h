@@ -14,7 +14,7 @@ public:
     void Schedule(double dueTime, std::function<void()> work);
     // Runs, in due-time order (ties in scheduling order), the work due by `now` that was scheduled before
     // this call. Each piece runs guarded.
-    void RunDue(double now, const char *context);
+    void RunDue(double now, const char* context);
     void Clear() { items_.clear(); }
     bool Empty() const { return items_.empty(); }
 

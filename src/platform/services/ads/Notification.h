@@ -15,7 +15,7 @@ namespace platform {
 
 template <class... Args> class Notification {
 public:
-    using Handler = std::function<void(const Args &...)>;
+    using Handler = std::function<void(const Args&...)>;
     using Token = int;
 
     Token Add(Handler handler) {
@@ -23,15 +23,15 @@ public:
         return lastToken_;
     }
     void Remove(Token token) {
-        std::erase_if(handlers_, [token](const Entry &entry) { return entry.token == token; });
+        std::erase_if(handlers_, [token](const Entry& entry) { return entry.token == token; });
     }
     void Clear() { handlers_.clear(); }
     std::size_t Count() const { return handlers_.size(); }
 
     // Calls every handler, each guarded: one that throws ends with an error line and the others still run.
-    void Invoke(std::string_view context, const Args &...args) const {
+    void Invoke(std::string_view context, const Args&... args) const {
         const std::vector<Entry> snapshot = handlers_;
-        for (const Entry &entry : snapshot) {
+        for (const Entry& entry : snapshot) {
             if (!Contains(entry.token)) continue;
             RunGuarded(context, [&] { (*entry.handler)(args...); });
         }
@@ -43,7 +43,7 @@ private:
         std::shared_ptr<Handler> handler; // shared so that a snapshot stays valid while handlers change
     };
     bool Contains(Token token) const {
-        return std::any_of(handlers_.begin(), handlers_.end(), [token](const Entry &e) { return e.token == token; });
+        return std::any_of(handlers_.begin(), handlers_.end(), [token](const Entry& e) { return e.token == token; });
     }
 
     std::vector<Entry> handlers_;

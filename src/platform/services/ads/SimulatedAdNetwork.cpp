@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace {
-constexpr const char *kContext = "Exception in an ad notification handler";
+constexpr const char* kContext = "Exception in an ad notification handler";
 }
 
 // ---- start-up
@@ -41,10 +41,10 @@ void SimulatedAdNetwork::InitializeSdk() {
 
 // ---- full-screen formats
 
-void SimulatedAdNetwork::LoadAd(AdFormat format, const std::string &adUnitId) {
+void SimulatedAdNetwork::LoadAd(AdFormat format, const std::string& adUnitId) {
     if (!IsFullScreen(format)) throw std::invalid_argument("LoadAd is for full-screen formats; views load themselves");
     NoteCall(fmt::format("LoadAd {}", AdFormatName(format)), adUnitId);
-    UnitState &unit = units_[{format, adUnitId}];
+    UnitState& unit = units_[{format, adUnitId}];
     if (unit.loading) return; // the load under way answers this call too
     std::optional<AdError> error;
     if (!initialized_)
@@ -58,9 +58,9 @@ void SimulatedAdNetwork::LoadAd(AdFormat format, const std::string &adUnitId) {
              [this, format, adUnitId, error] { CompleteFullScreenLoad(format, adUnitId, error); });
 }
 
-void SimulatedAdNetwork::CompleteFullScreenLoad(AdFormat format, const std::string &unit,
+void SimulatedAdNetwork::CompleteFullScreenLoad(AdFormat format, const std::string& unit,
                                                 std::optional<AdError> error) {
-    UnitState &state = units_[{format, unit}];
+    UnitState& state = units_[{format, unit}];
     state.loading = false;
     if (error) {
         NoteNotification(format, "load_failed", unit, fmt::format("{} {}", error->code, error->message));
@@ -72,13 +72,13 @@ void SimulatedAdNetwork::CompleteFullScreenLoad(AdFormat format, const std::stri
     EventsOf(format).onLoaded.Invoke(kContext, unit, MakeInfo(format, unit, {}));
 }
 
-bool SimulatedAdNetwork::IsAdReady(AdFormat format, const std::string &adUnitId) const {
+bool SimulatedAdNetwork::IsAdReady(AdFormat format, const std::string& adUnitId) const {
     auto it = units_.find({format, adUnitId});
     return initialized_ && it != units_.end() && it->second.ready;
 }
 
-void SimulatedAdNetwork::ShowAd(AdFormat format, const std::string &adUnitId, const std::string &placement,
-                                const std::string &customData) {
+void SimulatedAdNetwork::ShowAd(AdFormat format, const std::string& adUnitId, const std::string& placement,
+                                const std::string& customData) {
     if (!IsFullScreen(format)) throw std::invalid_argument("ShowAd is for full-screen formats; use ShowAdView");
     NoteCall(fmt::format("ShowAd {}", AdFormatName(format)), adUnitId, placement);
     (void)customData;
@@ -93,8 +93,8 @@ void SimulatedAdNetwork::ShowAd(AdFormat format, const std::string &adUnitId, co
         format, adUnitId, MakeInfo(format, adUnitId, placement), ShowingAd::Phase::Opening, DecideShow(format), Now()};
 }
 
-void SimulatedAdNetwork::FailDisplay(AdFormat format, const std::string &unit, const AdError &error,
-                                     const std::string &placement) {
+void SimulatedAdNetwork::FailDisplay(AdFormat format, const std::string& unit, const AdError& error,
+                                     const std::string& placement) {
     AdInfo info = MakeInfo(format, unit, placement);
     info.revenue = 0.0;
     Schedule(0.0, [this, format, unit, error, info] {
@@ -105,7 +105,7 @@ void SimulatedAdNetwork::FailDisplay(AdFormat format, const std::string &unit, c
 
 void SimulatedAdNetwork::AdvanceShowing() {
     if (!showing_) return;
-    ShowingAd &ad = *showing_;
+    ShowingAd& ad = *showing_;
     const double now = Now();
     switch (ad.phase) {
     case ShowingAd::Phase::Opening:
@@ -216,7 +216,7 @@ bool SimulatedAdNetwork::ClickShowing() {
 
 // ---- ad views
 
-void SimulatedAdNetwork::CreateAdView(AdFormat format, const std::string &adUnitId, AdViewPosition position) {
+void SimulatedAdNetwork::CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) {
     if (IsFullScreen(format)) throw std::invalid_argument("CreateAdView is for banners and medium rectangles");
     NoteCall(fmt::format("CreateAdView {}", AdFormatName(format)), adUnitId);
     auto [it, created] = views_.try_emplace(adUnitId, AdViewState{format, adUnitId, position});
@@ -229,7 +229,7 @@ void SimulatedAdNetwork::CreateAdView(AdFormat format, const std::string &adUnit
     LoadAdView(it->second);
 }
 
-void SimulatedAdNetwork::LoadAdView(AdViewState &view) {
+void SimulatedAdNetwork::LoadAdView(AdViewState& view) {
     if (view.loading) return;
     std::optional<AdError> error;
     if (!initialized_)
@@ -242,8 +242,8 @@ void SimulatedAdNetwork::LoadAdView(AdViewState &view) {
     Schedule(settings_.loadLatency, [this, unit = view.adUnitId, error] { CompleteAdViewLoad(unit, error); });
 }
 
-void SimulatedAdNetwork::CompleteAdViewLoad(const std::string &unit, std::optional<AdError> error) {
-    AdViewState &view = views_.at(unit);
+void SimulatedAdNetwork::CompleteAdViewLoad(const std::string& unit, std::optional<AdError> error) {
+    AdViewState& view = views_.at(unit);
     view.loading = false;
     const AdFormat format = view.format;
     if (error) {
@@ -258,15 +258,15 @@ void SimulatedAdNetwork::CompleteAdViewLoad(const std::string &unit, std::option
     ScheduleRefresh(views_.at(unit));
 }
 
-void SimulatedAdNetwork::ScheduleRefresh(AdViewState &view) {
+void SimulatedAdNetwork::ScheduleRefresh(AdViewState& view) {
     if (!view.autoRefresh) return;
     Schedule(settings_.viewRefreshSeconds, [this, unit = view.adUnitId, generation = view.refreshGeneration] {
-        AdViewState &current = views_.at(unit);
+        AdViewState& current = views_.at(unit);
         if (current.autoRefresh && current.refreshGeneration == generation) LoadAdView(current);
     });
 }
 
-void SimulatedAdNetwork::SetAdViewBackgroundColor(const std::string &adUnitId, const Vec4 &rgba) {
+void SimulatedAdNetwork::SetAdViewBackgroundColor(const std::string& adUnitId, const Vec4& rgba) {
     NoteCall("SetAdViewBackgroundColor", adUnitId,
              fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}", rgba.x, rgba.y, rgba.z, rgba.w));
     auto it = views_.find(adUnitId);
@@ -274,7 +274,7 @@ void SimulatedAdNetwork::SetAdViewBackgroundColor(const std::string &adUnitId, c
     it->second.backgroundColor = rgba;
 }
 
-void SimulatedAdNetwork::ShowAdView(const std::string &adUnitId) {
+void SimulatedAdNetwork::ShowAdView(const std::string& adUnitId) {
     NoteCall("ShowAdView", adUnitId);
     auto it = views_.find(adUnitId);
     if (it == views_.end()) return Log::Warning("Ad SDK: no ad view {}", adUnitId);
@@ -282,30 +282,30 @@ void SimulatedAdNetwork::ShowAdView(const std::string &adUnitId) {
     it->second.visible = true;
     if (!it->second.loaded) return; // the impression comes with the load
     Schedule(0.0, [this, adUnitId] {
-        const AdViewState &view = views_.at(adUnitId);
+        const AdViewState& view = views_.at(adUnitId);
         if (view.visible) PayRevenue(view.format, MakeInfo(view.format, adUnitId, {}));
     });
 }
 
-void SimulatedAdNetwork::HideAdView(const std::string &adUnitId) {
+void SimulatedAdNetwork::HideAdView(const std::string& adUnitId) {
     NoteCall("HideAdView", adUnitId);
     auto it = views_.find(adUnitId);
     if (it == views_.end()) return Log::Warning("Ad SDK: no ad view {}", adUnitId);
     it->second.visible = false;
 }
 
-void SimulatedAdNetwork::StartAdViewAutoRefresh(const std::string &adUnitId) {
+void SimulatedAdNetwork::StartAdViewAutoRefresh(const std::string& adUnitId) {
     NoteCall("StartAdViewAutoRefresh", adUnitId);
     auto it = views_.find(adUnitId);
     if (it == views_.end()) return Log::Warning("Ad SDK: no ad view {}", adUnitId);
-    AdViewState &view = it->second;
+    AdViewState& view = it->second;
     if (view.autoRefresh) return;
     view.autoRefresh = true;
     ++view.refreshGeneration;
     if (!view.loading) ScheduleRefresh(view); // a load under way schedules the next one when it ends
 }
 
-void SimulatedAdNetwork::StopAdViewAutoRefresh(const std::string &adUnitId) {
+void SimulatedAdNetwork::StopAdViewAutoRefresh(const std::string& adUnitId) {
     NoteCall("StopAdViewAutoRefresh", adUnitId);
     auto it = views_.find(adUnitId);
     if (it == views_.end()) return Log::Warning("Ad SDK: no ad view {}", adUnitId);
@@ -313,7 +313,7 @@ void SimulatedAdNetwork::StopAdViewAutoRefresh(const std::string &adUnitId) {
     ++it->second.refreshGeneration;
 }
 
-bool SimulatedAdNetwork::ClickAdView(const std::string &adUnitId) {
+bool SimulatedAdNetwork::ClickAdView(const std::string& adUnitId) {
     auto it = views_.find(adUnitId);
     if (it == views_.end() || !it->second.visible || !it->second.loaded) return false;
     NoteCall("ClickAdView", adUnitId);
@@ -325,7 +325,7 @@ bool SimulatedAdNetwork::ClickAdView(const std::string &adUnitId) {
     return true;
 }
 
-const AdViewState *SimulatedAdNetwork::AdView(const std::string &adUnitId) const {
+const AdViewState* SimulatedAdNetwork::AdView(const std::string& adUnitId) const {
     auto it = views_.find(adUnitId);
     return it == views_.end() ? nullptr : &it->second;
 }
@@ -355,7 +355,7 @@ void SimulatedAdNetwork::ScriptNextShow(AdFormat format, AdShowOutcome outcome) 
 }
 
 std::optional<AdError> SimulatedAdNetwork::DecideLoad(AdFormat format) {
-    auto &scripted = loadScripts_[Index(format)];
+    auto& scripted = loadScripts_[Index(format)];
     if (!scripted.empty()) {
         std::optional<AdError> outcome = std::move(scripted.front());
         scripted.pop_front();
@@ -376,7 +376,7 @@ std::optional<AdError> SimulatedAdNetwork::DecideLoad(AdFormat format) {
 }
 
 AdShowOutcome SimulatedAdNetwork::DecideShow(AdFormat format) {
-    auto &scripted = showScripts_[Index(format)];
+    auto& scripted = showScripts_[Index(format)];
     if (scripted.empty()) return showOutcome_[Index(format)];
     const AdShowOutcome outcome = scripted.front();
     scripted.pop_front();
@@ -385,14 +385,14 @@ AdShowOutcome SimulatedAdNetwork::DecideShow(AdFormat format) {
 
 namespace {
 
-AdFill ParseFill(const Json &value, const std::string &key) {
+AdFill ParseFill(const Json& value, const std::string& key) {
     if (value == "ready") return AdFill::Ready;
     if (value == "none") return AdFill::None;
     if (value == "random") return AdFill::Random;
     throw std::invalid_argument("ads." + key + ": expected \"ready\", \"none\" or \"random\", got " + value.dump());
 }
 
-AdShowOutcome ParseOutcome(const Json &value, const std::string &key) {
+AdShowOutcome ParseOutcome(const Json& value, const std::string& key) {
     if (value == "watch") return AdShowOutcome::WatchToEnd;
     if (value == "wait") return AdShowOutcome::WaitForClose;
     if (value == "close") return AdShowOutcome::CloseEarly;
@@ -401,7 +401,7 @@ AdShowOutcome ParseOutcome(const Json &value, const std::string &key) {
                                 value.dump());
 }
 
-double ParseNonNegative(const Json &value, const std::string &key) {
+double ParseNonNegative(const Json& value, const std::string& key) {
     if (!value.is_number() || value.get<double>() < 0.0) {
         throw std::invalid_argument("ads." + key + ": expected a number of at least 0, got " + value.dump());
     }
@@ -410,13 +410,13 @@ double ParseNonNegative(const Json &value, const std::string &key) {
 
 } // namespace
 
-void SimulatedAdNetwork::Configure(const Json &script) {
+void SimulatedAdNetwork::Configure(const Json& script) {
     if (!script.is_object()) throw std::invalid_argument("ads: expected an object, got " + script.dump());
     // Everything is parsed into copies first, so a bad entry changes nothing.
     auto fill = fill_;
     auto outcomes = showOutcome_;
     SimulatedAdSettings settings = settings_;
-    for (const auto &[key, value] : script.items()) {
+    for (const auto& [key, value] : script.items()) {
         AdFormat format;
         if (ParseAdFormat(key, format)) {
             fill[Index(format)] = ParseFill(value, key);
@@ -425,7 +425,7 @@ void SimulatedAdNetwork::Configure(const Json &script) {
         } else if (key == "fill_rate") {
             settings.fillRate = static_cast<float>(ParseNonNegative(value, key));
         } else if (key == "show" && value.is_object()) {
-            for (const auto &[name, outcome] : value.items()) {
+            for (const auto& [name, outcome] : value.items()) {
                 if (!ParseAdFormat(name, format) || !IsFullScreen(format)) {
                     throw std::invalid_argument("ads.show: \"" + name + "\" is not a full-screen ad format");
                 }
@@ -450,21 +450,21 @@ void SimulatedAdNetwork::Schedule(double delay, std::function<void()> work) {
     queue_.Schedule(Now() + delay, std::move(work));
 }
 
-void SimulatedAdNetwork::NoteCall(std::string what, const std::string &unit, std::string detail) {
+void SimulatedAdNetwork::NoteCall(std::string what, const std::string& unit, std::string detail) {
     journal_.push_back({Now(), true, std::move(what), unit, std::move(detail)});
 }
 
-void SimulatedAdNetwork::NoteNotification(AdFormat format, const char *kind, const std::string &unit,
+void SimulatedAdNetwork::NoteNotification(AdFormat format, const char* kind, const std::string& unit,
                                           std::string detail) {
     journal_.push_back({Now(), false, fmt::format("{}.{}", AdFormatName(format), kind), unit, std::move(detail)});
 }
 
-AdInfo SimulatedAdNetwork::MakeInfo(AdFormat format, const std::string &unit, const std::string &placement) const {
+AdInfo SimulatedAdNetwork::MakeInfo(AdFormat format, const std::string& unit, const std::string& placement) const {
     return {unit, std::string(AdFormatName(format)), settings_.networkName, placement,
             settings_.revenue[Index(format)]};
 }
 
-void SimulatedAdNetwork::PayRevenue(AdFormat format, const AdInfo &info) {
+void SimulatedAdNetwork::PayRevenue(AdFormat format, const AdInfo& info) {
     NoteNotification(format, "revenue_paid", info.adUnitIdentifier, fmt::format("{}", info.revenue));
     if (IsFullScreen(format))
         EventsOf(format).onRevenuePaid.Invoke(kContext, info.adUnitIdentifier, info);
@@ -473,7 +473,7 @@ void SimulatedAdNetwork::PayRevenue(AdFormat format, const AdInfo &info) {
     onAnyRevenuePaid.Invoke(kContext, info);
 }
 
-FullScreenAdEvents &SimulatedAdNetwork::EventsOf(AdFormat format) {
+FullScreenAdEvents& SimulatedAdNetwork::EventsOf(AdFormat format) {
     switch (format) {
     case AdFormat::Rewarded:
         return rewarded;
@@ -486,7 +486,7 @@ FullScreenAdEvents &SimulatedAdNetwork::EventsOf(AdFormat format) {
     }
 }
 
-AdViewEvents &SimulatedAdNetwork::ViewEventsOf(AdFormat format) {
+AdViewEvents& SimulatedAdNetwork::ViewEventsOf(AdFormat format) {
     if (format == AdFormat::Banner) return banner;
     if (format == AdFormat::MRec) return mrec;
     throw std::invalid_argument("not an ad view format");
@@ -495,7 +495,7 @@ AdViewEvents &SimulatedAdNetwork::ViewEventsOf(AdFormat format) {
 std::vector<std::string> SimulatedAdNetwork::Notifications(std::optional<AdFormat> format) const {
     std::vector<std::string> names;
     const std::string prefix = format ? std::string(AdFormatName(*format)) + "." : std::string();
-    for (const AdJournalEntry &entry : journal_) {
+    for (const AdJournalEntry& entry : journal_) {
         if (!entry.isCall && entry.what.starts_with(prefix)) names.push_back(entry.what);
     }
     return names;
@@ -503,7 +503,7 @@ std::vector<std::string> SimulatedAdNetwork::Notifications(std::optional<AdForma
 
 Json SimulatedAdNetwork::JournalJson() const {
     Json lines = Json::array();
-    for (const AdJournalEntry &entry : journal_) {
+    for (const AdJournalEntry& entry : journal_) {
         lines.push_back({{"time", entry.time},
                          {"kind", entry.isCall ? "call" : "notification"},
                          {"what", entry.what},

@@ -90,21 +90,21 @@ public:
     void SetUserId(std::string userId) override;
     void InitializeSdk() override;
     bool IsInitialized() const override { return initialized_; }
-    void LoadAd(AdFormat format, const std::string &adUnitId) override;
-    bool IsAdReady(AdFormat format, const std::string &adUnitId) const override;
-    void ShowAd(AdFormat format, const std::string &adUnitId, const std::string &placement,
-                const std::string &customData) override;
-    void CreateAdView(AdFormat format, const std::string &adUnitId, AdViewPosition position) override;
-    void SetAdViewBackgroundColor(const std::string &adUnitId, const Vec4 &rgba) override;
-    void ShowAdView(const std::string &adUnitId) override;
-    void HideAdView(const std::string &adUnitId) override;
-    void StartAdViewAutoRefresh(const std::string &adUnitId) override;
-    void StopAdViewAutoRefresh(const std::string &adUnitId) override;
+    void LoadAd(AdFormat format, const std::string& adUnitId) override;
+    bool IsAdReady(AdFormat format, const std::string& adUnitId) const override;
+    void ShowAd(AdFormat format, const std::string& adUnitId, const std::string& placement,
+                const std::string& customData) override;
+    void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) override;
+    void SetAdViewBackgroundColor(const std::string& adUnitId, const Vec4& rgba) override;
+    void ShowAdView(const std::string& adUnitId) override;
+    void HideAdView(const std::string& adUnitId) override;
+    void StartAdViewAutoRefresh(const std::string& adUnitId) override;
+    void StopAdViewAutoRefresh(const std::string& adUnitId) override;
 
     void RunServices() override;
 
     // Settings. SetInstant makes every latency and ad length 0: each step lands on the next frame.
-    SimulatedAdSettings &settings() { return settings_; }
+    SimulatedAdSettings& settings() { return settings_; }
     void SetInstant();
     void SetFill(AdFormat format, AdFill fill) { fill_[Index(format)] = fill; }
     void SetShowOutcome(AdFormat format, AdShowOutcome outcome) { showOutcome_[Index(format)] = outcome; }
@@ -117,23 +117,23 @@ public:
     // Scenario settings: {"rewarded": "ready", "interstitial": "none", "latency": 0, "fill_rate": 0.5,
     // "show": {"rewarded": "close"}} with fills "ready" / "none" / "random" and outcomes "watch" / "wait" /
     // "close" / "fail". Checked whole before anything changes; throws std::invalid_argument naming the fault.
-    void Configure(const Json &script);
+    void Configure(const Json& script);
 
     // The ad on screen, if any, and its buttons. Each returns false when there is nothing to act on; what it
     // causes is delivered from the next RunServices on.
-    const ShowingAd *Showing() const { return showing_ ? &*showing_ : nullptr; }
+    const ShowingAd* Showing() const { return showing_ ? &*showing_ : nullptr; }
     bool PressClose();        // the close button: before the end it closes the ad without a reward
     bool WatchShowingToEnd(); // skips to the end of play: reward (rewarded), then hidden
     bool FailShowing();       // only before the ad is displayed
     bool ClickShowing();      // only once displayed
-    bool ClickAdView(const std::string &adUnitId);
+    bool ClickAdView(const std::string& adUnitId);
 
     // Seconds of play left before the showing ad is watched to the end (0 when none is playing).
     double SecondsLeftOnShowing() const;
 
-    const AdViewState *AdView(const std::string &adUnitId) const;
-    const std::map<std::string, AdViewState> &AdViews() const { return views_; }
-    const std::vector<AdJournalEntry> &Journal() const { return journal_; }
+    const AdViewState* AdView(const std::string& adUnitId) const;
+    const std::map<std::string, AdViewState>& AdViews() const { return views_; }
+    const std::vector<AdJournalEntry>& Journal() const { return journal_; }
     // The notifications delivered so far, as "format.kind" texts, optionally for one format only.
     std::vector<std::string> Notifications(std::optional<AdFormat> format = std::nullopt) const;
     Json JournalJson() const;
@@ -148,26 +148,26 @@ private:
     static std::size_t Index(AdFormat format) { return static_cast<std::size_t>(format); }
     double Now() const;
     void Schedule(double delay, std::function<void()> work);
-    void NoteCall(std::string what, const std::string &unit, std::string detail = {});
-    void NoteNotification(AdFormat format, const char *kind, const std::string &unit, std::string detail = {});
-    AdInfo MakeInfo(AdFormat format, const std::string &unit, const std::string &placement) const;
+    void NoteCall(std::string what, const std::string& unit, std::string detail = {});
+    void NoteNotification(AdFormat format, const char* kind, const std::string& unit, std::string detail = {});
+    AdInfo MakeInfo(AdFormat format, const std::string& unit, const std::string& placement) const;
     std::optional<AdError> DecideLoad(AdFormat format);
     AdShowOutcome DecideShow(AdFormat format);
 
-    void CompleteFullScreenLoad(AdFormat format, const std::string &unit, std::optional<AdError> error);
-    void FailDisplay(AdFormat format, const std::string &unit, const AdError &error, const std::string &placement);
-    void LoadAdView(AdViewState &view);
-    void CompleteAdViewLoad(const std::string &unit, std::optional<AdError> error);
-    void ScheduleRefresh(AdViewState &view);
-    void PayRevenue(AdFormat format, const AdInfo &info);
+    void CompleteFullScreenLoad(AdFormat format, const std::string& unit, std::optional<AdError> error);
+    void FailDisplay(AdFormat format, const std::string& unit, const AdError& error, const std::string& placement);
+    void LoadAdView(AdViewState& view);
+    void CompleteAdViewLoad(const std::string& unit, std::optional<AdError> error);
+    void ScheduleRefresh(AdViewState& view);
+    void PayRevenue(AdFormat format, const AdInfo& info);
     void AdvanceShowing();
     void DisplayShowing();
     void FinishShowing();
     void HideShowing();
     double LengthOf(AdFormat format) const;
 
-    FullScreenAdEvents &EventsOf(AdFormat format);
-    AdViewEvents &ViewEventsOf(AdFormat format);
+    FullScreenAdEvents& EventsOf(AdFormat format);
+    AdViewEvents& ViewEventsOf(AdFormat format);
 
     SimulatedAdSettings settings_;
     std::array<AdFill, kAdFormatCount> fill_{};
@@ -186,6 +186,6 @@ private:
 };
 
 // The running runtime's simulated ad network, for tests, scenarios and front ends; throws when none is there.
-SimulatedAdNetwork &SimulatedAds();
+SimulatedAdNetwork& SimulatedAds();
 
 } // namespace platform

@@ -12,9 +12,9 @@
 namespace platform {
 
 namespace {
-constexpr const char *kContext = "Exception in a daily prize handler";
+constexpr const char* kContext = "Exception in a daily prize handler";
 
-bool ReadNumber(std::string_view text, int &value) {
+bool ReadNumber(std::string_view text, int& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
@@ -106,14 +106,15 @@ void DailyRewardCalendar::OpenReward() {
 }
 
 void DailyRewardSampleHandler::Awake() {
-    auto *calendar = GetComponent<DailyRewardCalendar>();
+    auto* calendar = GetComponent<DailyRewardCalendar>();
     if (!calendar) return Log::Warning("DailyRewardSampleHandler needs a DailyRewardCalendar on its object");
-    token_ = calendar->onPrizeClaimed.Add(
-        [](const DailyPrize &prize) { KeyStore().SetInt(kRewardKey, KeyStore().GetInt(kRewardKey, 0) + prize.amount); });
+    token_ = calendar->onPrizeClaimed.Add([](const DailyPrize& prize) {
+        KeyStore().SetInt(kRewardKey, KeyStore().GetInt(kRewardKey, 0) + prize.amount);
+    });
 }
 
 void DailyRewardSampleHandler::OnDestroy() {
-    if (auto *calendar = GetComponent<DailyRewardCalendar>()) calendar->onPrizeClaimed.Remove(token_);
+    if (auto* calendar = GetComponent<DailyRewardCalendar>()) calendar->onPrizeClaimed.Remove(token_);
 }
 
 } // namespace platform

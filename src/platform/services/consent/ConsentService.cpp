@@ -7,7 +7,7 @@
 
 namespace platform {
 
-const char *ConsentStatusName(ConsentStatus status) {
+const char* ConsentStatusName(ConsentStatus status) {
     switch (status) {
     case ConsentStatus::Unknown:
         return "unknown";
@@ -21,12 +21,12 @@ const char *ConsentStatusName(ConsentStatus status) {
     return "unknown";
 }
 
-ConsentService &Consent() {
+ConsentService& Consent() {
     return SimulatedConsentService();
 }
 
-SimulatedConsent &SimulatedConsentService() {
-    auto *service = Runtime::Current().FindSystem<SimulatedConsent>();
+SimulatedConsent& SimulatedConsentService() {
+    auto* service = Runtime::Current().FindSystem<SimulatedConsent>();
     if (!service) throw std::logic_error("no consent service is installed in this runtime");
     return *service;
 }

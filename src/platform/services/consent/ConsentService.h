@@ -11,7 +11,7 @@
 namespace platform {
 
 enum class ConsentStatus { Unknown, Required, NotRequired, Obtained };
-const char *ConsentStatusName(ConsentStatus status);
+const char* ConsentStatusName(ConsentStatus status);
 
 enum class DebugGeography { Disabled, Eea, NotEea };
 
@@ -44,16 +44,16 @@ class ConsentForm {
 public:
     virtual ~ConsentForm() = default;
     // Shows the form once; `onDismissed` gets an error if it could not be shown or ended in one.
-    virtual void Show(std::function<void(const MaybeConsentError &)> onDismissed) = 0;
+    virtual void Show(std::function<void(const MaybeConsentError&)> onDismissed) = 0;
 };
 
 class ConsentService {
 public:
-    using UpdateAnswer = std::function<void(const MaybeConsentError &)>;
-    using FormAnswer = std::function<void(std::shared_ptr<ConsentForm>, const MaybeConsentError &)>;
+    using UpdateAnswer = std::function<void(const MaybeConsentError&)>;
+    using FormAnswer = std::function<void(std::shared_ptr<ConsentForm>, const MaybeConsentError&)>;
 
     virtual ~ConsentService() = default;
-    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters &parameters, UpdateAnswer answer) = 0;
+    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, UpdateAnswer answer) = 0;
     virtual ConsentStatus Status() const = 0;
     virtual bool IsConsentFormAvailable() const = 0;
     // Answers with a form, or with no form and an error.
@@ -63,6 +63,6 @@ public:
 };
 
 // The running runtime's consent service; throws std::logic_error when none is installed.
-ConsentService &Consent();
+ConsentService& Consent();
 
 } // namespace platform

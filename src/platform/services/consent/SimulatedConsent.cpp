@@ -9,14 +9,14 @@
 namespace platform {
 
 namespace {
-constexpr const char *kContext = "Exception in a consent answer";
+constexpr const char* kContext = "Exception in a consent answer";
 }
 
 class SimulatedConsent::Form : public ConsentForm {
 public:
-    explicit Form(std::weak_ptr<SimulatedConsent *> service) : service_(std::move(service)) {}
+    explicit Form(std::weak_ptr<SimulatedConsent*> service) : service_(std::move(service)) {}
 
-    void Show(std::function<void(const MaybeConsentError &)> onDismissed) override {
+    void Show(std::function<void(const MaybeConsentError&)> onDismissed) override {
         auto service = service_.lock();
         if (!service || !*service) return Log::Error("Consent form shown after its service has gone");
         (*service)->ShowForm(*this, std::move(onDismissed));
@@ -25,16 +25,16 @@ public:
     bool used = false;
 
 private:
-    std::weak_ptr<SimulatedConsent *> service_;
+    std::weak_ptr<SimulatedConsent*> service_;
 };
 
-SimulatedConsent::SimulatedConsent() : self_(std::make_shared<SimulatedConsent *>(this)) {}
+SimulatedConsent::SimulatedConsent() : self_(std::make_shared<SimulatedConsent*>(this)) {}
 
 SimulatedConsent::~SimulatedConsent() {
     *self_ = nullptr;
 }
 
-void SimulatedConsent::RequestConsentInfoUpdate(const ConsentRequestParameters &parameters, UpdateAnswer answer) {
+void SimulatedConsent::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, UpdateAnswer answer) {
     Note(parameters.debugSettings ? "RequestConsentInfoUpdate (debug settings)" : "RequestConsentInfoUpdate");
     if (!updateErrors_.empty()) {
         ConsentError error = std::move(updateErrors_.front());
@@ -54,10 +54,10 @@ void SimulatedConsent::RequestConsentInfoUpdate(const ConsentRequestParameters &
     });
 }
 
-bool SimulatedConsent::RequiresConsent(const ConsentRequestParameters &parameters) const {
+bool SimulatedConsent::RequiresConsent(const ConsentRequestParameters& parameters) const {
     DebugGeography geography = region;
     if (parameters.debugSettings && parameters.debugSettings->geography != DebugGeography::Disabled) {
-        const auto &ids = parameters.debugSettings->testDeviceIds;
+        const auto& ids = parameters.debugSettings->testDeviceIds;
         if (std::find(ids.begin(), ids.end(), deviceId) != ids.end()) geography = parameters.debugSettings->geography;
     }
     return geography == DebugGeography::Eea;
@@ -78,7 +78,7 @@ void SimulatedConsent::LoadConsentForm(FormAnswer answer) {
     });
 }
 
-void SimulatedConsent::ShowForm(Form &form, std::function<void(const MaybeConsentError &)> onDismissed) {
+void SimulatedConsent::ShowForm(Form& form, std::function<void(const MaybeConsentError&)> onDismissed) {
     Note("ShowForm");
     MaybeConsentError refusal;
     if (form.used)

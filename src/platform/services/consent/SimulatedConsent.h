@@ -27,7 +27,7 @@ public:
     ~SimulatedConsent() override;
 
     // ConsentService
-    void RequestConsentInfoUpdate(const ConsentRequestParameters &parameters, UpdateAnswer answer) override;
+    void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, UpdateAnswer answer) override;
     ConsentStatus Status() const override { return status_; }
     bool IsConsentFormAvailable() const override { return formAvailable_; }
     void LoadConsentForm(FormAnswer answer) override;
@@ -51,13 +51,13 @@ public:
     bool ChooseOnForm(bool agree);
 
     // Calls and answers, for tests and reports.
-    const std::vector<std::string> &Journal() const { return journal_; }
+    const std::vector<std::string>& Journal() const { return journal_; }
 
 private:
     class Form;
     void Dismiss(MaybeConsentError error);
-    void ShowForm(Form &form, std::function<void(const MaybeConsentError &)> onDismissed);
-    bool RequiresConsent(const ConsentRequestParameters &parameters) const;
+    void ShowForm(Form& form, std::function<void(const MaybeConsentError&)> onDismissed);
+    bool RequiresConsent(const ConsentRequestParameters& parameters) const;
     void Schedule(std::function<void()> work);
     void Note(std::string text) { journal_.push_back(std::move(text)); }
 
@@ -66,12 +66,12 @@ private:
     std::deque<ConsentError> updateErrors_, formLoadErrors_, dismissalErrors_;
     int formShowings_ = 0;    // tells a stale automatic choice from one for the form now showing
     bool choiceMade_ = false; // the dismissal of the showing form is on its way
-    std::function<void(const MaybeConsentError &)> onDismissed_;
-    std::shared_ptr<SimulatedConsent *> self_; // forms reach the service through it; cleared when it goes
+    std::function<void(const MaybeConsentError&)> onDismissed_;
+    std::shared_ptr<SimulatedConsent*> self_; // forms reach the service through it; cleared when it goes
     DeliveryQueue queue_;
     std::vector<std::string> journal_;
 };
 
-SimulatedConsent &SimulatedConsentService();
+SimulatedConsent& SimulatedConsentService();
 
 } // namespace platform
