@@ -17,10 +17,6 @@ constexpr float kTickDrop = 0.2f;
 constexpr float kStepDrop = 0.01f;
 constexpr float kStepSeconds = 0.05f;
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 } // namespace
 
 // The faces switch first, so a panel whose revive button is missing still leaves the player a way on.

@@ -47,10 +47,6 @@ constexpr BoostOffer kShield{&GameManager::shieldPrice,     &GameManager::Update
                              &GameManager::priceShieldText, &Keys::ShieldPrice,
                              &GameManager::IncreaseShield};
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 bool Affordable(int price) {
     return price < kAdOnlyPrice && Keys::Coins.Get() >= price;
 }

@@ -21,10 +21,6 @@ void ShowSwitch(const ObjectRef& icon, bool on) {
     icon->transform().GetChild(1).gameObject().SetActive(!on);
 }
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 // The music starts from its beginning whenever the switch turns on.
 void FollowMusicSwitch(const AudioClipRef& music) {
     SoundManager* sound = SoundManager::Instance.Get();

@@ -28,10 +28,6 @@ GameManager& Manager() {
     return Require(GameManager::inst.Get(), "GameManager");
 }
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 GameObject& ChildOf(const ObjectRef& parent, int index, const char* what) {
     return Require(parent.Get(), what).transform().GetChild(index).gameObject();
 }

@@ -33,10 +33,6 @@ float Percent(float remaining) {
     return 100.0f - remaining * 100.0f;
 }
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 Button* PushButton(const ObjectRef& object) {
     GameObject* target = object.Get();
     return target ? target->GetComponent<Button>() : nullptr;

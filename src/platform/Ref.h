@@ -48,4 +48,15 @@ private:
 
 using ObjectRef = Ref<GameObject>;
 
+// Shows or hides the object a reference names, if it still exists.
+inline void SetActive(const ObjectRef& object, bool active) {
+    if (GameObject* target = object.Get()) target->SetActive(active);
+}
+
+// Whether the object a reference names still exists and is active in the scene.
+inline bool IsActiveInHierarchy(const ObjectRef& object) {
+    const GameObject* target = object.Get();
+    return target && target->ActiveInHierarchy();
+}
+
 } // namespace platform

@@ -31,10 +31,6 @@ namespace {
 
 const StaticReset resetGameManager([] { GameManager::inst.Reset(); });
 
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
 } // namespace
 
 std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() const {

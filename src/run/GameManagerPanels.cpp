@@ -14,14 +14,6 @@
 
 using namespace platform;
 
-namespace {
-
-void SetActive(const ObjectRef& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
-} // namespace
-
 void GameManager::ShowRewardedAds(std::function<void()> reward) {
     ::AdsManager* ads = AdsComponent.Get();
     if (GameConstants::isRewardedAdReady && ads && ads->IsSdkInitialized()) ads->ShowRewardedAd(std::move(reward));

@@ -20,14 +20,6 @@ using namespace platform;
 
 namespace {
 
-bool IsActive(const ObjectRef& object) {
-    return object && object->ActiveInHierarchy();
-}
-
-void Show(const ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void LittleShake() {
     if (Camera* camera = Camera::Main())
         if (auto* shake = camera->GetComponent<CameraShake>()) shake->LittleShake();
@@ -47,17 +39,17 @@ void SnakeBody::OnEnable() {
 void SnakeBody::SetUpPiece() {
     Player = FindObjectOfType<SnakeController>();
     if (Name::Contains(gameObject().Name(), Name::Dounut)) {
-        bunties = IsActive(m_bunties);
-        chocobar = IsActive(m_chocobar);
-        strawberry = IsActive(m_strawberry);
-        redCream = IsActive(m_cream);
-        sprinkles = IsActive(m_sprinkles);
-        cherry = IsActive(m_cherry);
-        pine = IsActive(m_pine);
-        banana = IsActive(m_banana);
-        frame = IsActive(m_frame);
+        bunties = IsActiveInHierarchy(m_bunties);
+        chocobar = IsActiveInHierarchy(m_chocobar);
+        strawberry = IsActiveInHierarchy(m_strawberry);
+        redCream = IsActiveInHierarchy(m_cream);
+        sprinkles = IsActiveInHierarchy(m_sprinkles);
+        cherry = IsActiveInHierarchy(m_cherry);
+        pine = IsActiveInHierarchy(m_pine);
+        banana = IsActiveInHierarchy(m_banana);
+        frame = IsActiveInHierarchy(m_frame);
         bottomJuice = topJuice = false;
-        Show(donutPlate, false);
+        SetActive(donutPlate, false);
     }
     donutLayer = std::make_shared<DonutLayer>(bottomJuice, topJuice, chocobar, strawberry, redCream, bunties, sprinkles,
                                               cherry, pine, banana, plate);
@@ -68,17 +60,17 @@ void SnakeBody::InitializeReplace() {
     const std::string& name = gameObject().Name();
     if (!Name::Contains(name, Name::Dounut) || Name::Contains(name, Name::Dough)) return;
     const DonutLayer& layer = *donutLayer;
-    Show(m_bunties, layer.hasBunties);
-    Show(m_chocobar, layer.hasNuts);
-    Show(m_strawberry, layer.hasStrawberry);
-    Show(m_bottom_juice, layer.hasBottomJuice || layer.hasTopJuice);
-    Show(m_top_juice, layer.hasBottomJuice || layer.hasTopJuice);
-    Show(donutPlate, layer.hasPlate);
-    Show(m_cream, layer.hasStrawberryCream);
-    Show(m_sprinkles, layer.hasSprinkles);
-    Show(m_cherry, layer.hasCherry);
-    Show(m_banana, layer.hasBanana);
-    Show(m_pine, layer.hasPine);
+    SetActive(m_bunties, layer.hasBunties);
+    SetActive(m_chocobar, layer.hasNuts);
+    SetActive(m_strawberry, layer.hasStrawberry);
+    SetActive(m_bottom_juice, layer.hasBottomJuice || layer.hasTopJuice);
+    SetActive(m_top_juice, layer.hasBottomJuice || layer.hasTopJuice);
+    SetActive(donutPlate, layer.hasPlate);
+    SetActive(m_cream, layer.hasStrawberryCream);
+    SetActive(m_sprinkles, layer.hasSprinkles);
+    SetActive(m_cherry, layer.hasCherry);
+    SetActive(m_banana, layer.hasBanana);
+    SetActive(m_pine, layer.hasPine);
     for (int i = 0; i < transform().ChildCount(); ++i)
         if (transform().GetChild(i).gameObject().ActiveInHierarchy()) m_price += 1;
 }

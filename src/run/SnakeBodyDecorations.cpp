@@ -16,10 +16,6 @@ using namespace platform;
 
 namespace {
 
-void Show(const ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 const MaterialRef& DonutMaterial(int index) {
     return At(GameManager::inst->donutMaterials, index, "donut material");
 }
@@ -61,7 +57,7 @@ void SnakeBody::AddBottomJuice(int matIndex) {
         SlowTo(17.0f);
         donutLayer->hasBottomJuice = true;
         PlayStackSound();
-        Show(m_bottom_juice, true);
+        SetActive(m_bottom_juice, true);
         if (MeshRenderer* mesh = m_bottom_mesh.Get()) mesh->SetMaterial(juice);
         is_filled = true;
         Pay(1);
@@ -83,7 +79,7 @@ void SnakeBody::AddTopJuice(int matIndex) {
         SlowTo(17.0f);
         donutLayer->hasTopJuice = true;
         PlayStackSound();
-        Show(m_top_juice, true);
+        SetActive(m_top_juice, true);
         if (MeshRenderer* mesh = m_top_mesh.Get()) mesh->SetMaterial(DonutMaterial(matIndex));
         if (ParticleEffect* drip = drippingParticle.Get()) drip->Play();
         Pay(2);
@@ -91,7 +87,7 @@ void SnakeBody::AddTopJuice(int matIndex) {
     } else if (!onTop && donutLayer->hasTopJuice) {
         donutLayer->hasTopJuice = false;
         if (ParticleEffect* drip = drippingParticle.Get()) drip->Stop();
-        Show(m_top_juice, false);
+        SetActive(m_top_juice, false);
     }
     once_gate = true;
     StopTween();
@@ -104,9 +100,9 @@ void SnakeBody::AddCreamPink(int pinkIndex, int /*yellowIndex*/) {
     Spin();
     PlayStackSound();
     SlowTo(12.0f);
-    if (pinkIndex == 3) Show(m_cream3, true);
-    if (pinkIndex == 2) Show(m_cream2, true);
-    if (pinkIndex == 1) Show(m_cream, true);
+    if (pinkIndex == 3) SetActive(m_cream3, true);
+    if (pinkIndex == 2) SetActive(m_cream2, true);
+    if (pinkIndex == 1) SetActive(m_cream, true);
     donutLayer->hasStrawberryCream = true;
     Pay(2);
     Cash(Boost() + 2);
@@ -123,7 +119,7 @@ void SnakeBody::AddTopping(bool DonutLayer::*has, const ObjectRef& topping, int 
     Spin();
     Pulse();
     PlayStackSound();
-    Show(topping, true);
+    SetActive(topping, true);
     Punch();
     Pay(price);
     Cash(Boost() + cash);
@@ -155,7 +151,7 @@ void SnakeBody::AddNuts() {
     donutLayer->hasNuts = true;
     Pulse();
     PlayStackSound();
-    Show(m_chocobar, true);
+    SetActive(m_chocobar, true);
     Punch();
     Pay(2);
     Cash(Boost() + 2);
@@ -168,7 +164,7 @@ void SnakeBody::AddSprinkles() {
     donutLayer->hasSprinkles = true;
     Pulse();
     PlayStackSound();
-    Show(m_sprinkles, true);
+    SetActive(m_sprinkles, true);
     StopTween();
     Punch();
     Pay(1);
@@ -183,7 +179,7 @@ void SnakeBody::AddPlate() {
     PlayStackSound();
     Pay(1);
     Cash(1);
-    Show(donutPlate, true);
+    SetActive(donutPlate, true);
     donutLayer->hasPlate = true;
 }
 
@@ -199,7 +195,7 @@ void SnakeBody::Fry() {
         transform().SetPosition(position);
         is_baked = true;
         if (MeshRenderer* mesh = m_bottom_mesh.Get()) mesh->SetMaterial(DonutMaterial(1));
-        Show(m_frame, false);
+        SetActive(m_frame, false);
     }
     once_gate = true;
     StopTween();
