@@ -18,12 +18,12 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kWhite;
+
 GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite) {
     return uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite)).gameObject();
 }
-
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 
 Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize) {
     RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), {200.0f, 60.0f});

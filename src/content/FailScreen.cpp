@@ -17,11 +17,12 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kWhite;
+
 using uikit::Element;
 using uikit::Picture;
 
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kFillColour{0.3f, 0.9f, 0.4f, 1.0f};
 constexpr Vec2 kButtonSize{360.0f, 120.0f};

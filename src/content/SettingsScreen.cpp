@@ -16,10 +16,11 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kWhite;
+
 using uikit::Picture;
 
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec2 kButtonSize{360.0f, 120.0f};
 constexpr Vec2 kSwitchSize{160.0f, 160.0f};
 

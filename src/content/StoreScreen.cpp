@@ -17,6 +17,9 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kWhite;
+
 using uikit::Element;
 
 GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite,
@@ -26,8 +29,6 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
     return image.gameObject();
 }
 
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kOverlayColour{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr Vec2 kItemSize{150.0f, 150.0f};
 

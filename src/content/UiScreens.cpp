@@ -22,16 +22,16 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kPanelColour;
+using uikit::kWhite;
+
 using uikit::Element;
 
 GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour,
                     std::string sprite = {}) {
     return uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite)).gameObject();
 }
-
-constexpr Vec4 kPanelColour{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position = {}, int fontSize = 40) {
     GameObject& object = Element(parent, std::move(name), position, {600.0f, 80.0f});

@@ -21,11 +21,12 @@ using namespace platform;
 
 namespace {
 
+using uikit::kButtonColour;
+using uikit::kWhite;
+
 using uikit::Element;
 using uikit::Picture;
 
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Vec4 kAdButtonColour{0.3f, 0.75f, 0.3f, 1.0f};
 
 // The pointer swings over the multiplier scale, whose left end is at the pointer's x = 450 and which is seven
