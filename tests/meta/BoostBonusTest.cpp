@@ -1,3 +1,5 @@
+#include "GameSceneTestSupport.h"
+
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
@@ -61,17 +63,6 @@ struct BoostBonusTest : ::testing::Test {
             if (child.Name() == name) return Click(child);
         }
         FAIL() << "no offer control " << name;
-    }
-
-    static bool Recorded(const std::string& line) {
-        const std::vector<std::string> lines = AnalyticsControl().recorder().Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const LogLine& line : Log::Captured())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "GameSceneStart.h"
+#include "GameSceneTestSupport.h"
 
 #include "content/Scenes.h"
 #include "data/GameConstants.h"

@@ -1,4 +1,4 @@
-#include "GameSceneStart.h"
+#include "GameSceneTestSupport.h"
 
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
@@ -50,12 +50,6 @@ struct UnlockShapeTest : ::testing::Test {
         const auto lines = AnalyticsControl().recorder().Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-    }
-    std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const LogLine& line : Log::Captured())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
     }
 };
 

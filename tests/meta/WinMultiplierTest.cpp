@@ -1,7 +1,9 @@
-#include "meta/WinMultiplier.h"
+#include "GameSceneTestSupport.h"
+
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
@@ -77,16 +79,6 @@ struct WinMultiplierTest : ::testing::Test {
         return static_cast<int>(std::count_if(pulses.begin(), pulses.end(), [](const HapticPulse& pulse) {
             return pulse.kind == HapticKind::MediumImpact;
         }));
-    }
-    static bool Recorded(const std::string& line) {
-        const std::vector<std::string> lines = AnalyticsControl().recorder().Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const LogLine& line : Log::Captured())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
     }
     bool UnlockPanelShown() { return Manager().ui_unlockShape->ActiveSelf(); }
     int Icons() { return static_cast<int>(Screen().cashParticles.size()); }
