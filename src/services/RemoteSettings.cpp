@@ -25,7 +25,7 @@ const StaticReset resetRemoteSettings([] {
 });
 
 namespace RemoteKey {
-constexpr std::string_view AdmobMemoryLimit = "AdmobMemoryLimit";
+constexpr std::string_view AdMemoryLimit = "AdmobMemoryLimit";
 constexpr std::string_view Internet_Must = "Internet_Must";
 constexpr std::string_view Notification_Title = "Notification_Title";
 constexpr std::string_view Notification_Description = "Notification_Description";
@@ -128,7 +128,7 @@ void RemoteSettings::SetRecievedData() {
 }
 
 void RemoteSettings::ReadRemoteValues() {
-    memorySize = Int(RemoteKey::AdmobMemoryLimit);
+    memorySize = Int(RemoteKey::AdMemoryLimit);
     checkInternet = Int(RemoteKey::Internet_Must);
     Notification_Title = Text(RemoteKey::Notification_Title);
     Notification_Description = Text(RemoteKey::Notification_Description);
