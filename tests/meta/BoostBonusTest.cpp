@@ -33,11 +33,7 @@ struct BoostBonusTest : ::testing::Test {
 
     void StartGame(int level) {
         Keys::Level.Set(level);
-        InstallScenes(runtime, {});
-        runtime.scenes().LoadScene(kGameScene);
-        runtime.RunFrames(10);
-        Data::Find()->servicesLoaded = true;
-        AnalyticsControl().recorder().Clear();
+        StartGameSceneWithServices(runtime);
     }
     GameManager& Manager() { return *GameManager::inst; }
 

@@ -4,6 +4,7 @@
 
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
+#include "services/Data.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
@@ -25,6 +26,15 @@ inline void StartGameScene(platform::Runtime& runtime, bool rewarded) {
     runtime.scenes().LoadScene(kGameScene);
     ASSERT_TRUE(runtime.RunUntil([] { return GameConstants::isInterstitialAdReady; }, 5.0));
     ASSERT_EQ(GameConstants::isRewardedAdReady, rewarded);
+}
+
+// The real game scene with the services loaded and the analytics recorder emptied, ads left as they are.
+inline void StartGameSceneWithServices(platform::Runtime& runtime) {
+    InstallScenes(runtime, {});
+    runtime.scenes().LoadScene(kGameScene);
+    runtime.RunFrames(10);
+    Data::Find()->servicesLoaded = true;
+    platform::AnalyticsControl().recorder().Clear();
 }
 
 // Whether the analytics recorder holds exactly this line.

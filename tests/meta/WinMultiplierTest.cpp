@@ -35,11 +35,7 @@ struct WinMultiplierTest : ::testing::Test {
     Runtime runtime;
 
     void SetUp() override {
-        InstallScenes(runtime, {});
-        runtime.scenes().LoadScene(kGameScene);
-        runtime.RunFrames(10);
-        Data::Find()->servicesLoaded = true;
-        AnalyticsControl().recorder().Clear();
+        StartGameSceneWithServices(runtime);
     }
     GameManager& Manager() { return *GameManager::inst; }
     WinMultiplier& Screen() { return *Manager().ui_winMultiplier->GetComponent<WinMultiplier>(); }
