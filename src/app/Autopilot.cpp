@@ -193,10 +193,9 @@ void TakeRewardAndGoOn(Runtime& runtime) {
     else
         Press(&GameManager::ui_winMultiplier, "Continue");
     runtime.RunUntil([] { return ScreenShown(&GameManager::ui_unlockShape); }, kPanelTimeout);
-    if (Operations::Has("UnlockShape.NextLevel") && ScreenShown(&GameManager::ui_unlockShape))
-        Operations::CallAnywhere("UnlockShape.NextLevel");
-    else
-        Press(&GameManager::ui_unlockShape, "Continue");
+    // "No thanks": the next level without changing the shape.
+    if (!Press(&GameManager::ui_unlockShape, "Skip") && ScreenShown(&GameManager::ui_unlockShape))
+        Operations::CallAnywhere("UnlockShape.NextLevel", Json::array({false}));
     runtime.Frame();
     if (ScreenShown(&GameManager::ui_winMultiplier) || ScreenShown(&GameManager::ui_unlockShape)) CompleteLevel();
 }

@@ -1,5 +1,8 @@
 #include "app/Autopilot.h"
 
+#include "app/GameSession.h"
+#include "platform/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +40,28 @@ TEST(Autopilot, NeverCrossesANearWallToReachALane) {
     const Bounds first = Wall(-2.0f, 80.0f);
     const float x = pilot.ChooseX({1.0f, 0.0f, 74.0f}, {}, {first, Wall(3.0f, 92.0f)}, 5.0f);
     EXPECT_GT(x, first.max.x + 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// From the boot scene, as `frimblo --headless --autoplay` plays: each level won or retried, and the win screen
+// and the shape-unlock panel left through their own controls.
+TEST(Autopilot, PlaysSeveralLevelsWithoutAnErrorLine) {
+    LaunchSettings launch;
+    launch.diskStore = false;
+    launch.dataDir = std::filesystem::temp_directory_path();
+    launch.logFile = launch.dataDir / "frimblo-autopilot-test.log";
+    GameSession session(launch);
+    AutoplaySettings settings;
+    settings.levels = 4;
+    std::vector<LevelOutcome> outcomes;
+    RunAutoplay(session, settings, [&](const LevelOutcome& outcome) { outcomes.push_back(outcome); });
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes.back().level, 4) << DescribeOutcome(outcomes.back());
+    for (const platform::LogLine& line : platform::Log::Captured())
+        EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
 }
 
 } // namespace
