@@ -1,7 +1,7 @@
 // frimblo: the game's entry point. In a window it plays; headless it plays levels with the autopilot or runs a
 // scripted scenario.
 
-#include "app/Autopilot.h"
+#include "app/Autoplay.h"
 #include "app/DesktopWindow.h"
 #include "app/Expectations.h"
 #include "app/GameSession.h"
