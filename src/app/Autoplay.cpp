@@ -20,7 +20,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 using namespace platform;
 
@@ -111,15 +113,29 @@ struct Player {
     InputLog& inputs;
 
     void Give(InputEvent event) { inputs.Give(runtime, std::move(event)); }
+    static InputEvent Event(std::string kind, std::string name = "", std::string target = "") {
+        InputEvent event;
+        event.kind = std::move(kind);
+        event.name = std::move(name);
+        event.target = std::move(target);
+        return event;
+    }
+    void Steer(float x) {
+        InputEvent event = Event("steer");
+        event.x = x;
+        Give(std::move(event));
+    }
     void Call(std::string name, Json args = Json::array()) {
-        Give({.kind = "call", .name = std::move(name), .args = std::move(args)});
+        InputEvent event = Event("call", std::move(name));
+        event.args = std::move(args);
+        Give(std::move(event));
     }
     bool PressButton(std::string_view screen, std::string name) {
         if (!ShownButton(screen, name)) return false;
-        Give({.kind = "press", .name = std::move(name), .target = std::string(screen)});
+        Give(Event("press", std::move(name), std::string(screen)));
         return true;
     }
-    void Rescue(std::string name) { Give({.kind = "rescue", .name = std::move(name)}); }
+    void Rescue(std::string name) { Give(Event("rescue", std::move(name))); }
 };
 
 constexpr float kFirstDrag = 0.5f;
@@ -133,7 +149,7 @@ bool StartRun(Player& player) {
         else
             player.Rescue("StartMovement");
     } else if (DragTranslate* finger = GameWatch::Finger()) {
-        player.Give({.kind = "steer", .x = finger->transform().Position().x + kFirstDrag});
+        player.Steer(finger->transform().Position().x + kFirstDrag);
     }
     return player.runtime.RunUntil(GameWatch::IsRunning, kStartTimeout);
 }
@@ -151,24 +167,51 @@ public:
         DragTranslate* finger = GameWatch::Finger();
         const float before = finger ? finger->transform().Position().x : 0.0f;
         const float x = player_.pilot.NextFingerX(deltaTime);
-        if (finger && x != before) player_.Give({.kind = "steer", .x = x});
+        if (finger && x != before) player_.Steer(x);
     }
 
 private:
     Player& player_;
 };
 
+constexpr float kJoltStretch = 20.0f;
+
+// Where the hand was thrown back: the most knock-backs within a short stretch of track, and where.
+class JoltCounter {
+public:
+    void Watch() {
+        const PlayerMovement* hand = GameWatch::Hand();
+        const bool back = hand && hand->moveBack;
+        if (back && !wasBack_) at_.push_back(hand->transform().Position().z);
+        wasBack_ = back;
+    }
+    void Report(LevelOutcome& outcome) const {
+        for (std::size_t i = 0; i < at_.size(); ++i) {
+            int count = 0;
+            for (float z : at_)
+                count += std::fabs(z - at_[i]) <= kJoltStretch * 0.5f ? 1 : 0;
+            if (count > outcome.jolts) outcome.jolts = count, outcome.joltZ = at_[i];
+        }
+    }
+
+private:
+    bool wasBack_ = false;
+    std::vector<float> at_;
+};
+
 // A rewarded offer on the way (the magnet) pauses the run: the player watches it to the end.
-RunEnd PlayRun(Player& player, double timeout) {
+RunEnd PlayRun(Player& player, double timeout, LevelOutcome& outcome) {
     double stoppedSince = -1.0;
     RunEnd end = RunEnd::Timeout;
     RecordedFinger finger(player);
+    JoltCounter jolts;
     player.runtime.RunUntil(
         [&] {
+            jolts.Watch();
             if (GameWatch::FinishCrossed()) end = RunEnd::Finish;
             if (GameWatch::IsFailed()) end = RunEnd::Failed;
             if (end != RunEnd::Timeout) return true;
-            if (SimulatedAds().Showing()) player.Give({.kind = "watchAd"});
+            if (SimulatedAds().Showing()) player.Give(Player::Event("watchAd"));
             const bool stopped = !GameWatch::IsRunning() && !SimulatedAds().Showing();
             if (!stopped) stoppedSince = -1.0;
             if (stopped && stoppedSince < 0.0) stoppedSince = Time::NowPrecise();
@@ -178,6 +221,7 @@ RunEnd PlayRun(Player& player, double timeout) {
             return false;
         },
         timeout);
+    jolts.Report(outcome);
     return end;
 }
 
@@ -290,7 +334,7 @@ LevelOutcome PlayLevel(Player& player) {
         outcome.note = "the run did not start";
         Retry(player);
     } else {
-        const RunEnd end = PlayRun(player, player.settings.runTimeout);
+        const RunEnd end = PlayRun(player, player.settings.runTimeout, outcome);
         Snapshot(outcome);
         Conclude(player, end, outcome, started);
     }

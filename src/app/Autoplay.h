@@ -25,6 +25,8 @@ struct LevelOutcome {
     double seconds = 0.0; // from the start of the run to the win screen (or the end of the run)
     int coins = 0;
     bool bonus = false;
+    int jolts = 0;      // the most times the hand was thrown back within a few units of track
+    float joltZ = 0.0f; // where
 };
 
 // "level 3: won, pieces 12, cash 48, coins 248"

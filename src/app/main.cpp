@@ -5,7 +5,9 @@
 #include "app/DesktopWindow.h"
 #include "app/Expectations.h"
 #include "app/GameSession.h"
+#include "app/LevelChecker.h"
 #include "app/ScenarioRunner.h"
+#include "content/Scenes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,8 @@ constexpr int kExitBadInput = 2;
 struct CommandLine {
     bool headless = false;
     int autoplay = 0;
+    bool checkLevels = false;
+    int checkSeeds = 3;
     std::string scenario;
     LaunchSettings launch;
     CommandLineChoices given;
@@ -64,6 +68,19 @@ int RunAutoplayLevels(const CommandLine& command) {
     return 0;
 }
 
+int CheckBuiltInLevels(const CommandLine& command) {
+    LevelCheckSettings settings;
+    settings.seeds = command.checkSeeds;
+    try {
+        const int failed = CheckLevels(BuiltInLevels(), BuiltInBonusLevels(), settings, std::cout, std::cerr);
+        if (failed == 0) return 0;
+        std::cerr << "frimblo: " << failed << " level(s) failed the check\n";
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: the level check stopped: " << e.what() << '\n';
+    }
+    return kExitExpectationFailed;
+}
+
 // The window plays, or draws what the scenario runs; headless it draws off screen.
 int RunWindow(const CommandLine& command, DesktopOptions options, bool diskStore) {
     options.launch = command.launch;
@@ -92,6 +109,12 @@ int main(int argc, char** argv) {
     auto* scenario = app.add_option("--scenario", command.scenario, "Scenario file to run, printing its reports")
                          ->check(CLI::ExistingFile);
     autoplay->excludes(scenario);
+    auto* check = app.add_flag("--check-levels", command.checkLevels,
+                               "Check every level: its layout, and plays by the good and the beginner autopilot");
+    check->excludes(autoplay)->excludes(scenario);
+    app.add_option("--check-seeds", command.checkSeeds, "Seeds each autopilot setting plays a level with")
+        ->check(CLI::PositiveNumber)
+        ->needs(check);
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
@@ -124,8 +147,9 @@ int main(int argc, char** argv) {
 
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
-        if (command.autoplay > 0) {
-            std::cerr << "frimblo: --autoplay runs headless only, without --screenshot or --frame-stats\n";
+        if (command.autoplay > 0 || command.checkLevels) {
+            std::cerr << "frimblo: --autoplay and --check-levels run headless only, without --screenshot or "
+                         "--frame-stats\n";
             return kExitBadInput;
         }
         desktop.offscreen = command.headless;
@@ -134,6 +158,7 @@ int main(int argc, char** argv) {
     }
     if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
     if (command.autoplay > 0) return RunAutoplayLevels(command);
-    std::cerr << "frimblo: say what to run headless: --autoplay N or --scenario FILE\n" << app.help();
+    if (command.checkLevels) return CheckBuiltInLevels(command);
+    std::cerr << "frimblo: say what to run headless: --autoplay N, --check-levels or --scenario FILE\n" << app.help();
     return kExitBadInput;
 }

@@ -88,6 +88,8 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
     case ItemType::Drop:
         item.length = Field(json, "length", item.length, where);
         if (item.length <= 0.0f) throw LayoutError(where + ": \"length\" must be positive");
+        item.width = Field(json, "width", item.width, where);
+        if (item.width <= 0.0f) throw LayoutError(where + ": \"width\" must be positive");
         break;
     case ItemType::Gate:
         item.gate = ParseName(kGateTypes, Required<std::string>(json, "gate", where), where);
@@ -117,6 +119,7 @@ LevelLayout ParseLevelLayout(const Json& json, const std::string& source) {
     layout.length = Required<float>(json, "length", source);
     if (layout.length <= 0.0f) throw LayoutError(source + ": \"length\" must be positive");
     layout.stands = Field(json, "stands", layout.stands, source);
+    layout.hint = Field<std::string>(json, "hint", "", source);
     if (layout.stands < 0) throw LayoutError(source + ": \"stands\" must not be negative");
     if (json.contains("ending")) {
         const Json& ending = json["ending"];

@@ -33,6 +33,7 @@ struct LayoutItem {
     std::optional<WalkSettings> walk; // donut
     bool cube = false;                // obstacle: a crusher whose parent carries an animator
     float length = 10.0f;             // drop: extent along z
+    float width = 12.0f;              // drop: extent across the track (12: all of it)
     GateType gate = GateType::Juice;  // gate
     int childIndex = 0;               // juice (3 bottom, 5 top) and toppings (1..7)
     int materialIndex = 0;            // juice
@@ -47,6 +48,7 @@ struct LevelLayout {
     float length = 200.0f;
     EndingType ending = EndingType::Cake;
     std::string character; // the character of a character ending: "Squid", "Poppy", ...
+    std::string hint;      // shown in the level menu: what this level teaches
     int stands = 3;
     std::vector<LayoutItem> items;
 };
