@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "content/FinishAreas.h"
+#include "platform/Log.h"
 
 #include <fmt/format.h>
 
@@ -126,6 +127,7 @@ struct Run {
     PilotSkill skill;
     std::uint32_t seed;
     LevelOutcome outcome;
+    std::vector<std::string> errors; // error lines the game logged while it played
 };
 
 Run PlayOnce(const LevelLayout& layout, const std::vector<LevelLayout>& bonus, PilotSkill skill, std::uint32_t seed) {
@@ -135,15 +137,18 @@ Run PlayOnce(const LevelLayout& layout, const std::vector<LevelLayout>& bonus, P
     launch.dataDir = std::filesystem::temp_directory_path();
     launch.logFile = launch.dataDir / "frimblo-check-levels.log";
     launch.start = ScenarioStart::Game;
-    launch.levels = std::vector<LevelLayout>{layout};
+    // The game wants at least three regular levels; the one after a win is the same one again.
+    launch.levels = std::vector<LevelLayout>{layout, layout, layout};
     launch.bonusLevels = bonus;
     GameSession session(launch);
     AutoplaySettings settings;
     settings.skill = skill;
     settings.seed = seed;
     settings.takeBonusOffers = false;
-    Run run{skill, seed, {}};
+    Run run{skill, seed, {}, {}};
     RunAutoplay(session, settings, [&run](const LevelOutcome& outcome) { run.outcome = outcome; });
+    for (const platform::LogLine& line : platform::Log::Captured())
+        if (line.level == platform::LogLevel::Error) run.errors.push_back(line.text);
     return run;
 }
 
@@ -176,6 +181,9 @@ std::vector<std::string> PlayProblems(const LevelLayout& layout, const std::vect
             (o.seconds < settings.minSeconds || o.seconds > settings.maxSeconds))
             problems.push_back(fmt::format("{}: lasts {:.1f} s with seed {}, outside {}-{} s", layout.name, o.seconds,
                                            run.seed, settings.minSeconds, settings.maxSeconds));
+        for (const std::string& error : run.errors)
+            problems.push_back(fmt::format("{}: error line while the {} setting played seed {}: {}", layout.name,
+                                           SkillName(run.skill), run.seed, error));
         if (o.jolts >= settings.maxJolts)
             problems.push_back(
                 fmt::format("{}: the hand was thrown back {} times around z {:.0f} ({} setting, seed {})", layout.name,
@@ -211,10 +219,13 @@ int CheckLevels(const std::vector<LevelLayout>& regular, const std::vector<Level
                 const LevelCheckSettings& settings, std::ostream& out, std::ostream& errors) {
     int failed = 0;
     int beginnerWins = 0;
+    // The game's own log lines would bury the tables; its error lines are reported with the level.
+    platform::Log::SetConsoleEnabled(false);
     for (const LevelLayout& layout : regular)
         failed += CheckLevel(layout, true, bonus, settings, out, errors, beginnerWins);
     for (const LevelLayout& layout : bonus)
         failed += CheckLevel(layout, false, bonus, settings, out, errors, beginnerWins);
+    platform::Log::SetConsoleEnabled(true);
     const std::size_t total = regular.size() + bonus.size();
     out << fmt::format("{} levels ({} regular, {} bonus): {} pass the check; the beginner wins {} of them under at "
                        "least one of {} seeds\n",
