@@ -25,6 +25,10 @@ constexpr int kMaxSlices = 64;
 constexpr float kHandHalfWidth = 1.0f;
 constexpr float kColumnGap = 4.5f; // a new column of five stands this far ahead of the last
 constexpr int kColumn = 5;
+// A column follows the one before it sideways about 0.15 s late: in that time the hand runs 3 units, so the
+// column 4.5 ahead shows where the hand was 3 units back.
+constexpr float kSidewaysLag = 1.0f + 3.0f / kColumnGap;
+constexpr float kThrownBack = 8.0f; // how far a knock-off throws the hand back: 0.4 s at the usual speed
 
 // What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
 constexpr float kPieceWorth = 12.0f;
@@ -99,7 +103,8 @@ Worth WorthOf(const TrackThing& thing, const TrackView& view, PilotSkill skill) 
 void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotSkill skill, float clearance) {
     const Worth worth = WorthOf(thing, view, skill);
     if (worth.value == 0.0f) return;
-    const float reach = ChainLength(view.pieces);
+    // A piece some way ahead is where the hand was a while ago: each column trails the one behind it sideways.
+    const float reach = ChainLength(view.pieces) * kSidewaysLag;
     const float from = thing.minZ - reach;
     if (!worth.harmsEachSlice) {
         // Spread over the stretch where some piece meets it: the longer the chain stays in line, the surer. A
@@ -113,7 +118,7 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
     const float minX = thing.minX - kHandHalfWidth - clearance, maxX = thing.maxX + kHandHalfWidth + clearance;
     // The chain's loss grows as the hand comes closer; the hand itself on an obstacle fails the run.
     for (float z = std::max(from - clearance, view.head.z); z <= thing.maxZ; z += kSlice) {
-        const int lost = PiecesFrom(thing.minZ - z, view.pieces);
+        const int lost = PiecesFrom((thing.minZ - z) / kSidewaysLag, view.pieces);
         plan.Add(view, z, z, minX, maxX, static_cast<float>(lost) * -worth.value);
     }
     if (thing.kind == TrackThing::Obstacle)
@@ -212,6 +217,8 @@ TrackView Autopilot::Look() const {
     PlayerMovement* hand = GameWatch::Hand();
     if (!hand) return view;
     view.head = hand->transform().Position();
+    // Thrown back, the hand runs backwards for a moment: plan from where it will turn.
+    if (hand->moveBack) view.head.z -= kThrownBack;
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
     static constexpr std::array<std::string_view, 10> kTags{Tag::Coin,     Tag::Cash,         Tag::Obstacle, Tag::Drop,

@@ -289,6 +289,10 @@ void Conclude(Player& player, RunEnd end, LevelOutcome& outcome, double started)
     switch (end) {
     case RunEnd::Failed:
         outcome.result = "failed";
+        if (const PlayerMovement* hand = GameWatch::Hand()) {
+            const platform::Vec3 at = hand->transform().Position();
+            outcome.note = fmt::format("the hand hit an obstacle at x {:.1f}, z {:.0f}", at.x, at.z);
+        }
         outcome.seconds = Time::NowPrecise() - started;
         return Retry(player);
     case RunEnd::Timeout:

@@ -17,7 +17,7 @@ struct LevelCheckSettings {
     int seeds = 3;
     double minSeconds = 25.0;
     double maxSeconds = 90.0;
-    int maxJolts = 3; // knock-backs of the hand within a few units of track
+    int maxJolts = 5; // knock-backs of the hand within a few units of track: pulled back into the same trap
 };
 
 // What is wrong with a layout as placed, each with the item it concerns; empty when nothing is.

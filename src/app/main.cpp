@@ -25,6 +25,7 @@ struct CommandLine {
     int autoplay = 0;
     bool checkLevels = false;
     int checkSeeds = 3;
+    std::string checkOnly;
     std::string scenario;
     LaunchSettings launch;
     CommandLineChoices given;
@@ -72,7 +73,13 @@ int CheckBuiltInLevels(const CommandLine& command) {
     LevelCheckSettings settings;
     settings.seeds = command.checkSeeds;
     try {
-        const int failed = CheckLevels(BuiltInLevels(), BuiltInBonusLevels(), settings, std::cout, std::cerr);
+        std::vector<LevelLayout> regular = BuiltInLevels(), bonus = BuiltInBonusLevels();
+        if (!command.checkOnly.empty()) {
+            const auto other = [&](const LevelLayout& layout) { return layout.name != command.checkOnly; };
+            std::erase_if(regular, other);
+            std::erase_if(bonus, other);
+        }
+        const int failed = CheckLevels(regular, bonus, settings, std::cout, std::cerr);
         if (failed == 0) return 0;
         std::cerr << "frimblo: " << failed << " level(s) failed the check\n";
     } catch (const std::exception& e) {
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
     check->excludes(autoplay)->excludes(scenario);
     app.add_option("--check-seeds", command.checkSeeds, "Seeds each autopilot setting plays a level with")
         ->check(CLI::PositiveNumber)
+        ->needs(check);
+    app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
         ->needs(check);
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
