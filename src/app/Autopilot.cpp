@@ -122,11 +122,13 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
         plan.Add(view, z, z, minX, maxX, static_cast<float>(lost) * -worth.value);
     }
     if (thing.kind == TrackThing::Obstacle)
-        plan.Add(view, thing.minZ - clearance - kHandHalfWidth, thing.maxZ + kHandHalfWidth, minX, maxX, kFail);
+        // One slice more at either end: the hand is still moving there when it reaches the next slice.
+        plan.Add(view, thing.minZ - clearance - kHandHalfWidth - kSlice, thing.maxZ + kHandHalfWidth + kSlice, minX,
+                 maxX, kFail);
 }
 
-// Cheapest path from the far end back to the hand; the lane to be in at the next slice.
-float CheapestLane(Plan& plan, int startLane, int reachPerSlice) {
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now.
+float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
     std::array<float, kMaxLanes> next{};
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
     for (int s = plan.slices - 1; s >= 0; --s) {
@@ -147,8 +149,12 @@ float CheapestLane(Plan& plan, int startLane, int reachPerSlice) {
         }
         next = here;
     }
-    // The next slice only: further along, the path may already be swinging back for what comes after.
-    return plan.LaneX(step[0][startLane]);
+    // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
+    // what comes after.
+    int lane = startLane;
+    for (int s = 0; s < std::min(aheadSlices, plan.slices); ++s)
+        lane = step[s][lane];
+    return plan.LaneX(lane);
 }
 
 TrackThing::Kind KindOf(std::string_view tag) {
@@ -209,7 +215,8 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
         AddThing(plan, view, thing, skill_, clearance);
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
     const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
-    return CheapestLane(plan, plan.Lane(view.head.x), reach);
+    const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;
+    return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
 }
 
 TrackView Autopilot::Look() const {

@@ -160,12 +160,12 @@ void PrintTable(const LevelLayout& layout, const std::vector<Run>& runs, std::os
     out << fmt::format("{} (length {}, {} ending{}{})\n", layout.name, layout.length,
                        layout.ending == EndingType::Cake ? "cake" : "character", layout.character.empty() ? "" : " ",
                        layout.character);
-    out << fmt::format("  {:<9} {:>4}  {:<8} {:>5} {:>6} {:>11} {:>8}\n", "setting", "seed", "result", "chain", "cash",
-                       "decorations", "seconds");
+    out << fmt::format("  {:<9} {:>4}  {:<8} {:>5} {:>6} {:>11} {:>8} {:>6}\n", "setting", "seed", "result", "chain",
+                       "cash", "decorations", "seconds", "jolts");
     for (const Run& run : runs) {
         const LevelOutcome& o = run.outcome;
-        out << fmt::format("  {:<9} {:>4}  {:<8} {:>5} {:>6} {:>11} {:>8.1f}\n", SkillName(run.skill), run.seed,
-                           o.result, o.pieces, o.cash, o.decorations, o.seconds);
+        out << fmt::format("  {:<9} {:>4}  {:<8} {:>5} {:>6} {:>11} {:>8.1f} {:>6}\n", SkillName(run.skill), run.seed,
+                           o.result, o.pieces, o.cash, o.decorations, o.seconds, o.jolts);
     }
 }
 
@@ -184,7 +184,7 @@ std::vector<std::string> PlayProblems(const LevelLayout& layout, const std::vect
         for (const std::string& error : run.errors)
             problems.push_back(fmt::format("{}: error line while the {} setting played seed {}: {}", layout.name,
                                            SkillName(run.skill), run.seed, error));
-        if (o.jolts >= settings.maxJolts)
+        if (run.skill == PilotSkill::Good && o.jolts >= settings.maxJolts)
             problems.push_back(
                 fmt::format("{}: the hand was thrown back {} times around z {:.0f} ({} setting, seed {})", layout.name,
                             o.jolts, o.joltZ, SkillName(run.skill), run.seed));

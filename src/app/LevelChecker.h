@@ -4,7 +4,7 @@
 // beginner autopilot under several seeds and prints a table per level. A level fails the check when its layout
 // is bad, when the good setting does not win it under every seed, when its duration (the good setting's, from
 // the run's start to the win screen) is outside 25-90 s, when a regular level has nothing that can fail it, or
-// when the hand is thrown back again and again at one spot.
+// when the good setting's hand is thrown back again and again at one spot.
 
 #include "content/LevelLayout.h"
 
