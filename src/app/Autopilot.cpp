@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -121,10 +122,11 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
         const int lost = PiecesFrom((thing.minZ - z) / kSidewaysLag, view.pieces);
         plan.Add(view, z, z, minX, maxX, static_cast<float>(lost) * -worth.value);
     }
-    if (thing.kind == TrackThing::Obstacle)
-        // One slice more at either end: the hand is still moving there when it reaches the next slice.
-        plan.Add(view, thing.minZ - clearance - kHandHalfWidth - kSlice, thing.maxZ + kHandHalfWidth + kSlice, minX,
-                 maxX, kFail);
+    if (thing.kind != TrackThing::Obstacle) return;
+    // One slice more at either end: the hand is still moving there when it reaches the next slice.
+    const float failFrom = thing.minZ - clearance - kHandHalfWidth - kSlice;
+    const float failTo = thing.maxZ + kHandHalfWidth + kSlice;
+    plan.Add(view, failFrom, failTo, minX, maxX, kFail);
 }
 
 // Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now.
@@ -187,7 +189,8 @@ bool Seen(const GameObject& object, const Vec3& head, float lookAhead, TrackThin
         const Vec3 at = object.transform().Position();
         box = {at - Vec3(0.5f), at + Vec3(0.5f)};
     }
-    if (box.max.z < head.z - 1.0f || box.min.z > head.z + lookAhead) return false;
+    // Behind the hand too: a knock-off throws it back over what it has just passed.
+    if (box.max.z < head.z - kThrownBack - kHandHalfWidth || box.min.z > head.z + lookAhead) return false;
     thing.minX = box.min.x, thing.maxX = box.max.x, thing.minZ = box.min.z, thing.maxZ = box.max.z;
     return true;
 }
@@ -206,7 +209,33 @@ Autopilot::Autopilot(PilotSkill skill, std::uint32_t seed) : skill_(skill), rand
     }
 }
 
+namespace {
+
+// Thrown back, the hand runs backwards for a moment over what it has just passed: out of the way of every obstacle
+// there, by the shortest move; where it stands when none is in the way.
+std::optional<float> Escape(const TrackView& view, float xLimit, float clearance) {
+    std::vector<std::pair<float, float>> bands;
+    for (const TrackThing& thing : view.things)
+        if (thing.kind == TrackThing::Obstacle && thing.maxZ + kHandHalfWidth >= view.head.z - kThrownBack &&
+            thing.minZ - kHandHalfWidth <= view.head.z + kSlice)
+            bands.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
+    const auto blocked = [&](float x) {
+        return std::any_of(bands.begin(), bands.end(),
+                           [x](const auto& band) { return x >= band.first && x <= band.second; });
+    };
+    if (bands.empty()) return std::nullopt;
+    if (!blocked(view.head.x)) return view.head.x;
+    for (float d = kLaneStep; d <= 2.0f * xLimit; d += kLaneStep)
+        for (float x : {view.head.x - d, view.head.x + d})
+            if (std::fabs(x) <= xLimit && !blocked(x)) return x;
+    return view.head.x;
+}
+
+} // namespace
+
 float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
+    if (view.thrownBack)
+        if (const std::optional<float> away = Escape(view, xLimit, clearance)) return *away;
     Plan plan;
     plan.xLimit = xLimit;
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
@@ -224,8 +253,7 @@ TrackView Autopilot::Look() const {
     PlayerMovement* hand = GameWatch::Hand();
     if (!hand) return view;
     view.head = hand->transform().Position();
-    // Thrown back, the hand runs backwards for a moment: plan from where it will turn.
-    if (hand->moveBack) view.head.z -= kThrownBack;
+    view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
     static constexpr std::array<std::string_view, 10> kTags{Tag::Coin,     Tag::Cash,         Tag::Obstacle, Tag::Drop,

@@ -23,8 +23,9 @@ struct TrackThing {
 
 struct TrackView {
     platform::Vec3 head;
-    int pieces = 1;      // the chain's length
-    float speed = 20.0f; // the hand's forward speed
+    int pieces = 1;          // the chain's length
+    float speed = 20.0f;     // the hand's forward speed
+    bool thrownBack = false; // the hand runs backwards for a moment after a knock-off
     std::vector<TrackThing> things;
 };
 
