@@ -4,6 +4,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
+#include "run/SnakeBody.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
 
@@ -67,7 +68,7 @@ void PickupMovement::Update() {
             transform().SetEulerAngles({0.0f, -90.0f, 0.0f});
             done = false;
         }
-        if (gameObject().CompareTag(Tag::Untagged)) {
+        if (Donut().CompareTag(Tag::Untagged)) {
             OnAttachedToSnake();
             m_stop = false;
             m_rotation = false;
@@ -79,8 +80,21 @@ void PickupMovement::Update() {
 }
 
 void PickupMovement::OnAttachedToSnake() {
-    transform().SetEulerAngles({90.0f, transform().EulerAngles().y, 90.0f});
-    transform().Translate({0.0f, 0.5f, 0.0f}, Space::World);
+    Transform& donut = Donut().transform();
+    donut.SetEulerAngles({90.0f, donut.EulerAngles().y, 90.0f});
+    donut.Translate({0.0f, 0.5f, 0.0f}, Space::World);
+}
+
+GameObject& PickupMovement::Donut() {
+    if (GetComponent<SnakeBody>()) return gameObject();
+    for (int i = 0; i < transform().ChildCount(); ++i) {
+        GameObject& child = transform().GetChild(i).gameObject();
+        if (child.GetComponent<SnakeBody>() && !child.CompareTag(Tag::Untagged)) {
+            rider_ = child;
+            break;
+        }
+    }
+    return rider_ ? *rider_ : gameObject();
 }
 
 void RotateModel::Update() {

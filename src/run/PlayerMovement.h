@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 #include "run/Movement.h"
 
 #include <memory>
@@ -26,7 +27,9 @@ public:
     void FixedUpdate() override;
 };
 
-// A loose donut that walks from side to side and turns at the ends of its walk.
+// A loose donut that walks from side to side and turns at the ends of its walk. It sits on the donut itself or
+// on a walker object the donut rides on (its child carrying a SnakeBody), which keeps walking whatever donut a
+// level load puts in its place.
 class PickupMovement : public platform::Component {
 public:
     float t = 10.0f;
@@ -39,6 +42,12 @@ public:
 
     void OnAttachedToSnake();
     void Update() override;
+
+private:
+    // The donut that walks: the rider now on the walker, else the last one seen (it keeps its handle once it
+    // has left for the chain), else this object.
+    platform::GameObject& Donut();
+    platform::ObjectRef rider_;
 };
 
 // Spins its object about its own axes.
