@@ -9,7 +9,6 @@
 #include "content/UiKit.h"
 #include "content/UnlockScreen.h"
 #include "content/WinScreen.h"
-#include "data/GameConstants.h"
 #include "platform/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
+#include "run/StartControl.h"
 
 #include <string>
 
@@ -167,13 +167,9 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     GameObject& swipe = ui.ButtonTo(canvas, "Swipe", "Swipe to start", "SnakeController.StartMovement", {0.0f, -300.0f},
                                     {1080.0f, 700.0f});
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
-    // After the first level of a process the steering no longer starts the run by itself: the finger that goes
-    // down to drag starts it at once, so the hand never slides off its donut. The start hides the control, so
-    // the release that follows clicks nothing.
-    swipe.GetComponent<Button>()->onPress.push_back(
-        [start = Operations::Bind(chain.gameObject(), "SnakeController.StartMovement")] {
-            if (GameConstants::LevelStarted) start();
-        });
+    auto& start = swipe.AddComponent<StartControl>();
+    start.chain = chain;
+    start.steering = manager.PlayerMovement;
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);

@@ -199,9 +199,9 @@ TEST_F(InPlayTest, OverADropTheHandClimbsToAboutFourFliesLevelWithoutBouncingAnd
     EXPECT_GT(HandAt().y, -0.5f - 1e-3f);
 }
 
-// After the first level of a process the first touch of a drag starts the run; the hand and its donut move
-// together from the first frame.
-TEST_F(InPlayTest, OnALaterLevelTheFirstTouchStartsTheRunWithTheDonutOnTheHand) {
+// After the first level of a process the steering no longer starts the run: the start control does, on the
+// first drag, and the hand and its donut move together from the first frame.
+TEST_F(InPlayTest, OnALaterLevelTheFirstDragStartsTheRunWithTheDonutOnTheHand) {
     GameConstants::LevelStarted = true; // a level of this process has already started
     StartGame(R"({"length": 200, "stands": 1, "items": []})");
     ASSERT_FALSE(GameConstants::IsPlayerMoving);
@@ -209,13 +209,16 @@ TEST_F(InPlayTest, OnALaterLevelTheFirstTouchStartsTheRunWithTheDonutOnTheHand) 
     const Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
     input.FeedPointerDown(centre);
     runtime.Frame();
-    EXPECT_TRUE(GameConstants::IsPlayerMoving) << "the touch alone starts the run";
+    bool started = false;
     for (int i = 1; i <= 20; ++i) {
         input.FeedPointerMove(centre + Vec2(-10.0f * static_cast<float>(i), 0.0f));
         runtime.Frame();
+        if (i == 1) started = GameConstants::IsPlayerMoving;
     }
     input.FeedPointerUp();
     runtime.RunFrames(3);
+    EXPECT_TRUE(started) << "the first frame of the drag starts the run";
+    EXPECT_TRUE(GameConstants::IsPlayerMoving);
     EXPECT_LT(HandAt().x, -0.5f) << "the drag steered the hand";
     ASSERT_EQ(Chain().BodyParts.size(), 1u);
     const Vec3 piece = Chain().BodyParts[0]->transform().Position();

@@ -120,10 +120,7 @@ void UiSystem::Unregister(Canvas& canvas) {
 void UiSystem::ReadInput() {
     const Input* input = Runtime::Current().FindSystem<Input>();
     if (!input) return;
-    if (input->PointerDown()) {
-        pressed_ = ButtonAt(input->PointerPosition());
-        if (Button* pressed = pressed_.Get()) pressed->Press();
-    }
+    if (input->PointerDown()) pressed_ = ButtonAt(input->PointerPosition());
     if (!input->PointerUp()) return;
     Button* pressed = pressed_.Get();
     pressed_.Reset();

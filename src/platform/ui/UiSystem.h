@@ -3,8 +3,7 @@
 // is on the screen, and delivers clicks. A click at a point goes to the topmost active, enabled, interactable
 // button under it (topmost: drawn last, so the higher canvas sort order, then the later in scene order);
 // buttons that cannot take it are passed over, and a raycast image that belongs to no button stops it. A
-// pointer press and release over the same button, fed through Input, is such a click; the press alone runs
-// that button's press actions.
+// pointer press and release over the same button, fed through Input, is such a click.
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
