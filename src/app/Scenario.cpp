@@ -44,6 +44,15 @@ double NonNegative(double value, const char* key, const std::string& where) {
     return value;
 }
 
+// Game time a step may take: an hour plays in seconds headless, and no file can make the runner hang.
+constexpr double kMaxStepSeconds = 3600.0;
+
+double StepSeconds(double value, const char* key, const std::string& where) {
+    NonNegative(value, key, where);
+    if (value > kMaxStepSeconds) Fail(where, fmt::format("\"{}\" must be at most {} seconds", key, kMaxStepSeconds));
+    return value;
+}
+
 void RejectUnknownKeys(const Json& object, std::initializer_list<const char*> known, const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         bool found = false;
@@ -107,7 +116,7 @@ void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& wh
     switch (step.kind) {
     case Kind::Wait:
         RejectUnknownKeys(json, {"wait"}, where);
-        step.seconds = NonNegative(NumberAt(json, "wait", where), "wait", where);
+        step.seconds = StepSeconds(NumberAt(json, "wait", where), "wait", where);
         break;
     case Kind::Steer:
         RejectUnknownKeys(json, {"steer"}, where);
@@ -139,7 +148,7 @@ void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& wh
     case Kind::Until:
         RejectUnknownKeys(json, {"until", "timeout"}, where);
         step.until = Choice(json, "until", kUntilNames, where);
-        step.seconds = json.contains("timeout") ? NonNegative(NumberAt(json, "timeout", where), "timeout", where)
+        step.seconds = json.contains("timeout") ? StepSeconds(NumberAt(json, "timeout", where), "timeout", where)
                                                 : kDefaultUntilTimeout;
         break;
     case Kind::Report:
