@@ -26,14 +26,20 @@ std::string Quote(const Json& json) {
     return text;
 }
 
+const Json& ValueAt(const Json& object, const char* key, const std::string& where) {
+    const auto it = object.find(key);
+    if (it == object.end()) Fail(where, fmt::format("\"{}\" is missing", key));
+    return *it;
+}
+
 double NumberAt(const Json& object, const char* key, const std::string& where) {
-    const Json& value = object.at(key);
+    const Json& value = ValueAt(object, key, where);
     if (!value.is_number()) Fail(where, fmt::format("\"{}\" must be a number, not {}", key, Quote(value)));
     return value.get<double>();
 }
 
 std::string TextAt(const Json& object, const char* key, const std::string& where) {
-    const Json& value = object.at(key);
+    const Json& value = ValueAt(object, key, where);
     if (!value.is_string() || value.get<std::string>().empty())
         Fail(where, fmt::format("\"{}\" must be a non-empty text, not {}", key, Quote(value)));
     return value.get<std::string>();

@@ -65,6 +65,13 @@ TEST(ScenarioReport, InvalidUtf8InAStoredTextPrintsAsAReplacementCharacter) {
     EXPECT_NO_THROW(static_cast<void>(platform::Json::parse(text)));
 }
 
+TEST(ScenarioParse, AnExpectationWithoutAPathIsNamedByNumber) {
+    const Json scenario = {{"expect", Json::array({{{"path", "level"}, {"equals", 1}}, {{"equals", 2}}})}};
+    const std::string message = ParseError(scenario);
+    EXPECT_NE(message.find("expect 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"path\" is missing"), std::string::npos) << message;
+}
+
 TEST(ScenarioParse, ReadsEveryStepAndOption) {
     const Json json = Json::parse(R"({
         "seed": 7, "start": "game",
