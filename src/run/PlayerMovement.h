@@ -4,7 +4,6 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Ref.h"
 #include "run/Movement.h"
 
 #include <memory>
@@ -25,42 +24,4 @@ public:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
-};
-
-// A loose donut that walks from side to side and turns at the ends of its walk. It sits on the donut itself or
-// on a walker object the donut rides on (its child carrying a SnakeBody), which keeps walking whatever donut a
-// level load puts in its place.
-class PickupMovement : public platform::Component {
-public:
-    float t = 10.0f;
-    float l = 10.0f;
-    float posX = -5.0f;
-    bool m_stop = false;
-    bool m_rotation = false;
-    float m_pingpong = 0.0f;
-    bool done = false;
-
-    void OnAttachedToSnake();
-    void Update() override;
-
-private:
-    // The donut that walks: the rider now on the walker, else the last one seen (it keeps its handle once it
-    // has left for the chain), else this object.
-    platform::GameObject& Donut();
-    platform::ObjectRef rider_;
-};
-
-// Spins its object about its own axes.
-class RotateModel : public platform::Component {
-public:
-    float speed = 50.0f;
-    platform::Vec3 rotaionAngles{0.0f, 0.0f, 1.0f};
-    void Update() override;
-};
-
-// Spins its object about its own forward axis.
-class RotateSprite : public platform::Component {
-public:
-    float speed = 50.0f;
-    void Update() override;
 };

@@ -1,5 +1,4 @@
-// SnakeController: the finish, where the chain's pieces are fed last first with rising multipliers, and the
-// chain's part of a revive.
+// SnakeController: the finish, where the chain's pieces are fed last first with rising multipliers.
 
 #include "camera/CameraFollow.h"
 #include "data/GameConstants.h"
@@ -272,14 +271,4 @@ Sequence SnakeController::CrownCake() {
     Haptics::Pulse(HapticKind::Success);
     SetDragEnabled(true);
     co_await Wait(3.0f);
-}
-
-Sequence SnakeController::Revive() {
-    SetDragEnabled(true);
-    transform().Translate({0.0f, 0.0f, 4.0f}, Space::World);
-    if (!Name::Contains(transform().GetChild(0).gameObject().Name(), "Dounut_"))
-        GameManager::inst->PlaceStartingDonut();
-    co_await Wait(1.0f);
-    GameConstants::IsPlayerMoving = true;
-    if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(true);
 }
