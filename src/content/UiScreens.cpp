@@ -1,7 +1,5 @@
 #include "content/UiScreens.h"
 
-#include "data/GameConstants.h"
-
 #include "content/BoostScreen.h"
 #include "content/FailScreen.h"
 #include "content/SettingsScreen.h"

@@ -12,7 +12,7 @@ void StartControl::Update() {
     if (!GameConstants::LevelStarted) return; // the steering's own start serves the first level
     SnakeController* head = chain.Get();
     PlayerMovement* movement = steering.Get();
-    // A finished level keeps its hand where the finish left it until the next set-up: nothing to start there.
+    // The finish stops the run with the hand far from its start; that is no start.
     if (!head || !movement || GameConstants::IsPlayerMoving || head->finishlineCrossed) return;
     if (glm::length(head->transform().Position() - movement->startingPos) >= 0.00001f) head->StartMovement();
 }
