@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     auto* generated = app.add_option("--generated-level", generatedLevel,
                                      "Play the tracks laid out from the level file, starting with this record")
                           ->check(CLI::PositiveNumber);
-    generated->excludes(scenario);
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
