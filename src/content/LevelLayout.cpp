@@ -1,5 +1,6 @@
 #include "content/LevelLayout.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -138,8 +139,8 @@ LevelLayout LoadLevelLayout(const std::filesystem::path& file) {
     if (!text) throw LayoutError(file.string() + ": cannot be read");
     Json json;
     try {
-        json = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+        json = platform::ParseJson(*text);
+    } catch (const std::exception& e) {
         throw LayoutError(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     return ParseLevelLayout(json, file.filename().string());

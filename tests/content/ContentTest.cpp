@@ -229,6 +229,24 @@ TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesS
     std::filesystem::remove_all(folder);
 }
 
+TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesStillLoad) {
+    Runtime runtime;
+    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_hostile_layouts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
+    std::ofstream(folder / "level02.json") << R"({"length": 1e400, "items": []})";
+    std::ofstream(folder / "level03.json")
+        << R"({"length": 100, "items": [)" << std::string(200000, '[') << std::string(200000, ']') << "]}";
+
+    const auto layouts = LoadLevelLayouts(folder, "level");
+    EXPECT_EQ(layouts.size(), 1u);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json"));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json"));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than"));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 namespace {
