@@ -32,7 +32,7 @@ int RunScenarioFile(const CommandLine& command, bool diskStore) {
         LaunchSettings launch = ScenarioLaunch(scenario, command.launch, command.given);
         launch.diskStore = diskStore;
         const ReportJson reports = RunScenario(scenario, launch);
-        std::cout << reports.dump(2) << std::endl;
+        std::cout << ReportText(reports, 2) << std::endl;
         const std::vector<std::string> failures = CheckExpectations(scenario.expect, reports);
         for (const std::string& failure : failures)
             std::cerr << command.scenario << ": " << failure << '\n';
