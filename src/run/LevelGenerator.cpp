@@ -71,7 +71,7 @@ void LevelGenerator::GenerateLevel(int levelIndex) {
     const int count = static_cast<int>(records.size());
     // Past the last record a random earlier one; the last itself is never the random pick.
     if (levelIndex > count) levelIndex = Random::Range(1, count);
-    level1 = At(records, levelIndex - 1, "level record");
+    level1 = At(records, static_cast<long long>(levelIndex) - 1, "level record");
     laidOutRecord = levelIndex;
     ResetLevel();
     machineIndex.clear();
