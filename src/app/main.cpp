@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     int generatedLevel = 0;
     auto* generated = app.add_option("--generated-level", generatedLevel,
                                      "Play the tracks laid out from the level file, starting with this record")
-                          ->check(CLI::PositiveNumber);
+                          ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
