@@ -7,6 +7,7 @@
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "run/LevelGenerator.h"
 
 using namespace platform;
 
@@ -53,6 +54,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
     content.levels = settings.levels;
