@@ -168,4 +168,6 @@ private:
     std::string LevelLabel() const;
     int NextShapePrice() const;
     void ReadSettings();
+
+    bool movingBeforeExit_ = false; // whether the chain ran when the exit panel opened
 };

@@ -99,18 +99,19 @@ void GameManager::HideClaim() {
 }
 
 void GameManager::ShowExitPanel() {
+    // The back action is held over several frames; only the first opening sees the state to come back to.
+    if (!ui_exitPanel || !ui_exitPanel->ActiveSelf()) movingBeforeExit_ = GameConstants::IsPlayerMoving;
     SetActive(button_dailyReward, false);
     SetActive(ui_exitPanel, true);
 }
 
 void GameManager::HideExitPanel() {
     HideMRECAd();
-    if (Data::ServicesLoaded()) {
-        GameEvents::Send("Game_Exit", "Exit", "Not Exited");
-        GameEvents::Design("Game_Exit: Exit: Not Exited");
-    }
+    GameEvents::Send("Game_Exit", "Exit", "Not Exited");
+    GameEvents::Design("Game_Exit: Exit: Not Exited");
     SetActive(ui_exitPanel, false);
-    GameConstants::IsPlayerMoving = true;
+    // Staying goes back to what was going on: a running chain runs on, a menu or a panel stays still.
+    GameConstants::IsPlayerMoving = movingBeforeExit_;
 }
 
 void GameManager::ChangeDonutShape() {
