@@ -207,11 +207,15 @@ void AdsManager::SubscribeInterstitial() {
     });
     events.onHidden.Add([self](const std::string&, const AdInfo&) {
         GameEvents::Design("AdWatched: AdWatched: Interstitial");
-        if (self) self->LoadInterstitial();
+        if (!self) return;
+        self->LoadInterstitial();
+        self->FinishInterstitial();
     });
     events.onDisplayFailed.Add([self](const std::string& unit, const AdError&, const AdInfo&) {
         AdEvent(AdEventAction::FailedShow, AdEventType::Interstitial, unit);
-        if (self) self->LoadInterstitial();
+        if (!self) return;
+        self->LoadInterstitial();
+        self->FinishInterstitial();
     });
     events.onRevenuePaid.Add([](const std::string&, const AdInfo& info) { RevenueEvent(info); });
 }
@@ -351,11 +355,21 @@ void AdsManager::LoadRewardedAd() {
     AdSdk().LoadRewardedAd(adUnitId);
 }
 
-void AdsManager::ShowInterstitial() {
+void AdsManager::ShowInterstitial(std::function<void()> afterwards) {
     AdMediationSdk& sdk = AdSdk();
-    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) return;
+    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) {
+        if (afterwards) RunGuarded("AdsManager.ShowInterstitial", afterwards);
+        return;
+    }
+    afterInterstitial_ = std::move(afterwards);
     GameConstants::canShowAd = false;
     sdk.ShowInterstitial(InterstitialadUnitId);
+}
+
+void AdsManager::FinishInterstitial() {
+    // Taken out before it runs, so a second notification of the same ad runs nothing.
+    if (std::function<void()> afterwards = std::exchange(afterInterstitial_, nullptr))
+        RunGuarded("AdsManager.ShowInterstitial", afterwards);
 }
 
 bool AdsManager::Is_InterstitialReady() const {

@@ -40,7 +40,8 @@ public:
     bool Is_RewardedReady() const;
     void LoadRewardedAd();
 
-    void ShowInterstitial();
+    // `afterwards` runs once the interstitial has closed or failed to show, or at once when none can be shown.
+    void ShowInterstitial(std::function<void()> afterwards = {});
     bool Is_InterstitialReady() const;
     void LoadInterstitial();
 
@@ -71,7 +72,9 @@ private:
     void OnRewardedHidden(const std::string& unit);
     void SettleUnrewardedAd();
     void OnRewardReceived(const std::string& unit, int amount, const std::string& label);
+    void FinishInterstitial();
 
     bool initHandlerAdded_ = false;
     bool formatHandlersAdded_ = false;
+    std::function<void()> afterInterstitial_;
 };
