@@ -50,6 +50,7 @@ void RegisterGameManager() {
         {"ShowClaim", &GM::ShowClaim},
         {"HideClaim", &GM::HideClaim},
         {"ShowExitPanel", &GM::ShowExitPanel},
+        {"ShowBonusOffer", &GM::ShowBonusOffer},
         {"HideExitPanel", &GM::HideExitPanel},
         {"ChangeDonutShape", &GM::ChangeDonutShape},
         {"ChangeHand", &GM::ChangeHand},

@@ -39,6 +39,7 @@ std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() 
         {"button_dailyReward", button_dailyReward},
         {"button_Name", button_Name},
         {"button_CloseMrec", button_CloseMrec},
+        {"button_Bonus", button_Bonus},
         {"ui_Store", ui_Store},
         {"ui_levelFail", ui_levelFail},
         {"ui_swipe", ui_swipe},
@@ -208,6 +209,7 @@ void GameManager::OnLevelLoaded() {
         magnet->transform().GetChild(3).gameObject().SetActive(!firstMagnet);
         magnet->transform().GetChild(1).gameObject().SetActive(firstMagnet);
     }
+    OfferBonusIfDue();
     Invoke("ShowBannerAd", 5.0f, [this] { ShowBannerAd(); });
 }
 
@@ -222,9 +224,12 @@ void GameManager::PlaceStartingDonut() {
 void GameManager::OnLevelStarted() {
     GameConstants::LevelStarted = true;
     GameEvents::ProgressionStart(LevelLabel());
-    GameEvents::Send("Level_Start", "Level", m_currentLevel);
-    if (isBonusLevel) GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
-    for (const ObjectRef* hidden : {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin})
+    if (isBonusLevel)
+        GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
+    else
+        GameEvents::Send("Level_Start", "Level", m_currentLevel);
+    for (const ObjectRef* hidden :
+         {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin, &button_Bonus, &ui_BonusPlayUI})
         SetActive(*hidden, false);
     if (CameraFollow* follow = CameraFollow::Instance.Get()) follow->minDistance = 2.0f;
     HideMRECAd();

@@ -40,7 +40,7 @@ public:
     platform::Vec4 brownBGColor{1.0f, 0.88f, 0.7f, 1.0f};
     platform::Vec4 blueBGColor{0.5f, 0.88f, 1.0f, 1.0f};
 
-    platform::ObjectRef button_Store, button_dailyReward, button_Name, button_CloseMrec;
+    platform::ObjectRef button_Store, button_dailyReward, button_Name, button_CloseMrec, button_Bonus;
     platform::ObjectRef ui_Store;
     platform::ObjectRef hapticImage, soundImage, musicImage;
     bool showTutorial = false;
@@ -129,6 +129,11 @@ public:
     void HideClaim();
     void ShowExitPanel();
     void HideExitPanel();
+
+    // The bonus offer: on demand from the level menu's button, and by itself every fourth regular level won.
+    void ShowBonusOffer();
+    void OfferBonusIfDue();
+    static bool BonusOfferDue(int level, int playedBonus, int lastOffered);
 
     // Settings.
     void SettingButtonClicked();

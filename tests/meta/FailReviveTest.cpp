@@ -217,7 +217,7 @@ TEST_F(FailReviveTest, ShowFailAdOpensTheGameOverFaceOnceItsInterstitialCloses) 
     EXPECT_FALSE(ReviveButton().interactable);
     EXPECT_EQ(Interstitials(), 1);
     EXPECT_EQ(Keys::Restart.Get(), Manager().m_levelActive);
-    EXPECT_TRUE(HasEvent("Fail Level 5"));
+    EXPECT_TRUE(HasEvent("progression fail part1=Level 5"));
     // A later fail offers the revive as usual.
     Manager().ui_levelFail->SetActive(false);
     Manager().LevelFail();
