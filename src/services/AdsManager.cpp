@@ -75,9 +75,6 @@ const StaticReset resetAds([] {
     AdsManager::AppOpenAdUnitId.clear();
 });
 
-Ref<AdsManager> instance;
-const StaticReset resetInstance([] { instance.Reset(); });
-
 void AdEvent(AdEventAction action, AdEventType type, const std::string& unit) {
     GameplayAnalyticsService().NewAdEvent(action, type, kNetwork, unit);
 }
@@ -105,19 +102,6 @@ AdsManager::AdsManager()
 
 float AdsManager::RetryDelay(std::int32_t failures) {
     return std::pow(2.0f, static_cast<float>(std::clamp(failures, 0, 6)));
-}
-
-void AdsManager::Awake() {
-    if (instance && instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = *this;
-    DontDestroyOnLoad(gameObject());
-}
-
-void AdsManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 bool AdsManager::IsSdkInitialized() const {

@@ -4,15 +4,17 @@
 // app-open ad after each showing, reports ad activity to analytics, and runs a reward action at most once
 // when a rewarded ad pays out. Its state is published through the ad flags of GameConstants.
 
-#include "platform/Component.h"
 #include "platform/services/ads/Notification.h"
+#include "services/GenericSingletonClass.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-class AdsManager : public platform::Component {
+class AdsManager : public GenericSingletonClass<AdsManager> {
 public:
+    static constexpr const char* kObjectName = "AdsManager";
+
     AdsManager();
 
     std::function<void()> OnRewardRecieved;
@@ -55,9 +57,6 @@ public:
     void CanShowAppOpenAd();
     void StartShowingAppOpen();
     static void ShowAdIfReady();
-
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnSdkInitialized();

@@ -19,7 +19,6 @@ namespace {
 std::thread::id mainThread;
 
 const StaticReset resetRemoteSettings([] {
-    RemoteSettings::Instance.Reset();
     RemoteSettings::versionNumber.clear();
     mainThread = std::this_thread::get_id();
 });
@@ -61,17 +60,11 @@ void OnActivated(const ConfigInfo& info) {
 } // namespace
 
 void RemoteSettings::Awake() {
-    if (Instance && Instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = *this;
-    DontDestroyOnLoad(gameObject());
-    TakeStoredValues();
+    if (Instance.Take(*this)) TakeStoredValues();
 }
 
 void RemoteSettings::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    Instance.Leave(*this);
 }
 
 void RemoteSettings::TakeStoredValues() {
