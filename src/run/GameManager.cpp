@@ -132,8 +132,8 @@ void GameManager::InitializeLevel() {
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->laziness = 15.0f;
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
     }
     showTutorial = Keys::StoreTutorial.Get() != 0 && Keys::Coins.Get() >= NextShapePrice();
     if (!AdsManager)
@@ -267,8 +267,8 @@ void GameManager::ScoreMultiplier() {
 void GameManager::OnLevelCompleted() {
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->SetTargets(cameraTarget.Get(), cameraTarget.Get());
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
         follow->followTargetsCenter = false;
     }
     PlayerController->transform().SetPosition(startV);
