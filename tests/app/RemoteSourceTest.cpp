@@ -1,10 +1,12 @@
 #include "app/GameSession.h"
+#include "data/RemoteKeys.h"
 #include "data/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +50,16 @@ TEST_F(RemoteSourceTest, TheOptionWinsThenTheEnvironmentThenTheShippedSample) {
     EXPECT_EQ(ChooseRemoteSource(std::string("mine.json")), "mine.json");
     setenv(kRemoteSourceVariable, "", 1);
     EXPECT_EQ(ChooseRemoteSource(std::nullopt), SampleRemoteSettings().string());
+}
+
+TEST_F(RemoteSourceTest, TheSampleHoldsEveryRemoteKeyAndNothingElse) {
+    const std::optional<std::string> text = ReadTextFile(SampleRemoteSettings());
+    ASSERT_TRUE(text);
+    const nlohmann::json sample = nlohmann::json::parse(*text);
+    ASSERT_TRUE(sample.is_object());
+    EXPECT_EQ(sample.size(), RemoteKeys::All.size());
+    for (std::string_view key : RemoteKeys::All)
+        EXPECT_TRUE(sample.contains(key)) << key;
 }
 
 // A fresh start on the shipped sample fetches, activates and writes every remote key's stored key at the
