@@ -58,14 +58,12 @@ void GameManager::Restart() {
 }
 
 void GameManager::ShowFailAd() {
-    ::AdsManager* ads = AdsComponent.Get();
-    if (GameConstants::AdsRemoved || !GameConstants::isInterstitialAdReady || !ads || !ads->IsSdkInitialized())
-        return LevelFail();
     // The interstitial closes onto the game-over face, which asks for no second one.
-    ads->ShowInterstitial([manager = Ref<GameManager>(*this)] {
+    const bool shown = ShowInterstitialAdThen([manager = Ref<GameManager>(*this)] {
         if (!manager) return;
         if (FailLevel* panel = manager->ui_levelFail ? manager->ui_levelFail->GetComponent<FailLevel>() : nullptr)
             panel->OpenOnGameOverNext();
         manager->LevelFail();
     });
+    if (!shown) LevelFail();
 }

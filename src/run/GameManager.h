@@ -113,6 +113,8 @@ public:
     // Ad gates.
     void ShowRewardedAds(std::function<void()> reward);
     void ShowInterstitialAd();
+    // False when no interstitial is shown; else `afterwards` runs once it has closed.
+    bool ShowInterstitialAdThen(std::function<void()> afterwards);
     void ShowBannerAd();
     void ShowMRECAd();
     void HideMRECAd();

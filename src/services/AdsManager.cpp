@@ -339,15 +339,13 @@ void AdsManager::LoadRewardedAd() {
     AdSdk().LoadRewardedAd(adUnitId);
 }
 
-void AdsManager::ShowInterstitial(std::function<void()> afterwards) {
+bool AdsManager::ShowInterstitial(std::function<void()> afterwards) {
     AdMediationSdk& sdk = AdSdk();
-    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) {
-        if (afterwards) RunGuarded("AdsManager.ShowInterstitial", afterwards);
-        return;
-    }
+    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) return false;
     afterInterstitial_ = std::move(afterwards);
     GameConstants::canShowAd = false;
     sdk.ShowInterstitial(InterstitialadUnitId);
+    return true;
 }
 
 void AdsManager::FinishInterstitial() {

@@ -4,7 +4,7 @@
 // app-open ad after each showing, reports ad activity to analytics, and runs a reward action at most once
 // when a rewarded ad pays out. Its state is published through the ad flags of GameConstants.
 
-#include "platform/services/ads/Notification.h"
+#include "platform/Notification.h"
 #include "services/GenericSingletonClass.h"
 
 #include <cstdint>
@@ -42,8 +42,8 @@ public:
     bool Is_RewardedReady() const;
     void LoadRewardedAd();
 
-    // `afterwards` runs once the interstitial has closed or failed to show, or at once when none can be shown.
-    void ShowInterstitial(std::function<void()> afterwards = {});
+    // False when none can be shown; else `afterwards` runs once the interstitial has closed or failed to show.
+    bool ShowInterstitial(std::function<void()> afterwards = {});
     bool Is_InterstitialReady() const;
     void LoadInterstitial();
 
