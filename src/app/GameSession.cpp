@@ -9,6 +9,7 @@
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
 #include "platform/services/remote/RemoteConfigClient.h"
+#include "run/LevelGenerator.h"
 
 #include <cstdlib>
 
@@ -78,6 +79,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
     content.levels = settings.levels;
