@@ -14,8 +14,7 @@ constexpr int kWonLevelsPerOffer = 4;
 
 } // namespace
 
-bool GameManager::BonusOfferDue(int level, int playedBonus, int lastOffered) {
-    const int won = level - 1 - playedBonus;
+bool GameManager::BonusOfferDue(int won, int lastOffered) {
     return won > 0 && won % kWonLevelsPerOffer == 0 && won != lastOffered;
 }
 
@@ -30,8 +29,9 @@ void GameManager::OfferBonusIfDue() {
     const bool available =
         !isBonusLevel && m_currentLevel > 1 && BonusLevels && BonusLevels->transform().ChildCount() > 0;
     SetActive(button_Bonus, available);
-    if (!available || showTutorial || !BonusOfferDue(m_currentLevel, playedBonusLvlCount, Keys::BonusOffered.Get()))
-        return;
-    Keys::BonusOffered.Set(m_currentLevel - 1 - playedBonusLvlCount);
+    // The level number counts the bonus levels played too.
+    const int won = m_currentLevel - 1 - playedBonusLvlCount;
+    if (!available || showTutorial || !BonusOfferDue(won, Keys::BonusOffered.Get())) return;
+    Keys::BonusOffered.Set(won);
     ShowBonusOffer();
 }

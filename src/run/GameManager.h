@@ -135,7 +135,8 @@ public:
     // The bonus offer: on demand from the level menu's button, and by itself every fourth regular level won.
     void ShowBonusOffer();
     void OfferBonusIfDue();
-    static bool BonusOfferDue(int level, int playedBonus, int lastOffered);
+    // Whether the offer's turn has come with `won` regular levels won, the last turn taken at `lastOffered`.
+    static bool BonusOfferDue(int won, int lastOffered);
 
     // Settings.
     void SettingButtonClicked();

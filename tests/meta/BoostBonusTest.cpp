@@ -256,14 +256,13 @@ TEST_F(BoostBonusTest, SkippingSetsTheSameRegularLevelUpAgainAndClearsAStrayRequ
 
 TEST(BonusOfferTurn, ComesAfterEveryFourthRegularLevelWonOncePerTurn) {
     struct Case {
-        int level, playedBonus, lastOffered;
+        int won, lastOffered;
         bool due;
     };
-    const Case cases[] = {{1, 0, 0, false}, {4, 0, 0, false}, {5, 0, 0, true},  {5, 0, 4, false},
-                          {6, 1, 4, false}, {9, 0, 4, true},  {10, 1, 4, true}, {10, 1, 8, false}};
+    const Case cases[] = {{0, 0, false}, {3, 0, false}, {4, 0, true},  {4, 4, false},
+                          {5, 4, false}, {8, 4, true},  {8, 8, false}, {12, 8, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(GameManager::BonusOfferDue(c.level, c.playedBonus, c.lastOffered), c.due)
-            << c.level << " " << c.playedBonus << " " << c.lastOffered;
+        EXPECT_EQ(GameManager::BonusOfferDue(c.won, c.lastOffered), c.due) << c.won << " " << c.lastOffered;
 }
 
 // After the fourth regular level won the menu opens the offer; declined, it stays closed, also after a restart.
