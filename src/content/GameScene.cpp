@@ -36,7 +36,7 @@ constexpr int kDefaultHand = 5;
 GameObject& MainCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.SetTag(kMainCameraTag);
-    object.transform().SetPosition(kStart + Vec3{0.0f, 13.0f, -9.0f});
+    object.transform().SetPosition(kStart + CameraFollow::kGameOffset);
     object.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
     object.AddComponent<Camera>().fieldOfView = 60.0f;
     object.AddComponent<CameraFollow>();

@@ -95,6 +95,7 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     Label(coin, "Amount", "100", {40.0f, 0.0f}, 44);
     m.ui_coin = coin;
     m.button_Store = ui.ButtonTo(ui.canvas_, "StoreButton", "Store", "GameManager.ShowStore", {-380.0f, -700.0f});
+    m.button_Bonus = ui.ButtonTo(ui.canvas_, "BonusButton", "Bonus", "GameManager.ShowBonusOffer", {380.0f, -700.0f});
     m.button_dailyReward =
         ui.ButtonTo(ui.canvas_, "DailyRewardButton", "Daily", "GameManager.ShowDailyRewardPanel", {-380.0f, 600.0f});
     m.button_Name = ui.ButtonTo(ui.canvas_, "NameButton", "Name", "GameManager.OpenDrawPanel", {380.0f, 600.0f});
