@@ -29,6 +29,7 @@ constexpr int kColumn = 5;
 // A column follows the one before it sideways about 0.15 s late: in that time the hand runs 3 units, so the
 // column 4.5 ahead shows where the hand was 3 units back.
 constexpr float kSidewaysLag = 1.0f + 3.0f / kColumnGap;
+constexpr float kTrapReach = 6.0f;  // a donut this close before a trap is collected into it
 constexpr float kThrownBack = 8.0f; // how far a knock-off throws the hand back: 0.4 s at the usual speed
 
 // What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
@@ -212,23 +213,55 @@ Autopilot::Autopilot(PilotSkill skill, std::uint32_t seed) : skill_(skill), rand
 namespace {
 
 // Thrown back, the hand runs backwards for a moment over what it has just passed: out of the way of every obstacle
-// there, by the shortest move; where it stands when none is in the way.
+// there, by the shortest move. Thrown back by a drop ahead, into the lane with the fewest loose donuts ahead: those
+// are the pieces just knocked off, and collected again they would be carried straight back in.
 std::optional<float> Escape(const TrackView& view, float xLimit, float clearance) {
-    std::vector<std::pair<float, float>> bands;
-    for (const TrackThing& thing : view.things)
+    using Band = std::pair<float, float>;
+    std::vector<Band> obstacles;
+    std::vector<float> loose;
+    bool dropAhead = false;
+    const float reach = ChainLength(view.pieces) * kSidewaysLag + kSlice;
+    for (const TrackThing& thing : view.things) {
         if (thing.kind == TrackThing::Obstacle && thing.maxZ + kHandHalfWidth >= view.head.z - kThrownBack &&
             thing.minZ - kHandHalfWidth <= view.head.z + kSlice)
-            bands.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
+            obstacles.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
+        if (thing.kind == TrackThing::Drop && thing.minZ <= view.head.z + reach && thing.maxZ >= view.head.z)
+            dropAhead = true;
+        if (thing.kind == TrackThing::Donut && thing.minZ >= view.head.z)
+            loose.push_back((thing.minX + thing.maxX) * 0.5f);
+    }
+    if (obstacles.empty() && !dropAhead) return std::nullopt;
     const auto blocked = [&](float x) {
-        return std::any_of(bands.begin(), bands.end(),
-                           [x](const auto& band) { return x >= band.first && x <= band.second; });
+        return std::any_of(obstacles.begin(), obstacles.end(),
+                           [x](const Band& b) { return x >= b.first && x <= b.second; });
     };
-    if (bands.empty()) return std::nullopt;
-    if (!blocked(view.head.x)) return view.head.x;
-    for (float d = kLaneStep; d <= 2.0f * xLimit; d += kLaneStep)
+    const auto near = [&](float x) {
+        return dropAhead ? std::count_if(loose.begin(), loose.end(), [x](float d) { return std::fabs(d - x) < 1.5f; })
+                         : 0;
+    };
+    std::optional<float> best;
+    for (float d = 0.0f; d <= 2.0f * xLimit; d += kLaneStep)
         for (float x : {view.head.x - d, view.head.x + d})
-            if (std::fabs(x) <= xLimit && !blocked(x)) return x;
-    return view.head.x;
+            if (std::fabs(x) <= xLimit && !blocked(x) && (!best || near(x) < near(*best))) best = x;
+    return best ? best : std::optional<float>(view.head.x);
+}
+
+// A donut lying in a drop or against an obstacle (one knocked off there, most often): the chain that collects it
+// carries it straight back into the trap, which throws it off again and the hand back with it, over and over.
+bool InTrap(const TrackThing& donut, const std::vector<TrackThing>& things) {
+    if (donut.kind != TrackThing::Donut) return false;
+    return std::any_of(things.begin(), things.end(), [&](const TrackThing& trap) {
+        const bool traps =
+            trap.kind == TrackThing::Drop || trap.kind == TrackThing::Obstacle || trap.kind == TrackThing::Shop;
+        return traps && donut.maxX > trap.minX - kHandHalfWidth && donut.minX < trap.maxX + kHandHalfWidth &&
+               donut.maxZ > trap.minZ - kTrapReach && donut.minZ < trap.maxZ;
+    });
+}
+
+// Costs what a thief does: one piece.
+TrackThing AsLoss(TrackThing thing) {
+    thing.kind = TrackThing::Thief;
+    return thing;
 }
 
 } // namespace
@@ -241,7 +274,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
     plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
     for (const TrackThing& thing : view.things)
-        AddThing(plan, view, thing, skill_, clearance);
+        AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
     const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
     const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;

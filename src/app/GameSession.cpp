@@ -4,9 +4,14 @@
 #include "data/GameConstants.h"
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
+#include "platform/Resources.h"
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/remote/RemoteConfigClient.h"
+#include "run/LevelGenerator.h"
+
+#include <cstdlib>
 
 using namespace platform;
 
@@ -34,22 +39,47 @@ void ConfigureAds(const Json& ads) {
     }
 }
 
+// A source the client cannot fetch from stops the launch with its reason, before anything has run.
+void UseRemoteSource(Runtime& runtime, const std::string& source) {
+    if (source.empty()) return;
+    try {
+        runtime.FindSystem<RemoteConfigClient>()->UseSource(source);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(fmt::format("remote settings source \"{}\": {}", source, e.what()));
+    }
+}
+
 } // namespace
+
+std::filesystem::path SampleRemoteSettings() {
+    return Resources::Root() / "remote" / "RemoteSettings.json";
+}
+
+std::string ChooseRemoteSource(const std::optional<std::string>& option) {
+    if (option) return *option;
+    if (const char* variable = std::getenv(kRemoteSourceVariable); variable && *variable) return variable;
+    return SampleRemoteSettings().string();
+}
 
 GameSession::GameSession(const LaunchSettings& settings) {
     const std::filesystem::path dataDir = settings.dataDir.empty() ? Runtime::DefaultDataDir() : settings.dataDir;
+    // The log file opens first, so that what the store says of a damaged save file reaches it.
+    std::error_code folderError;
+    std::filesystem::create_directories(dataDir, folderError);
+    Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
     RuntimeOptions options;
     options.seed = settings.seed;
     options.dataDir = dataDir;
     options.store = MakeStore(settings, dataDir);
     if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
-    Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
     if (settings.frontEnd) settings.frontEnd(*runtime_);
+    UseRemoteSource(*runtime_, settings.remoteSource);
 
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
     content.levels = settings.levels;

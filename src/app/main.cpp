@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,7 @@ int RunScenarioFile(const CommandLine& command, bool diskStore) {
         LaunchSettings launch = ScenarioLaunch(scenario, command.launch, command.given);
         launch.diskStore = diskStore;
         const ReportJson reports = RunScenario(scenario, launch);
-        std::cout << reports.dump(2) << std::endl;
+        std::cout << ReportText(reports, 2) << std::endl;
         const std::vector<std::string> failures = CheckExpectations(scenario.expect, reports);
         for (const std::string& failure : failures)
             std::cerr << command.scenario << ": " << failure << '\n';
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
         ->needs(check);
     app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
         ->needs(check);
+    int generatedLevel = 0;
+    auto* generated = app.add_option("--generated-level", generatedLevel,
+                                     "Play the tracks laid out from the level file, starting with this record")
+                          ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
@@ -133,6 +138,11 @@ int main(int argc, char** argv) {
     auto* net = app.add_option("--network", network, "Network reachability to report")
                     ->check(CLI::IsMember({"online", "offline"}));
     auto* version = app.add_option("--app-version", appVersion, "App version to report");
+    std::string remoteSource;
+    auto* remote =
+        app.add_option("--remote-config", remoteSource,
+                       "Remote settings source: a JSON file or an http:// URL (default: $FRIMBLO_REMOTE_CONFIG, "
+                       "else the sample in assets/remote/RemoteSettings.json)");
     DesktopOptions desktop;
     auto* screenshot = app.add_option("--screenshot", desktop.screenshot,
                                       "PNG file of the last frame drawn, or of the frames at --screenshot-at");
@@ -152,6 +162,9 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    launch.remoteSource =
+        ChooseRemoteSource(remote->count() > 0 ? std::optional<std::string>(remoteSource) : std::nullopt);
+    if (generated->count() > 0) launch.generatedLevel = generatedLevel;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
     // Screenshots and frame times need drawing: headless, that is off screen.

@@ -4,6 +4,7 @@
 #include "data/GameConstants.h"
 #include "data/StorePrices.h"
 #include "data/StoredKeys.h"
+#include "data/StoredProgressRepair.h"
 #include "meta/SoundManager.h"
 #include "meta/UnlockShape.h"
 #include "meta/WinMultiplier.h"
@@ -11,10 +12,12 @@
 #include "platform/Checked.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Saturating.h"
 #include "platform/StaticReset.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/LevelGenerator.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -39,6 +42,7 @@ std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() 
         {"button_dailyReward", button_dailyReward},
         {"button_Name", button_Name},
         {"button_CloseMrec", button_CloseMrec},
+        {"button_Bonus", button_Bonus},
         {"ui_Store", ui_Store},
         {"ui_levelFail", ui_levelFail},
         {"ui_swipe", ui_swipe},
@@ -124,12 +128,13 @@ Vec4 GameManager::BackgroundColour(int levelIndex) const {
 }
 
 void GameManager::InitializeLevel() {
+    RepairStoredProgress(Levels->transform().ChildCount());
     gameSetting = Keys::Game_Setting.Get();
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->laziness = 15.0f;
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
     }
     showTutorial = Keys::StoreTutorial.Get() != 0 && Keys::Coins.Get() >= NextShapePrice();
     if (!AdsManager)
@@ -158,6 +163,7 @@ void GameManager::InitializeLevel() {
         isBonusLevel = false;
         activeLevel = regular.GetChild(m_levelActive).gameObject();
     }
+    if (GameObject* generated = LevelGenerator::TrackInstead(m_currentLevel, isBonusLevel)) activeLevel = *generated;
     activeLevel->SetActive(true);
     mainCam->backgroundColor = BackgroundColour(m_levelActive);
     PlayerController->InitializeLevel();
@@ -208,12 +214,14 @@ void GameManager::OnLevelLoaded() {
         magnet->transform().GetChild(3).gameObject().SetActive(!firstMagnet);
         magnet->transform().GetChild(1).gameObject().SetActive(firstMagnet);
     }
+    OfferBonusIfDue();
     Invoke("ShowBannerAd", 5.0f, [this] { ShowBannerAd(); });
 }
 
 void GameManager::PlaceStartingDonut() {
     const TemplateRef& shape = At(PlayerController->shapeTemplates, Keys::Shape.Get(), "shape template");
-    const Vec3 position = Snake->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
+    // On the hand where it stands: at the start of a level, and ahead of the obstacle after a revive.
+    const Vec3 position = PlayerController->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
     GameObject& donut = Instantiate(*shape); // keeps the template's rotation
     donut.transform().SetPosition(position);
     donut.SetTag(Tag::Coin);
@@ -222,9 +230,12 @@ void GameManager::PlaceStartingDonut() {
 void GameManager::OnLevelStarted() {
     GameConstants::LevelStarted = true;
     GameEvents::ProgressionStart(LevelLabel());
-    GameEvents::Send("Level_Start", "Level", m_currentLevel);
-    if (isBonusLevel) GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
-    for (const ObjectRef* hidden : {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin})
+    if (isBonusLevel)
+        GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
+    else
+        GameEvents::Send("Level_Start", "Level", m_currentLevel);
+    for (const ObjectRef* hidden :
+         {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin, &button_Bonus, &ui_BonusPlayUI})
         SetActive(*hidden, false);
     if (CameraFollow* follow = CameraFollow::Instance.Get()) follow->minDistance = 2.0f;
     HideMRECAd();
@@ -252,15 +263,15 @@ void GameManager::ScoreMultiplier() {
     for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin))
         Destroy(*coin);
     GameEvents::Send("Level_End", "Level", m_currentLevel);
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     OnLevelCompleted();
 }
 
 void GameManager::OnLevelCompleted() {
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->SetTargets(cameraTarget.Get(), cameraTarget.Get());
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
         follow->followTargetsCenter = false;
     }
     PlayerController->transform().SetPosition(startV);
@@ -280,7 +291,7 @@ void GameManager::OnLevelCompleted() {
 void GameManager::ShowSpinner() {
     SoundManager::PlayClip(s_levelComplete);
     SetActive(ui_winMultiplier, false);
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     OnLevelCompleted();
 }
 
@@ -295,7 +306,7 @@ void GameManager::ShowUnlockPanel() {
 void GameManager::LevelComplete() {
     SoundManager::PlayClip(s_levelComplete);
     SnakeController::m_cash = 1;
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     if (NextShapePrice() < Keys::Coins.Get() && Keys::CanShowTutorial.Get() == 1) {
         Keys::StoreTutorial.Set(1);
         Keys::CanShowTutorial.Set(0);
@@ -315,7 +326,7 @@ void GameManager::ReloadScene() {
 }
 
 void GameManager::UpdateCoins(int change) {
-    const int balance = Keys::Coins.Get() + change;
+    const int balance = SaturatingAdd(Keys::Coins.Get(), change);
     if (GameObject* counter = ui_coin.Get())
         if (auto* label = counter->transform().GetChild(1).gameObject().GetComponent<Text>())
             label->text = ScoreShow(balance);

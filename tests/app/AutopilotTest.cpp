@@ -54,7 +54,9 @@ std::vector<std::pair<float, float>> Follow(const Autopilot& pilot, float x, flo
 TEST(Autopilot, LeavesAWallsLaneRatherThanChaseADonutBehindIt) {
     const TrackThing wall = Wall(0.0f, 72.0f);
     for (const auto& [z, x] : Follow(Autopilot(), 0.0f, 50.0f, 73.0f, {wall, Thing(TrackThing::Donut, 0.0f, 75.0f)}))
-        if (z > wall.minZ - 1.0f) EXPECT_TRUE(x < wall.minX - 1.0f || x > wall.maxX + 1.0f) << x << " at z " << z;
+        if (z > wall.minZ - 1.0f) {
+            EXPECT_TRUE(x < wall.minX - 1.0f || x > wall.maxX + 1.0f) << x << " at z " << z;
+        }
 }
 
 // A gate that decorates a long chain is worth a thief's one piece; to a chain of one it is not.
