@@ -6,6 +6,7 @@
 #include "app/Expectations.h"
 #include "app/GameSession.h"
 #include "app/LevelChecker.h"
+#include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "content/Scenes.h"
 
@@ -27,6 +28,8 @@ struct CommandLine {
     bool checkLevels = false;
     int checkSeeds = 3;
     std::string checkOnly;
+    std::string record;
+    std::string replay;
     std::string scenario;
     LaunchSettings launch;
     CommandLineChoices given;
@@ -56,13 +59,40 @@ int RunAutoplayLevels(const CommandLine& command) {
     LaunchSettings launch = command.launch;
     launch.start = ScenarioStart::Boot;
     try {
+        RecordedRun recorded = StartRecording(launch);
         GameSession session(launch);
         AutoplaySettings settings;
         settings.levels = command.autoplay;
-        RunAutoplay(session, settings, [](const LevelOutcome& outcome) {
-            std::printf("%s\n", DescribeOutcome(outcome).c_str());
-            std::fflush(stdout);
-        });
+        settings.seed = launch.seed;
+        InputLog inputs;
+        inputs.recording = !command.record.empty();
+        RunAutoplay(
+            session, settings,
+            [](const LevelOutcome& outcome) {
+                std::printf("%s\n", DescribeOutcome(outcome).c_str());
+                std::fflush(stdout);
+            },
+            inputs);
+        if (inputs.recording) {
+            recorded.inputs = std::move(inputs.events);
+            recorded.endFrame = session.runtime().clock().frame;
+            SaveReplay(recorded, command.record);
+            std::cerr << "frimblo: " << recorded.inputs.size() << " inputs over " << recorded.endFrame
+                      << " frames recorded to " << command.record << '\n';
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+    return 0;
+}
+
+int PlayReplay(const CommandLine& command) {
+    try {
+        const RecordedRun run = LoadReplay(command.replay);
+        LaunchSettings launch = command.launch;
+        launch.start = ScenarioStart::Boot;
+        std::cout << ReportText(PlayBack(run, launch), 2) << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "frimblo: " << e.what() << '\n';
         return kExitBadInput;
@@ -123,6 +153,11 @@ int main(int argc, char** argv) {
     app.add_option("--check-seeds", command.checkSeeds, "Seeds each autopilot setting plays a level with")
         ->check(CLI::PositiveNumber)
         ->needs(check);
+    app.add_option("--record", command.record, "With --autoplay: write the run's inputs to this replay file")
+        ->needs(autoplay);
+    auto* replay = app.add_option("--replay", command.replay, "Play a replay file back and print its final report")
+                       ->check(CLI::ExistingFile);
+    replay->excludes(autoplay)->excludes(scenario)->excludes(check);
     app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
         ->needs(check);
     int generatedLevel = 0;
@@ -169,8 +204,8 @@ int main(int argc, char** argv) {
 
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
-        if (command.autoplay > 0 || command.checkLevels) {
-            std::cerr << "frimblo: --autoplay and --check-levels run headless only, without --screenshot or "
+        if (command.autoplay > 0 || command.checkLevels || !command.replay.empty()) {
+            std::cerr << "frimblo: --autoplay, --check-levels and --replay run headless only, without --screenshot or "
                          "--frame-stats\n";
             return kExitBadInput;
         }
@@ -181,6 +216,7 @@ int main(int argc, char** argv) {
     if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
     if (command.autoplay > 0) return RunAutoplayLevels(command);
     if (command.checkLevels) return CheckBuiltInLevels(command);
+    if (!command.replay.empty()) return PlayReplay(command);
     std::cerr << "frimblo: say what to run headless: --autoplay N, --check-levels or --scenario FILE\n" << app.help();
     return kExitBadInput;
 }
