@@ -217,7 +217,7 @@ namespace {
 // are the pieces just knocked off, and collected again they would be carried straight back in.
 std::optional<float> Escape(const TrackView& view, float xLimit, float clearance) {
     using Band = std::pair<float, float>;
-    std::vector<Band> obstacles;
+    std::vector<Band> obstacles, customers;
     std::vector<float> loose;
     bool dropAhead = false;
     const float reach = ChainLength(view.pieces) * kSidewaysLag + kSlice;
@@ -229,7 +229,12 @@ std::optional<float> Escape(const TrackView& view, float xLimit, float clearance
             dropAhead = true;
         if (thing.kind == TrackThing::Donut && thing.minZ >= view.head.z)
             loose.push_back((thing.minX + thing.maxX) * 0.5f);
+        if (thing.kind == TrackThing::Customer && thing.maxZ >= view.head.z - kThrownBack &&
+            thing.minZ <= view.head.z + reach)
+            customers.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
     }
+    // Passed again on the way back in, a customer adds to the chain each time: more pieces for the drop to throw off.
+    if (dropAhead) obstacles.insert(obstacles.end(), customers.begin(), customers.end());
     if (obstacles.empty() && !dropAhead) return std::nullopt;
     const auto blocked = [&](float x) {
         return std::any_of(obstacles.begin(), obstacles.end(),
@@ -320,6 +325,17 @@ float Autopilot::NextFingerX(float deltaTime) {
     if (--framesToReplan_ <= 0) {
         framesToReplan_ = replanFrames;
         std::uniform_real_distribution<float> off(-wobble, wobble);
+            auto v = Look();
+            static int n = 0;
+            if (v.thrownBack && n++ % 50 == 0) {
+                fprintf(stderr, "LOOK z %.2f x %.2f pieces %d speed %.1f back %d aim %.2f\n", v.head.z, v.head.x,
+                        v.pieces, v.speed, v.thrownBack, ChooseX(v, 5));
+                for (auto& t : v.things)
+                    if (t.kind != 0)
+                        fprintf(stderr, "   kind %d x %.1f..%.1f z %.1f..%.1f\n", (int)t.kind, t.minX, t.maxX, t.minZ,
+                                t.maxZ);
+            }
+        }
         aim_ = std::clamp(ChooseX(Look(), hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
     }
     const float step = steerSpeed * deltaTime;

@@ -17,8 +17,6 @@ namespace {
 constexpr float kTrackHalfWidth = 6.0f;
 constexpr float kStartClear = 5.0f;  // the hand starts at z 0 with its first donut
 constexpr float kFinishClear = 5.0f; // kept free before the finish area
-constexpr int kJuiceMaterials = 8;
-constexpr int kShapes = 8;
 
 // An item's footprint on the ground, as the track builder lays it.
 struct Footprint {
@@ -57,30 +55,6 @@ Footprint FootprintOf(const LayoutItem& item) {
     return box(0.5f, 0.5f);
 }
 
-std::string GateSettingProblem(const LayoutItem& item) {
-    switch (item.gate) {
-    case GateType::Toppings:
-        if (item.childIndex < 1 || item.childIndex > 7) return fmt::format("childIndex {} is not 1-7", item.childIndex);
-        break;
-    case GateType::Juice:
-        if (item.childIndex != 3 && item.childIndex != 5)
-            return fmt::format("childIndex {} is neither 3 (bottom) nor 5 (top)", item.childIndex);
-        if (item.materialIndex < 0 || item.materialIndex >= kJuiceMaterials)
-            return fmt::format("materialIndex {} is not 0-{}", item.materialIndex, kJuiceMaterials - 1);
-        break;
-    case GateType::Cream:
-        if (item.creamIndex < 1 || item.creamIndex > 3) return fmt::format("creamIndex {} is not 1-3", item.creamIndex);
-        break;
-    case GateType::Shape:
-        if (item.shapeIndex < 0 || item.shapeIndex >= kShapes)
-            return fmt::format("shapeIndex {} is not 0-{}", item.shapeIndex, kShapes - 1);
-        break;
-    default:
-        break;
-    }
-    return "";
-}
-
 std::string Where(const LevelLayout& layout, std::size_t index, const LayoutItem& item) {
     return fmt::format("{} item {} ({} at x {}, z {})", layout.name, index, ItemTypeName(item.type), item.x, item.z);
 }
@@ -97,9 +71,6 @@ void PlacementProblems(const LevelLayout& layout, std::vector<std::string>& prob
         if (f.minZ < kStartClear || f.maxZ > lastZ)
             problems.push_back(fmt::format("{}: off the track (z {}..{}, items go between z {} and {})",
                                            Where(layout, i, item), f.minZ, f.maxZ, kStartClear, lastZ));
-        if (item.type == ItemType::Gate)
-            if (const std::string gate = GateSettingProblem(item); !gate.empty())
-                problems.push_back(fmt::format("{}: {}", Where(layout, i, item), gate));
         for (std::size_t j = i + 1; j < layout.items.size(); ++j) {
             if (layout.items[j].type == ItemType::AdBoard) continue;
             const Footprint g = FootprintOf(layout.items[j]);

@@ -1,9 +1,9 @@
 #pragma once
-// The level checker (`frimblo --headless --check-levels`): looks at every level layout for items off the track,
-// items on top of each other and gate settings out of range, then plays each level with the good and the
-// beginner autopilot under several seeds and prints a table per level. A level fails the check when its layout
-// is bad, when the good setting does not win it under every seed, when its duration (the good setting's, from
-// the run's start to the win screen) is outside 25-90 s, when a regular level has nothing that can fail it, or
+// The level checker (`frimblo --headless --check-levels`): looks at every level layout for items off the track and
+// items on top of each other (the loader has already refused gate settings out of range), then plays each level with
+// the good and the beginner autopilot under several seeds and prints a table per level. A level fails the check when
+// its layout is bad, when the good setting does not win it under every seed, when its duration (the good setting's,
+// from the run's start to the win screen) is outside 25-90 s, when a regular level has nothing that can fail it, or
 // when the good setting's hand is thrown back again and again at one spot.
 
 #include "content/LevelLayout.h"

@@ -9,6 +9,7 @@
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "content/Scenes.h"
+#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -104,13 +105,21 @@ int CheckBuiltInLevels(const CommandLine& command) {
     LevelCheckSettings settings;
     settings.seeds = command.checkSeeds;
     try {
+        // A file the loader refuses is left out of the game with an error line: here it fails the check.
+        platform::Log::ClearCaptured();
         std::vector<LevelLayout> regular = BuiltInLevels(), bonus = BuiltInBonusLevels();
+        int refused = 0;
+        for (const platform::LogLine& line : platform::Log::Captured())
+            if (line.level == platform::LogLevel::Error) {
+                std::cerr << "check-levels: " << line.text << '\n';
+                ++refused;
+            }
         if (!command.checkOnly.empty()) {
             const auto other = [&](const LevelLayout& layout) { return layout.name != command.checkOnly; };
             std::erase_if(regular, other);
             std::erase_if(bonus, other);
         }
-        const int failed = CheckLevels(regular, bonus, settings, std::cout, std::cerr);
+        const int failed = refused + CheckLevels(regular, bonus, settings, std::cout, std::cerr);
         if (failed == 0) return 0;
         std::cerr << "frimblo: " << failed << " level(s) failed the check\n";
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include "app/Autoplay.h"
 
 #include "app/GameSession.h"
+#include "app/LevelChecker.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,62 @@ TEST(Autopilot, PlaysSeveralLevelsWithoutAnErrorLine) {
     EXPECT_EQ(outcomes.back().level, 4) << DescribeOutcome(outcomes.back());
     for (const platform::LogLine& line : platform::Log::Captured())
         EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+}
+
+} // namespace
+
+namespace {
+
+LevelLayout Track(std::vector<LayoutItem> items, float length = 300.0f) {
+    LevelLayout layout;
+    layout.name = "Test";
+    layout.length = length;
+    layout.items = std::move(items);
+    return layout;
+}
+
+LayoutItem Item(ItemType type, float x, float z) {
+    LayoutItem item;
+    item.type = type;
+    item.x = x;
+    item.z = z;
+    return item;
+}
+
+TEST(LevelChecker, NamesItemsOffTheTrackOrOnTopOfEachOther) {
+    struct Case {
+        std::vector<LayoutItem> items;
+        std::string fragment; // empty: nothing wrong
+    };
+    LayoutItem narrowDrop = Item(ItemType::Drop, -3.0f, 100.0f);
+    narrowDrop.width = 6.0f;
+    LayoutItem wideDrop = narrowDrop;
+    wideDrop.x = 0.0f;
+    LayoutItem walker = Item(ItemType::Donut, 0.0f, 60.0f);
+    walker.walk = WalkSettings{5.0f, 10.0f, -4.0f, true};
+    const Case cases[] = {
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Gate, -2.5f, 60.0f), Item(ItemType::Gate, 2.5f, 60.0f)},
+         ""},
+        {{Item(ItemType::Obstacle, 5.0f, 40.0f)}, "item 0 (obstacle at x 5, z 40): off the track (x 3.5..6.5"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Donut, 0.0f, 260.0f)},
+         "item 1 (donut at x 0, z 260): off the track"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Donut, 1.0f, 40.0f)},
+         "item 0 (obstacle at x 0, z 40): overlaps item 1"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), narrowDrop, Item(ItemType::Donut, 3.0f, 104.0f)}, ""},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), wideDrop, Item(ItemType::Donut, 3.0f, 104.0f)}, "overlaps item 2"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), walker}, "off the track (x -4.5..6.5"},
+        {{Item(ItemType::Donut, 0.0f, 40.0f)}, "has no obstacle, so it cannot be failed"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> problems = LayoutProblems(Track(c.items), true);
+        if (c.fragment.empty()) {
+            EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+            continue;
+        }
+        ASSERT_FALSE(problems.empty()) << c.fragment;
+        EXPECT_NE(problems.front().find(c.fragment), std::string::npos) << problems.front();
+    }
+    EXPECT_TRUE(LayoutProblems(Track({Item(ItemType::Donut, 0.0f, 40.0f)}), false).empty()) << "a bonus level";
 }
 
 } // namespace
