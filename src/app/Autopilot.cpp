@@ -325,17 +325,6 @@ float Autopilot::NextFingerX(float deltaTime) {
     if (--framesToReplan_ <= 0) {
         framesToReplan_ = replanFrames;
         std::uniform_real_distribution<float> off(-wobble, wobble);
-            auto v = Look();
-            static int n = 0;
-            if (v.thrownBack && n++ % 50 == 0) {
-                fprintf(stderr, "LOOK z %.2f x %.2f pieces %d speed %.1f back %d aim %.2f\n", v.head.z, v.head.x,
-                        v.pieces, v.speed, v.thrownBack, ChooseX(v, 5));
-                for (auto& t : v.things)
-                    if (t.kind != 0)
-                        fprintf(stderr, "   kind %d x %.1f..%.1f z %.1f..%.1f\n", (int)t.kind, t.minX, t.maxX, t.minZ,
-                                t.maxZ);
-            }
-        }
         aim_ = std::clamp(ChooseX(Look(), hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
     }
     const float step = steerSpeed * deltaTime;
