@@ -29,8 +29,10 @@ constexpr int kColumn = 5;
 // A column follows the one before it sideways about 0.15 s late: in that time the hand runs 3 units, so the
 // column 4.5 ahead shows where the hand was 3 units back.
 constexpr float kSidewaysLag = 1.0f + 3.0f / kColumnGap;
-constexpr float kTrapReach = 6.0f;  // a donut this close before a trap is collected into it
-constexpr float kThrownBack = 8.0f; // how far a knock-off throws the hand back: 0.4 s at the usual speed
+constexpr float kLanelessDrop = 10.0f;       // wider than this, a drop leaves no lane for the hand
+constexpr float kCustomerBeforeDrop = 40.0f; // a customer closer than this before such a drop grows the chain into it
+constexpr float kTrapReach = 6.0f;           // a donut this close before a trap is collected into it
+constexpr float kThrownBack = 8.0f;          // how far a knock-off throws the hand back: 0.4 s at the usual speed
 
 // What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
 constexpr float kPieceWorth = 12.0f;
@@ -253,13 +255,21 @@ std::optional<float> Escape(const TrackView& view, float xLimit, float clearance
 
 // A donut lying in a drop or against an obstacle (one knocked off there, most often): the chain that collects it
 // carries it straight back into the trap, which throws it off again and the hand back with it, over and over.
-bool InTrap(const TrackThing& donut, const std::vector<TrackThing>& things) {
-    if (donut.kind != TrackThing::Donut) return false;
+//
+// A customer shortly before a drop that fills the track: the pieces he adds only feed the drop, and every piece it
+// throws off throws the hand back past him again, where he adds more.
+bool InTrap(const TrackThing& thing, const std::vector<TrackThing>& things) {
+    if (thing.kind == TrackThing::Customer)
+        return std::any_of(things.begin(), things.end(), [&](const TrackThing& drop) {
+            return drop.kind == TrackThing::Drop && drop.maxX - drop.minX >= kLanelessDrop && drop.minZ >= thing.maxZ &&
+                   drop.minZ - thing.maxZ < kCustomerBeforeDrop;
+        });
+    if (thing.kind != TrackThing::Donut) return false;
     return std::any_of(things.begin(), things.end(), [&](const TrackThing& trap) {
         const bool traps =
             trap.kind == TrackThing::Drop || trap.kind == TrackThing::Obstacle || trap.kind == TrackThing::Shop;
-        return traps && donut.maxX > trap.minX - kHandHalfWidth && donut.minX < trap.maxX + kHandHalfWidth &&
-               donut.maxZ > trap.minZ - kTrapReach && donut.minZ < trap.maxZ;
+        return traps && thing.maxX > trap.minX - kHandHalfWidth && thing.minX < trap.maxX + kHandHalfWidth &&
+               thing.maxZ > trap.minZ - kTrapReach && thing.minZ < trap.maxZ;
     });
 }
 
