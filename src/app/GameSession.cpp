@@ -7,6 +7,8 @@
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/consent/SimulatedConsent.h"
+#include "platform/services/remote/RemoteConfigClient.h"
 
 using namespace platform;
 
@@ -34,6 +36,44 @@ void ConfigureAds(const Json& ads) {
     }
 }
 
+// A fixed start of the remote server's clock, so the fetch times in logs and reports repeat run to run.
+constexpr std::chrono::seconds kHeadlessWallClock{1767225600}; // 2026-01-01 00:00:00 UTC
+
+void ConfigureRemote(const LaunchSettings& settings) {
+    RemoteConfigClient& client = RemoteConfigControl();
+    if (!settings.realFrameTime) client.SetWallClock(ConfigTime(kHeadlessWallClock));
+    if (!settings.remote) return;
+    const RemoteOptions& remote = *settings.remote;
+    // The scenario's document is the server, reached through the same backend interface as a file or HTTP.
+    if (remote.document.is_object()) client.UseDocument(remote.document);
+    if (remote.latency) client.latency = *remote.latency;
+    if (remote.throttleLimit) client.throttleLimit = *remote.throttleLimit;
+    if (remote.throttleWindowSeconds) client.throttleWindowSeconds = *remote.throttleWindowSeconds;
+    client.failEveryFetch = remote.failEveryFetch;
+    for (FetchFailure failure : remote.failNextFetches)
+        client.ScriptNextFetch(failure);
+}
+
+void ConfigureServices(const std::optional<ServicesOptions>& services) {
+    if (!services) return;
+    AnalyticsService& analytics = Analytics();
+    analytics.dependencyStatus = services->status;
+    analytics.dependencyDelaySeconds = services->delaySeconds;
+}
+
+void ConfigureConsent(const std::optional<ConsentOptions>& consent) {
+    if (!consent) return;
+    SimulatedConsent& service = SimulatedConsentService();
+    if (consent->region) service.region = *consent->region;
+    if (consent->answer) service.formChoice = *consent->answer;
+    if (consent->latency) service.latency = *consent->latency;
+    if (!consent->failAt) return;
+    const ConsentError error{ConsentErrorCode::Internal, "The consent service failed (scripted)"};
+    if (*consent->failAt == "update") service.ScriptNextUpdateError(error);
+    if (*consent->failAt == "formLoad") service.ScriptNextFormLoadError(error);
+    if (*consent->failAt == "dismissal") service.ScriptNextDismissalError(error);
+}
+
 } // namespace
 
 GameSession::GameSession(const LaunchSettings& settings) {
@@ -50,6 +90,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    ConfigureRemote(settings);
+    ConfigureServices(settings.services);
+    ConfigureConsent(settings.consent);
 
     ContentOptions content;
     content.levels = settings.levels;

@@ -26,9 +26,21 @@ void AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsPara
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(Continuation continuation) {
-    worker_.Post([status = dependencyStatus, continuation = std::move(continuation)] {
-        if (continuation) continuation(status);
-    });
+    auto answer = [this, status = dependencyStatus, continuation = std::move(continuation)] {
+        worker_.Post([status, continuation] {
+            if (continuation) continuation(status);
+        });
+        handedOver_ = true;
+    };
+    if (dependencyDelaySeconds <= 0.0) return answer();
+    delayedChecks_.Schedule(Time::NowPrecise() + dependencyDelaySeconds, std::move(answer));
+}
+
+bool AnalyticsService::RunDueChecks(double now) {
+    if (delayedChecks_.Empty()) return false;
+    handedOver_ = false;
+    delayedChecks_.RunDue(now, "Exception in the services' dependency check");
+    return handedOver_;
 }
 
 } // namespace platform

@@ -34,6 +34,10 @@ public:
     // Blocks until the worker has run everything posted to it; for tests.
     void WaitForWorker() { worker_.WaitIdle(); }
 
+    // A delayed dependency check that falls due is answered before the frame goes on, so its answer reaches
+    // the game on the same frame every run.
+    void RunServices() override;
+
 private:
     void Record(const AnalyticsEvent& event) override;
 
