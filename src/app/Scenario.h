@@ -89,7 +89,8 @@ struct Expectation {
     int number = 0;
     std::string report; // the report's label; empty: the last report
     std::string path;
-    std::optional<platform::Json> equals; // numbers compare within `tolerance`, arrays and objects element-wise
+    std::optional<platform::Json> equals;   // numbers compare within `tolerance`, arrays and objects element-wise
+    std::optional<platform::Json> contains; // a list has an element that equals it; a text has it as a part
     std::optional<double> atLeast;
     std::optional<double> atMost;
     double tolerance = 1e-3;

@@ -47,20 +47,19 @@ public:
     bool IsCollectionEnabled() const { return collectionEnabled_; }
 
     // Answers `dependencyStatus` (as set when called) to `continuation` on the worker thread, after
-    // `dependencyDelaySeconds` of game time.
+    // `dependencyDelaySeconds` of game time; the calling thread waits until the continuation has run.
     void CheckAndFixDependenciesAsync(Continuation continuation);
     DependencyStatus dependencyStatus = DependencyStatus::Available;
     double dependencyDelaySeconds = 0.0;
 
-    // Main thread: hands the delayed checks that are due to the worker; true if it handed any.
-    bool RunDueChecks(double now);
+    // Main thread: hands the delayed checks that are due to the worker.
+    void RunDueChecks(double now);
 
 private:
     AnalyticsSink& sink_;
     WorkerQueue& worker_;
     std::atomic<bool> collectionEnabled_ = true;
     DeliveryQueue delayedChecks_;
-    bool handedOver_ = false;
 };
 
 } // namespace platform

@@ -15,7 +15,7 @@ AnalyticsSystem::~AnalyticsSystem() {
 }
 
 void AnalyticsSystem::RunServices() {
-    if (analytics_.RunDueChecks(Time::NowPrecise())) worker_.WaitIdle();
+    analytics_.RunDueChecks(Time::NowPrecise());
 }
 
 void AnalyticsSystem::OpenFileSink(std::filesystem::path path) {

@@ -34,8 +34,7 @@ public:
     // Blocks until the worker has run everything posted to it; for tests.
     void WaitForWorker() { worker_.WaitIdle(); }
 
-    // A delayed dependency check that falls due is answered before the frame goes on, so its answer reaches
-    // the game on the same frame every run.
+    // Delayed dependency checks that fall due.
     void RunServices() override;
 
 private:
