@@ -73,6 +73,8 @@ std::optional<std::string> Check(const Expectation& expectation, const ReportJso
         return fmt::format("expected {}, got {}", expectation.equals->dump(), value->dump());
     if (expectation.contains && !Contains(*value, *expectation.contains, expectation.tolerance))
         return fmt::format("expected something containing {}, got {}", expectation.contains->dump(), value->dump());
+    if (expectation.excludes && Contains(*value, *expectation.excludes, expectation.tolerance))
+        return fmt::format("expected nothing containing {}, got {}", expectation.excludes->dump(), value->dump());
     if ((expectation.atLeast || expectation.atMost) && !value->is_number())
         return fmt::format("expected a number, got {}", value->dump());
     if (expectation.atLeast && value->get<double>() < *expectation.atLeast)

@@ -307,19 +307,21 @@ ScenarioOptions ParseOptions(const Json& json) {
 Expectation ParseExpectation(const Json& json, int number) {
     std::string where = fmt::format("expect {} {}", number, Quote(json));
     if (!json.is_object()) Fail(where, "an expectation must be an object");
-    RejectUnknownKeys(json, {"report", "path", "equals", "contains", "atLeast", "atMost", "tolerance"}, where);
+    RejectUnknownKeys(json, {"report", "path", "equals", "contains", "excludes", "atLeast", "atMost", "tolerance"}, where);
     Expectation expectation;
     expectation.number = number;
     if (json.contains("report")) expectation.report = TextAt(json, "report", where);
     expectation.path = TextAt(json, "path", where);
     if (json.contains("equals")) expectation.equals = json.at("equals");
     if (json.contains("contains")) expectation.contains = json.at("contains");
+    if (json.contains("excludes")) expectation.excludes = json.at("excludes");
     if (json.contains("atLeast")) expectation.atLeast = NumberAt(json, "atLeast", where);
     if (json.contains("atMost")) expectation.atMost = NumberAt(json, "atMost", where);
     if (json.contains("tolerance"))
         expectation.tolerance = NonNegative(NumberAt(json, "tolerance", where), "tolerance", where);
-    if (!expectation.equals && !expectation.contains && !expectation.atLeast && !expectation.atMost)
-        Fail(where, "needs \"equals\", \"contains\", \"atLeast\" or \"atMost\"");
+    if (!expectation.equals && !expectation.contains && !expectation.excludes && !expectation.atLeast &&
+        !expectation.atMost)
+        Fail(where, "needs \"equals\", \"contains\", \"excludes\", \"atLeast\" or \"atMost\"");
     return expectation;
 }
 

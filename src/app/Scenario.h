@@ -91,6 +91,7 @@ struct Expectation {
     std::string path;
     std::optional<platform::Json> equals;   // numbers compare within `tolerance`, arrays and objects element-wise
     std::optional<platform::Json> contains; // a list has an element that equals it; a text has it as a part
+    std::optional<platform::Json> excludes; // the opposite of contains
     std::optional<double> atLeast;
     std::optional<double> atMost;
     double tolerance = 1e-3;
