@@ -1,5 +1,7 @@
 #include "app/Scenario.h"
 
+#include "platform/JsonLimits.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -394,8 +396,8 @@ Scenario LoadScenario(const std::string& path) {
     text << file.rdbuf();
     Json json;
     try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        json = platform::ParseJson(text.str());
+    } catch (const std::exception& e) {
         throw ScenarioError(fmt::format("{}: not valid JSON: {}", path, e.what()));
     }
     try {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using platform::Json;
 
 namespace {
@@ -38,6 +41,19 @@ TEST(ScenarioParse, MalformedStepIsNamedByNumber) {
         EXPECT_NE(message.find("step 3"), std::string::npos) << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
     }
+}
+
+TEST(ScenarioParse, AHostileFileIsRefusedWithItsName) {
+    const std::string path = ::testing::TempDir() + "frimblo_deep_scenario.json";
+    std::ofstream(path) << R"({"steps": [{"store": )" << std::string(60000, '[') << std::string(60000, ']') << "}]}";
+    try {
+        LoadScenario(path);
+        ADD_FAILURE() << "a scenario nested 60,000 deep was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    std::remove(path.c_str());
 }
 
 TEST(ScenarioParse, ReadsEveryStepAndOption) {
