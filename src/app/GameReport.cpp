@@ -230,3 +230,8 @@ ReportJson BuildReport(const std::string& label, ReportCursor& cursor, const App
     report["app"] = Section("app", [&app] { return AppSection(app); });
     return report;
 }
+
+ReportJson BuildReport(const std::string& label) {
+    ReportCursor cursor;
+    return BuildReport(label, cursor);
+}

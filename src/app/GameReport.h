@@ -25,3 +25,5 @@ struct AppState {
 
 // Moves `cursor` past what this report shows.
 ReportJson BuildReport(const std::string& label, ReportCursor& cursor, const AppState& app = {});
+// A report that shows the ad journal from the start.
+ReportJson BuildReport(const std::string& label);
