@@ -110,10 +110,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
         runtime_->scenes().LoadScene(kStartScene);
     }
     // One frame builds the scene, the next starts its objects.
+    // The services' dependency check waits for its worker's answer, so that answer reaches the game on the same
+    // frame every run and reports repeat exactly.
     runtime_->RunFrames(kLaunchFrames);
-    // The services' dependency check answers on a worker thread; headless runs wait for it here, so its answer
-    // reaches the game on the same frame every run and reports repeat exactly.
-    if (!settings.realFrameTime) AnalyticsControl().WaitForWorker();
 }
 
 GameSession::~GameSession() {
