@@ -235,3 +235,7 @@ ReportJson BuildReport(const std::string& label) {
     ReportCursor cursor;
     return BuildReport(label, cursor);
 }
+
+std::string ReportText(const ReportJson& report, int indent) {
+    return report.dump(indent, ' ', false, ReportJson::error_handler_t::replace);
+}

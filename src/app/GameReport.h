@@ -27,3 +27,5 @@ struct AppState {
 ReportJson BuildReport(const std::string& label, ReportCursor& cursor, const AppState& app = {});
 // A report that shows the ad journal from the start.
 ReportJson BuildReport(const std::string& label);
+// A report as text. Stored texts are the player's bytes: invalid UTF-8 shows as U+FFFD instead of failing.
+std::string ReportText(const ReportJson& report, int indent = -1);

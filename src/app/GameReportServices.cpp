@@ -57,7 +57,7 @@ ReportJson JournalLine(const AdJournalEntry& entry) {
 }
 
 ReportJson ActiveValues(const RemoteConfigClient& client) {
-    return ReportJson::parse(client.ActiveValues().dump());
+    return ReportJson(client.ActiveValues());
 }
 
 ReportJson SettingsValues() {

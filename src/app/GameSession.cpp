@@ -9,6 +9,7 @@
 #include "platform/services/analytics/AnalyticsSystem.h"
 #include "platform/services/consent/SimulatedConsent.h"
 #include "platform/services/remote/RemoteConfigClient.h"
+#include "run/LevelGenerator.h"
 
 using namespace platform;
 
@@ -96,6 +97,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
     ConfigureRemote(settings);
     ConfigureServices(settings.services);
     ConfigureConsent(settings.consent);
+    if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
     content.levels = settings.levels;

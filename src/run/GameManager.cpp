@@ -17,6 +17,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/LevelGenerator.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -161,6 +162,7 @@ void GameManager::InitializeLevel() {
         isBonusLevel = false;
         activeLevel = regular.GetChild(m_levelActive).gameObject();
     }
+    if (GameObject* generated = LevelGenerator::TrackInstead(m_currentLevel, isBonusLevel)) activeLevel = *generated;
     activeLevel->SetActive(true);
     mainCam->backgroundColor = BackgroundColour(m_levelActive);
     PlayerController->InitializeLevel();
