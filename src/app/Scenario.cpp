@@ -324,7 +324,8 @@ ScenarioOptions ParseOptions(const Json& json) {
 Expectation ParseExpectation(const Json& json, int number) {
     std::string where = fmt::format("expect {} {}", number, Quote(json));
     if (!json.is_object()) Fail(where, "an expectation must be an object");
-    RejectUnknownKeys(json, {"report", "path", "equals", "contains", "excludes", "atLeast", "atMost", "tolerance"}, where);
+    RejectUnknownKeys(json, {"report", "path", "equals", "contains", "excludes", "atLeast", "atMost", "tolerance"},
+                      where);
     Expectation expectation;
     expectation.number = number;
     if (json.contains("report")) expectation.report = TextAt(json, "report", where);
