@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
+#include "run/StartControl.h"
 
 #include <string>
 
@@ -164,6 +165,9 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     GameObject& swipe = ui.ButtonTo(canvas, "Swipe", "Swipe to start", "SnakeController.StartMovement", {0.0f, -300.0f},
                                     {1080.0f, 700.0f});
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    auto& start = swipe.AddComponent<StartControl>();
+    start.chain = chain;
+    start.steering = manager.PlayerMovement;
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);

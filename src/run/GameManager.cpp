@@ -218,7 +218,8 @@ void GameManager::OnLevelLoaded() {
 
 void GameManager::PlaceStartingDonut() {
     const TemplateRef& shape = At(PlayerController->shapeTemplates, Keys::Shape.Get(), "shape template");
-    const Vec3 position = Snake->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
+    // On the hand where it stands: at the start of a level, and ahead of the obstacle after a revive.
+    const Vec3 position = PlayerController->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
     GameObject& donut = Instantiate(*shape); // keeps the template's rotation
     donut.transform().SetPosition(position);
     donut.SetTag(Tag::Coin);
