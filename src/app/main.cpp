@@ -6,6 +6,7 @@
 #include "app/Expectations.h"
 #include "app/GameSession.h"
 #include "app/LevelChecker.h"
+#include "app/LevelWatch.h"
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 #include "content/Scenes.h"
@@ -29,6 +30,7 @@ struct CommandLine {
     bool checkLevels = false;
     int checkSeeds = 3;
     std::string checkOnly;
+    bool watch = false;
     std::string record;
     std::string replay;
     std::string scenario;
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
     auto* replay = app.add_option("--replay", command.replay, "Play a replay file back and print its final report")
                        ->check(CLI::ExistingFile);
     replay->excludes(autoplay)->excludes(scenario)->excludes(check);
+    app.add_flag("--watch", command.watch,
+                 "In the window: load the game scene again whenever a level layout file changes");
     app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
         ->needs(check);
     int generatedLevel = 0;
@@ -211,6 +215,15 @@ int main(int argc, char** argv) {
     if (generated->count() > 0) launch.generatedLevel = generatedLevel;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
+    if (command.watch) {
+        if (command.headless) {
+            std::cerr << "frimblo: --watch edits levels live in the window, not headless\n";
+            return kExitBadInput;
+        }
+        launch.frontEnd = [](platform::Runtime& runtime) {
+            runtime.AddSystem<LevelWatch>(runtime, platform::Resources::Root() / "levels");
+        };
+    }
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
         if (command.autoplay > 0 || command.checkLevels || !command.replay.empty()) {
