@@ -62,7 +62,7 @@ struct LevelLayout {
     float length = 200.0f;
     EndingType ending = EndingType::Cake;
     std::string character; // the character of a character ending: "Squid", "Poppy", ...
-    std::string hint;      // shown in the level menu: what this level teaches
+    std::string hint;      // shown over the track ahead of the start: what this level teaches
     int stands = 3;
     std::vector<LayoutItem> items;
 };

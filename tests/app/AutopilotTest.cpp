@@ -2,8 +2,13 @@
 #include "app/Autoplay.h"
 
 #include "app/GameSession.h"
+#include "app/GameWatch.h"
 #include "app/LevelChecker.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/input/DragTranslate.h"
+#include "run/PlayerMovement.h"
+#include "run/SnakeController.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,38 @@ TEST(LevelChecker, NamesItemsOffTheTrackOrOnTopOfEachOther) {
         EXPECT_NE(problems.front().find(c.fragment), std::string::npos) << problems.front();
     }
     EXPECT_TRUE(LayoutProblems(Track({Item(ItemType::Donut, 0.0f, 40.0f)}), false).empty()) << "a bonus level";
+}
+
+} // namespace
+
+namespace {
+
+// The hand runs over the unicorn's button; its four donuts come down ahead of the hand, where the chain takes them:
+// all but one, which lands 4.75 to the side of another at the same depth, out of one hand's reach.
+TEST(Autopilot, CollectsTheUnicornsDonuts) {
+    LevelLayout layout = Track({Item(ItemType::Unicorn, 0.0f, 40.0f), Item(ItemType::Obstacle, 3.0f, 150.0f)});
+    LaunchSettings launch;
+    launch.diskStore = false;
+    launch.dataDir = std::filesystem::temp_directory_path();
+    launch.logFile = launch.dataDir / "frimblo-unicorn-test.log";
+    launch.start = ScenarioStart::Game;
+    launch.levels = std::vector<LevelLayout>(3, layout);
+    GameSession session(launch);
+    platform::Runtime& runtime = session.runtime();
+    ASSERT_TRUE(runtime.RunUntil(GameWatch::IsMenu, 5.0));
+    ASSERT_TRUE(platform::Operations::CallAnywhere("SnakeController.StartMovement"));
+    Autopilot pilot;
+    runtime.RunUntil(
+        [&] {
+            if (platform::DragTranslate* finger = GameWatch::Finger())
+                finger->SteerTo(pilot.NextFingerX(runtime.clock().frameDelta));
+            return GameWatch::Hand()->transform().Position().z > 140.0f;
+        },
+        20.0);
+    int unicornDonuts = 0;
+    for (const platform::ObjectRef& piece : GameWatch::Chain()->BodyParts)
+        unicornDonuts += piece && piece->Name().find("Unicorn") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(unicornDonuts, 3);
 }
 
 } // namespace
