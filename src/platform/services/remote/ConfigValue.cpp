@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -20,6 +22,18 @@ template <class Number> bool ParseWhole(const std::string& text, Number& number)
     auto [last, error] = std::from_chars(text.data(), end, number);
     return error == std::errc() && last == end;
 }
+
+#if !defined(__cpp_lib_to_chars)
+// A standard library without floating-point from_chars (the web build's): strtod, held to from_chars' grammar.
+bool ParseWhole(const std::string& text, double& number) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+') return false;
+    if (text.find_first_of("xX") != std::string::npos) return false;
+    char* last = nullptr;
+    errno = 0;
+    number = std::strtod(text.c_str(), &last);
+    return errno != ERANGE && last == text.c_str() + text.size();
+}
+#endif
 
 std::int64_t Truncate(double value) {
     if (!std::isfinite(value)) return 0;

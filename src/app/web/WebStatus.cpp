@@ -1,0 +1,87 @@
+#include "app/web/WebStatus.h"
+
+#include "app/GameWatch.h"
+#include "data/StoredKeys.h"
+#include "platform/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "run/GameManager.h"
+#include "run/PlayerMovement.h"
+#include "run/SnakeController.h"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPublishEveryFrames = 10;
+
+// clang-format off
+EM_JS(void, PublishStatus, (const char* json), {
+    window.frimbloStatus = JSON.parse(UTF8ToString(json));
+});
+EM_JS(void, ShowStopped, (const char* message), {
+    const note = document.getElementById("stopped");
+    if (note) { note.textContent = UTF8ToString(message); note.hidden = false; }
+});
+// clang-format on
+
+std::string StateName() {
+    if (GameWatch::IsWinScreen()) return "won";
+    if (GameWatch::IsFailed()) return "failed";
+    if (GameWatch::IsRunning()) return "running";
+    if (GameWatch::IsMenu()) return "menu";
+    return "loading";
+}
+
+nlohmann::json Describe(const std::string& state, const WebCounters& counters) {
+    nlohmann::json status = {{"state", state},
+                             {"frames", counters.frames},
+                             {"fps", std::round(counters.framesPerSecond * 10.0) / 10.0},
+                             {"pointerDowns", counters.pointerDowns},
+                             {"coins", Keys::Coins.Get()},
+                             {"level", nullptr},
+                             {"hand", nullptr},
+                             {"pieces", 0},
+                             {"chainZ", nullptr},
+                             {"background", nullptr}};
+    if (const GameManager* manager = GameWatch::Manager()) {
+        status["level"] = manager->m_currentLevel;
+        if (const platform::Camera* camera = manager->mainCam.Get()) {
+            const platform::Vec4 c = camera->backgroundColor;
+            status["background"] = {c.x, c.y, c.z};
+        }
+    }
+    if (const PlayerMovement* hand = GameWatch::Hand()) {
+        const platform::Vec3 at = hand->transform().Position();
+        status["hand"] = {at.x, at.y, at.z};
+    }
+    if (const SnakeController* chain = GameWatch::Chain(); chain && !chain->BodyParts.empty()) {
+        status["pieces"] = chain->BodyParts.size();
+        if (const platform::GameObject* first = chain->BodyParts.front().Get())
+            status["chainZ"] = first->transform().Position().z;
+    }
+    return status;
+}
+
+} // namespace
+
+void WebStatus::Update(const WebCounters& counters) {
+    const std::string state = StateName();
+    const bool changed = state != state_;
+    if (!changed && ++framesSincePublished_ < kPublishEveryFrames) return;
+    framesSincePublished_ = 0;
+    const std::string json = Describe(state, counters).dump();
+    PublishStatus(json.c_str());
+    if (changed) std::printf("frimblo: status %s\n", json.c_str());
+    state_ = state;
+}
+
+void WebStatus::Stopped(const std::string& state, const std::string& reason) {
+    const std::string json = nlohmann::json{{"state", state}, {"error", reason}}.dump();
+    PublishStatus(json.c_str());
+    std::printf("frimblo: status %s\n", json.c_str());
+    ShowStopped(reason.c_str());
+}
