@@ -9,9 +9,8 @@
 class KeyFeed {
 public:
     void Feed(platform::Key key, bool down, platform::Input& input);
-
-private:
     bool BackHeld() const;
 
+private:
     std::array<bool, static_cast<int>(platform::Key::Count)> held_{};
 };

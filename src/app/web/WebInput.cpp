@@ -61,7 +61,7 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* user) {
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* user) {
     const std::optional<Key> key = KeyOf(event->code);
     if (!key) return EM_FALSE;
-    if (!event->repeat) static_cast<WebInput*>(user)->Key(*key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
+    if (!event->repeat) static_cast<WebInput*>(user)->KeyChanged(*key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
     return EM_TRUE; // Backspace does not step back in the history
 }
 
@@ -96,9 +96,16 @@ void WebInput::BeginFrame() {
         backHeld_ = false;
     }
     if (TakeBackPresses() > 0) {
+        ++backPresses_;
         input_.FeedKeyDown(Key::Back);
         backHeld_ = true;
     }
+}
+
+void WebInput::KeyChanged(Key key, bool down) {
+    const bool backWasHeld = keys_.BackHeld();
+    keys_.Feed(key, down, input_);
+    if (!backWasHeld && keys_.BackHeld()) ++backPresses_;
 }
 
 void WebInput::Touch(int eventType, long identifier, double x, double y, double now) {

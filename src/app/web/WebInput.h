@@ -33,9 +33,10 @@ public:
     // From the page's event callbacks.
     void Touch(int eventType, long identifier, double x, double y, double now);
     void Mouse(int eventType, int button, double x, double y, double now);
-    void Key(platform::Key key, bool down) { keys_.Feed(key, down, input_); }
+    void KeyChanged(platform::Key key, bool down);
 
     long PointerDowns() const { return pointerDowns_; }
+    long BackPresses() const { return backPresses_; }
 
 private:
     platform::Input& input_;
@@ -46,4 +47,5 @@ private:
     bool mouseDown_ = false;
     bool backHeld_ = false;
     long pointerDowns_ = 0;
+    long backPresses_ = 0;
 };

@@ -37,17 +37,21 @@ private:
 
 class FrameRateMeter {
 public:
-    void Add(double nowMs) {
+    // A frame that started at `startMs` has just ended at `nowMs`.
+    void Add(double startMs, double nowMs) {
         ++rate_.frames;
         ++framesInWindow_;
-        if (windowStart_ < 0) windowStart_ = nowMs;
+        busyMs_ += nowMs - startMs;
+        if (windowStart_ < 0) windowStart_ = startMs;
         if (nowMs - windowStart_ < 1000.0) return;
         rate_.framesPerSecond = framesInWindow_ * 1000.0 / (nowMs - windowStart_);
-        framesInWindow_ = 0;
+        rate_.frameMs = busyMs_ / framesInWindow_;
+        Restart();
         windowStart_ = nowMs;
     }
     void Restart() {
         framesInWindow_ = 0;
+        busyMs_ = 0.0;
         windowStart_ = -1.0;
     }
     const WebCounters& Rate() const { return rate_; }
@@ -55,6 +59,7 @@ public:
 private:
     WebCounters rate_;
     int framesInWindow_ = 0;
+    double busyMs_ = 0.0;
     double windowStart_ = -1.0;
 };
 
@@ -64,6 +69,7 @@ struct WebGame {
     CanvasGeometry geometry;
     FrameRateMeter meter;
     WebStatus status;
+    long returns = 0;
 
     ~WebGame() {
         input.reset();
@@ -74,6 +80,8 @@ struct WebGame {
 WebGame* game = nullptr;
 
 void MakeGlContext() {
+    // Multisampling costs more than it shows on a dense screen, where edges are small already.
+    const bool antialias = emscripten_get_device_pixel_ratio() < 2.0;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -81,7 +89,7 @@ void MakeGlContext() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = antialias ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) throw std::runtime_error("this browser cannot draw the game: it has no WebGL2");
     emscripten_webgl_make_context_current(context);
@@ -111,15 +119,18 @@ void Stop(const std::string& state, const std::string& reason) {
 }
 
 void Frame() {
+    const double start = emscripten_get_now();
     try {
         FitCanvas(*game);
         game->input->BeginFrame();
         Runtime& runtime = game->session->runtime();
         runtime.Frame();
         if (WebAudioOutput* audio = WebAudioOutput::Current()) audio->TopUp();
-        game->meter.Add(emscripten_get_now());
+        game->meter.Add(start, emscripten_get_now());
         WebCounters counters = game->meter.Rate();
         counters.pointerDowns = game->input->PointerDowns();
+        counters.backPresses = game->input->BackPresses();
+        counters.returns = game->returns;
         game->status.Update(counters);
         if (runtime.QuitRequested()) Stop("quit", "The game has ended: reload the page to play again.");
     } catch (const std::exception& e) {
@@ -138,6 +149,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     }
     if (audio) audio->Suspend(false);
     game->meter.Restart();
+    ++game->returns;
     Application::RaiseReturnFromBackground();
     emscripten_resume_main_loop();
     return EM_FALSE;

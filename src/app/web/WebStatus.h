@@ -7,8 +7,11 @@
 
 struct WebCounters {
     double framesPerSecond = 0.0; // over the last second
+    double frameMs = 0.0;         // mean time the game took for a frame (simulation and drawing), same second
     long frames = 0;
     long pointerDowns = 0; // presses of the finger or the mouse the game was given
+    long backPresses = 0;  // presses of Back: Escape, Backspace or the back gesture
+    long returns = 0;      // times the page came back after it was hidden
 };
 
 class WebStatus {
