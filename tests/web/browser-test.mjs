@@ -204,6 +204,10 @@ async function tapCounts(page, end) {
     const after = await waitForState(page, ["menu"], 10);
     check("a tap is one press", after.pointerDowns - before.pointerDowns === 1,
           `${after.pointerDowns - before.pointerDowns} presses`);
+    // Headless Chromium lets a page play sound before any touch, so only the output itself is checked here.
+    check("the sound plays through Web Audio", after.audio === "running", `audio ${after.audio}`);
+    const view = await page.evaluate(() => ({ scrollY: window.scrollY, scale: window.visualViewport?.scale ?? 1 }));
+    check("drags and taps neither scroll nor zoom the page", view.scrollY === 0 && view.scale === 1, JSON.stringify(view));
     if (end.state === "won")
         check("the tap on \"No thanks\" takes the coins", after.coins > before.coins,
               `${before.coins} -> ${after.coins} coins, now ${after.state}`);

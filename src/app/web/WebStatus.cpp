@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +22,15 @@ constexpr int kPublishEveryFrames = 10;
 // clang-format off
 EM_JS(void, PublishStatus, (const char* json), {
     window.frimbloStatus = JSON.parse(UTF8ToString(json));
+});
+// "running" once the browser lets the sound play, "suspended" before the first touch, "none" without sound.
+EM_JS(char*, AudioState, (), {
+    const audio = typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    const state = audio ? audio.state : "none";
+    const size = lengthBytesUTF8(state) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(state, copy, size);
+    return copy;
 });
 EM_JS(void, ShowStopped, (const char* message), {
     const note = document.getElementById("stopped");
@@ -66,6 +76,9 @@ nlohmann::json Describe(const std::string& state, const WebCounters& counters) {
         if (const platform::GameObject* first = chain->BodyParts.front().Get())
             status["chainZ"] = first->transform().Position().z;
     }
+    char* audio = AudioState();
+    status["audio"] = audio;
+    std::free(audio);
     return status;
 }
 
