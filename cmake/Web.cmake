@@ -24,10 +24,10 @@ endforeach()
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
     src/platform/*.cpp src/data/*.cpp src/run/*.cpp src/meta/*.cpp src/services/*.cpp src/camera/*.cpp
     src/content/*.cpp src/render/*.cpp src/app/*.cpp)
-# Native only: SQLite, the HTTP client, worker threads, EGL, SDL and the command line. The web front end brings
-# its own store, a remote-settings source without HTTP, and a worker queue that runs work in place.
+# Native only: SQLite, the HTTP client, EGL, SDL and the command line. The web front end brings its own store and
+# a remote-settings source without HTTP; worker queues run their work in place on a page, which has no threads.
 list(FILTER WEB_SOURCES EXCLUDE REGEX
-    "/src/platform/(SqliteStore|services/remote/HttpConfigBackend|services/remote/WorkerQueue)\\.cpp$")
+    "/src/platform/(SqliteStore|services/remote/HttpConfigBackend)\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/render/OffscreenContext\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/app/(Desktop[A-Za-z]*|main)\\.cpp$")
 

@@ -14,18 +14,6 @@ using Json = nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 
-const char* TypeName(StoredType type) {
-    switch (type) {
-    case StoredType::Int:
-        return "int";
-    case StoredType::Float:
-        return "float";
-    case StoredType::Text:
-        return "text";
-    }
-    return "text";
-}
-
 // One stored value back from its JSON; throws std::invalid_argument naming what is wrong.
 KeyValueStore::Entry ReadEntry(const std::string& key, const Json& stored) {
     if (!stored.is_object() || !stored.contains("type") || !stored.contains("value"))
@@ -84,7 +72,7 @@ std::string JsonTextStore::Serialize() const {
         if (entry.type == StoredType::Int) value = entry.intValue;
         if (entry.type == StoredType::Float) value = entry.floatValue;
         if (entry.type == StoredType::Text) value = entry.textValue;
-        entries[entry.key] = {{"type", TypeName(entry.type)}, {"value", value}};
+        entries[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
     });
     return Json{{"version", kFormatVersion}, {"entries", entries}}.dump();
 }
