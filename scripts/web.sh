@@ -31,6 +31,13 @@ if [ ! -f build-web/build.ninja ]; then
 fi
 cmake --build build-web
 
+# What a phone downloads, as served compressed.
+total=0
+for file in index.wasm index.js index.data; do
+    total=$((total + $(gzip -9 -c "build-web/$file" | wc -c)))
+done
+echo "web build: build-web/index.html; index.wasm + index.js + index.data are $((total / 1024)) KiB gzipped"
+
 if $serve; then
     echo "Serving the game on http://$host:$port/ (Ctrl-C stops)"
     exec python3 -m http.server "$port" --bind "$host" --directory build-web

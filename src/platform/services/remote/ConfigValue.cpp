@@ -1,11 +1,11 @@
 #include "platform/services/remote/ConfigValue.h"
 
+#include "platform/CharConv.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -15,25 +15,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
-
-// Whole text only: "12abc" is not a number.
-template <class Number> bool ParseWhole(const std::string& text, Number& number) {
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && last == end;
-}
-
-#if !defined(__cpp_lib_to_chars)
-// A standard library without floating-point from_chars (the web build's): strtod, held to from_chars' grammar.
-bool ParseWhole(const std::string& text, double& number) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+') return false;
-    if (text.find_first_of("xX") != std::string::npos) return false;
-    char* last = nullptr;
-    errno = 0;
-    number = std::strtod(text.c_str(), &last);
-    return errno != ERANGE && last == text.c_str() + text.size();
-}
-#endif
 
 std::int64_t Truncate(double value) {
     if (!std::isfinite(value)) return 0;
@@ -53,11 +34,11 @@ std::int64_t ConfigValue::LongValue() const {
     if (!value_.is_string()) return 0;
     const std::string& text = value_.get_ref<const std::string&>();
     std::int64_t whole = 0;
-    if (ParseWhole(text, whole)) return whole;
+    if (ParseWholeNumber(text, whole)) return whole;
     std::uint64_t unsignedWhole = 0;
-    if (ParseWhole(text, unsignedWhole)) return static_cast<std::int64_t>(unsignedWhole);
+    if (ParseWholeNumber(text, unsignedWhole)) return static_cast<std::int64_t>(unsignedWhole);
     double real = 0;
-    return ParseWhole(text, real) ? Truncate(real) : 0;
+    return ParseWholeNumber(text, real) ? Truncate(real) : 0;
 }
 
 double ConfigValue::DoubleValue() const {
@@ -65,7 +46,7 @@ double ConfigValue::DoubleValue() const {
     if (value_.is_boolean()) return value_.get<bool>() ? 1.0 : 0.0;
     if (!value_.is_string()) return 0.0;
     double real = 0;
-    return ParseWhole(value_.get_ref<const std::string&>(), real) ? real : 0.0;
+    return ParseWholeNumber(value_.get_ref<const std::string&>(), real) ? real : 0.0;
 }
 
 bool ConfigValue::BooleanValue() const {
