@@ -29,7 +29,7 @@ export NODE_PATH=/usr/share/nodejs
 if [ ! -f build-web/build.ninja ]; then
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build-web
+cmake --build build-web --parallel 4
 
 # What a phone downloads, as served compressed.
 total=0

@@ -16,11 +16,19 @@ constexpr double kMouseCopyMs = 1000.0; // a browser sends a tap's mouse copies 
 // clang-format off
 EM_JS(void, ListenForBackGesture, (), {
     // One history entry of our own: the back gesture steps off it, and the game answers instead of leaving.
+    // Browsers skip entries a page adds without a gesture, so the entry is laid on the player's next touch or key.
     Module.frimbloBackPresses = 0;
-    history.pushState({frimblo: true}, "");
+    let armed = false;
+    const arm = () => {
+        if (armed) return;
+        history.pushState({frimblo : true}, "");
+        armed = true;
+    };
+    ["touchend", "pointerup", "keydown"].forEach(name => document.addEventListener(name, arm));
     window.addEventListener("popstate", () => {
+        if (!armed) return;
+        armed = false;
         Module.frimbloBackPresses++;
-        history.pushState({frimblo: true}, "");
     });
 });
 EM_JS(int, TakeBackPresses, (), {
