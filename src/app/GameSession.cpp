@@ -4,6 +4,7 @@
 #include "data/GameConstants.h"
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
+#include "platform/Resources.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebStorage.h"
 #else
@@ -11,7 +12,10 @@
 #endif
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/remote/RemoteConfigClient.h"
 #include "run/LevelGenerator.h"
+
+#include <cstdlib>
 
 using namespace platform;
 
@@ -45,7 +49,27 @@ void ConfigureAds(const Json& ads) {
     }
 }
 
+// A source the client cannot fetch from stops the launch with its reason, before anything has run.
+void UseRemoteSource(Runtime& runtime, const std::string& source) {
+    if (source.empty()) return;
+    try {
+        runtime.FindSystem<RemoteConfigClient>()->UseSource(source);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(fmt::format("remote settings source \"{}\": {}", source, e.what()));
+    }
+}
+
 } // namespace
+
+std::filesystem::path SampleRemoteSettings() {
+    return Resources::Root() / "remote" / "RemoteSettings.json";
+}
+
+std::string ChooseRemoteSource(const std::optional<std::string>& option) {
+    if (option) return *option;
+    if (const char* variable = std::getenv(kRemoteSourceVariable); variable && *variable) return variable;
+    return SampleRemoteSettings().string();
+}
 
 GameSession::GameSession(const LaunchSettings& settings) {
     const std::filesystem::path dataDir = settings.dataDir.empty() ? Runtime::DefaultDataDir() : settings.dataDir;
@@ -60,6 +84,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
     if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
     if (settings.frontEnd) settings.frontEnd(*runtime_);
+    UseRemoteSource(*runtime_, settings.remoteSource);
 
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);

@@ -162,6 +162,7 @@ void Start() {
     LaunchSettings launch;
     launch.dataDir = kDataDir;
     launch.realFrameTime = true;
+    launch.remoteSource = ChooseRemoteSource(std::nullopt); // the sample settings shipped with the page
     launch.frontEnd = [](Runtime& runtime) {
         runtime.AddSystem<WebView>();
         InstallWebAudio();
