@@ -145,8 +145,11 @@ async function playthrough(page, cdp) {
         const c = document.getElementById("canvas");
         return { width: c.width, height: c.height, css: c.getBoundingClientRect().width, scrollY: window.scrollY };
     });
-    check("the canvas draws at the device's pixel ratio", canvas.width === Math.round(canvas.css * phone.deviceScaleFactor),
-          `${canvas.width}x${canvas.height} for ${canvas.css} CSS px`);
+    const fresh = await freshStatus(page);
+    check("the game draws the whole canvas, at the device's pixel ratio",
+          canvas.width === Math.round(canvas.css * phone.deviceScaleFactor) &&
+              fresh.screen[0] === canvas.width && fresh.screen[1] === canvas.height,
+          `canvas ${canvas.width}x${canvas.height} for ${canvas.css} CSS px, game screen ${fresh.screen.join("x")}`);
     const menuShot = await page.screenshot({ path: join(outputDir, "menu.png") });
     const menuLook = await look(page, menuShot, menu.background);
     check("the menu screenshot shows the game", menuLook.colours > 20 && menuLook.off <= 24, JSON.stringify(menuLook));

@@ -106,9 +106,9 @@ void FitCanvas(WebGame& g) {
     const bool resized = fitted.pixelWidth != g.geometry.pixelWidth || fitted.pixelHeight != g.geometry.pixelHeight;
     g.geometry = fitted;
     if (g.input) g.input->SetGeometry(fitted);
-    if (!resized) return;
-    emscripten_set_canvas_element_size(kCanvas, fitted.pixelWidth, fitted.pixelHeight);
+    // Every frame: a new Runtime starts the screen's size over.
     Screen::SetSize(fitted.pixelWidth, fitted.pixelHeight);
+    if (resized) emscripten_set_canvas_element_size(kCanvas, fitted.pixelWidth, fitted.pixelHeight);
 }
 
 void Stop(const std::string& state, const std::string& reason) {
@@ -164,6 +164,7 @@ void Start() {
     launch.realFrameTime = true;
     launch.remoteSource = ChooseRemoteSource(std::nullopt); // the sample settings shipped with the page
     launch.frontEnd = [](Runtime& runtime) {
+        FitCanvas(*game);
         runtime.AddSystem<WebView>();
         InstallWebAudio();
         game->input = std::make_unique<WebInput>(Input::Get());

@@ -3,6 +3,7 @@
 #include "app/GameWatch.h"
 #include "data/StoredKeys.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/graphics/Camera.h"
 #include "run/GameManager.h"
 #include "run/PlayerMovement.h"
@@ -59,7 +60,8 @@ nlohmann::json Describe(const std::string& state, const WebCounters& counters) {
                              {"hand", nullptr},
                              {"pieces", 0},
                              {"chainZ", nullptr},
-                             {"background", nullptr}};
+                             {"background", nullptr},
+                             {"screen", {platform::Screen::Width(), platform::Screen::Height()}}};
     if (const GameManager* manager = GameWatch::Manager()) {
         status["level"] = manager->m_currentLevel;
         if (const platform::Camera* camera = manager->mainCam.Get()) {
