@@ -199,14 +199,17 @@ async function playthrough(page, cdp) {
     await reloadKeepsCoins(page);
 }
 
-// One tap presses once, though the browser also reports it as a mouse click: on the win screen, "No thanks"
-// (where this viewport shows it) takes the level's coins and goes on to the menu.
+// One tap presses once, though the browser also reports it as a mouse click: on the win screen "No thanks" takes
+// the level's coins and goes on to the menu; on the fail screen "Restart" does (found where the page says the
+// game lays it out).
 async function tapCounts(page, end) {
     const before = await freshStatus(page);
-    await page.touchscreen.tap(phone.width / 2, phone.height * 0.752);
+    const button = ["No thanks", "Restart"].map(label => before.buttons.find(b => b.label === label)).find(b => b);
+    if (!check("the end screen offers a button to go on", button !== undefined, JSON.stringify(before.buttons))) return;
+    await page.touchscreen.tap(button.x / phone.deviceScaleFactor, button.y / phone.deviceScaleFactor);
     const after = await waitForState(page, ["menu"], 10);
-    check("a tap is one press", after.pointerDowns - before.pointerDowns === 1,
-          `${after.pointerDowns - before.pointerDowns} presses`);
+    check(`a tap is one press, on "${button.label}"`, after.pointerDowns - before.pointerDowns === 1,
+          `${after.pointerDowns - before.pointerDowns} presses, now ${after.state}`);
     // Headless Chromium lets a page play sound before any touch, so only the output itself is checked here.
     check("the sound plays through Web Audio", after.audio === "running", `audio ${after.audio}`);
     const view = await page.evaluate(() => ({ scrollY: window.scrollY, scale: window.visualViewport?.scale ?? 1 }));

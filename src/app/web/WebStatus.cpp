@@ -4,7 +4,12 @@
 #include "data/StoredKeys.h"
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
+#include "platform/World.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "run/GameManager.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
@@ -38,6 +43,26 @@ EM_JS(void, ShowStopped, (const char* message), {
     if (note) { note.textContent = UTF8ToString(message); note.hidden = false; }
 });
 // clang-format on
+
+// The buttons a tap would press now: label and centre in canvas pixels from the top left, so that a test can tap
+// them wherever the layout puts them.
+nlohmann::json Buttons() {
+    nlohmann::json buttons = nlohmann::json::array();
+    platform::UiSystem* ui = platform::UiSystem::Find();
+    if (!ui || !platform::World::current) return buttons;
+    for (platform::Button* button : platform::World::current->FindObjectsOfType<platform::Button>()) {
+        if (!button->CanClick()) continue;
+        auto* rect = button->gameObject().GetComponent<platform::RectTransform>();
+        const std::optional<platform::Rect> onScreen = rect ? ui->ScreenRect(*rect) : std::nullopt;
+        if (!onScreen) continue;
+        const auto* label = button->gameObject().GetComponentInChildren<platform::Text>();
+        const platform::Vec2 centre = onScreen->Center();
+        buttons.push_back({{"label", label ? label->text : button->gameObject().Name()},
+                           {"x", std::round(centre.x)},
+                           {"y", std::round(static_cast<float>(platform::Screen::Height()) - centre.y)}});
+    }
+    return buttons;
+}
 
 std::string StateName() {
     if (GameWatch::IsWinScreen()) return "won";
@@ -78,6 +103,7 @@ nlohmann::json Describe(const std::string& state, const WebCounters& counters) {
         if (const platform::GameObject* first = chain->BodyParts.front().Get())
             status["chainZ"] = first->transform().Position().z;
     }
+    status["buttons"] = Buttons();
     char* audio = AudioState();
     status["audio"] = audio;
     std::free(audio);
