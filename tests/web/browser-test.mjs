@@ -24,10 +24,10 @@ const types = {
 // The build folder on 127.0.0.1 only, on a port the system picks.
 function serve(root) {
     const server = createServer((request, response) => {
-        const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-        const file = normalize(join(root, path === "/" ? "index.html" : path));
-        if (!file.startsWith(root + sep)) return response.writeHead(403).end();
         try {
+            const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+            const file = normalize(join(root, path === "/" ? "index.html" : path));
+            if (!file.startsWith(root + sep)) return response.writeHead(403).end();
             const body = readFileSync(file);
             response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
             response.end(body);
@@ -124,12 +124,17 @@ async function run() {
         hasTouch: true, isMobile: true,
     });
     const console_ = [];
+    const pageErrors = [];
     try {
         const page = context.pages()[0] ?? await context.newPage();
         page.on("console", message => console_.push(message.text()));
-        page.on("pageerror", error => console_.push(`page error: ${error.message}`));
+        page.on("pageerror", error => {
+            pageErrors.push(error.message);
+            console_.push(`page error: ${error.message}`);
+        });
         await page.goto(url);
         await playthrough(page, await context.newCDPSession(page));
+        check("the page threw no script error", pageErrors.length === 0, pageErrors.join("; "));
     } finally {
         writeFileSync(join(outputDir, "console.txt"), console_.join("\n") + "\n");
         await context.close();
@@ -259,6 +264,14 @@ async function hiddenPagePauses(page) {
           stillAt === hiddenAt && after.frames > stillAt && after.returns === before.returns + 1,
           `frames ${hiddenAt} -> ${stillAt} hidden, ${after.frames} shown; returns ${before.returns} -> ${after.returns}`);
 }
+
+// Whatever hangs, the test ends and says so.
+const limitSeconds = 240;
+setTimeout(() => {
+    check("the browser test ran to its end", false, `still running after ${limitSeconds} s`);
+    console.log(`browser: ${results.filter(ok => ok).length} passed, ${results.filter(ok => !ok).length} failed`);
+    process.exit(1);
+}, limitSeconds * 1000).unref();
 
 try {
     await run();
