@@ -12,6 +12,7 @@
 #endif
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/consent/SimulatedConsent.h"
 #include "platform/services/remote/RemoteConfigClient.h"
 #include "run/LevelGenerator.h"
 
@@ -59,6 +60,44 @@ void UseRemoteSource(Runtime& runtime, const std::string& source) {
     }
 }
 
+// A fixed start of the remote server's clock, so the fetch times in logs and reports repeat run to run.
+constexpr std::chrono::seconds kHeadlessWallClock{1767225600}; // 2026-01-01 00:00:00 UTC
+
+void ConfigureRemote(const LaunchSettings& settings) {
+    RemoteConfigClient& client = RemoteConfigControl();
+    if (!settings.realFrameTime) client.SetWallClock(ConfigTime(kHeadlessWallClock));
+    if (!settings.remote) return;
+    const RemoteOptions& remote = *settings.remote;
+    // The scenario's document is the server, reached through the same backend interface as a file or HTTP.
+    if (remote.document.is_object()) client.UseDocument(remote.document);
+    if (remote.latency) client.latency = *remote.latency;
+    if (remote.throttleLimit) client.throttleLimit = *remote.throttleLimit;
+    if (remote.throttleWindowSeconds) client.throttleWindowSeconds = *remote.throttleWindowSeconds;
+    client.failEveryFetch = remote.failEveryFetch;
+    for (FetchFailure failure : remote.failNextFetches)
+        client.ScriptNextFetch(failure);
+}
+
+void ConfigureServices(const std::optional<ServicesOptions>& services) {
+    if (!services) return;
+    AnalyticsService& analytics = Analytics();
+    analytics.dependencyStatus = services->status;
+    analytics.dependencyDelaySeconds = services->delaySeconds;
+}
+
+void ConfigureConsent(const std::optional<ConsentOptions>& consent) {
+    if (!consent) return;
+    SimulatedConsent& service = SimulatedConsentService();
+    if (consent->region) service.region = *consent->region;
+    if (consent->answer) service.formChoice = *consent->answer;
+    if (consent->latency) service.latency = *consent->latency;
+    if (!consent->failAt) return;
+    const ConsentError error{ConsentErrorCode::Internal, "The consent service failed (scripted)"};
+    if (*consent->failAt == "update") service.ScriptNextUpdateError(error);
+    if (*consent->failAt == "formLoad") service.ScriptNextFormLoadError(error);
+    if (*consent->failAt == "dismissal") service.ScriptNextDismissalError(error);
+}
+
 } // namespace
 
 std::filesystem::path SampleRemoteSettings() {
@@ -89,6 +128,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    ConfigureRemote(settings);
+    ConfigureServices(settings.services);
+    ConfigureConsent(settings.consent);
     if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
@@ -104,10 +146,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
         runtime_->scenes().LoadScene(kStartScene);
     }
     // One frame builds the scene, the next starts its objects.
+    // The services' dependency check waits for its worker's answer, so that answer reaches the game on the same
+    // frame every run and reports repeat exactly.
     runtime_->RunFrames(kLaunchFrames);
-    // The services' dependency check answers on a worker thread; headless runs wait for it here, so its answer
-    // reaches the game on the same frame every run and reports repeat exactly.
-    if (!settings.realFrameTime) AnalyticsControl().WaitForWorker();
 }
 
 GameSession::~GameSession() {

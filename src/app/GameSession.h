@@ -24,6 +24,9 @@ struct LaunchSettings {
     platform::Json ads;                                  // simulated ad network settings, or null
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
+    std::optional<RemoteOptions> remote;     // the simulated remote configuration server
+    std::optional<ServicesOptions> services; // the services' dependency check
+    std::optional<ConsentOptions> consent;   // the consent service's device and answer
     ScenarioStart start = ScenarioStart::Boot;
     std::optional<int> generatedLevel; // the first level plays the track laid out from this record of the level file
     bool realFrameTime = false;        // frames measure the wall clock (a window's loop) instead of 1/60 s each

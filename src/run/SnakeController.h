@@ -64,6 +64,9 @@ public:
     platform::TemplateRef multiplyPref; // a multiplier box: a mesh with a text label on its child 0
     std::vector<std::shared_ptr<platform::Material>> blockColors;
     std::vector<platform::ObjectRef> DonutTargets;
+    // What the finish has fed so far, pieces and the cash their multipliers brought; what reports show.
+    int fedPieces = 0;
+    int fedReward = 0;
 
     // Appearance: shapes and hands.
     std::vector<std::shared_ptr<platform::Material>> donutMaterial; // 0 plain, 1 fried

@@ -87,6 +87,8 @@ bool SnakeController::FeedPiece(std::size_t index, int& multiplier, const Vec3& 
     const int price = SnakeBody::Of(*piece).m_price;
     ItemPricePopup(price);
     m_cash += price * multiplier;
+    ++fedPieces;
+    fedReward += price * multiplier;
     UpdateScore(m_cash);
     multiplier += 1;
     SoundManager::PlayClip(GameManager::inst->s_pass);
