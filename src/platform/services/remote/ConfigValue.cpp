@@ -67,7 +67,7 @@ bool ConfigValue::HoldsWholeNumber() const {
     const std::string& text = value_.get_ref<const std::string&>();
     std::int64_t whole = 0;
     std::uint64_t unsignedWhole = 0;
-    return ParseWhole(text, whole) || ParseWhole(text, unsignedWhole);
+    return ParseWholeNumber(text, whole) || ParseWholeNumber(text, unsignedWhole);
 }
 
 bool ConfigValue::HoldsFlag() const {
