@@ -233,6 +233,20 @@ async function reloadKeepsCoins(page) {
     await page.screenshot({ path: join(outputDir, "reloaded.png") });
     await backStaysInTheGame(page);
     await hiddenPagePauses(page);
+    await lostGraphicsSaySo(page);
+}
+
+// When the browser takes the GPU away the game stops and says how to go on, instead of drawing nothing.
+async function lostGraphicsSaySo(page) {
+    await page.evaluate(() => document.getElementById("canvas").getContext("webgl2")
+        .getExtension("WEBGL_lose_context").loseContext());
+    const stopped = await waitForState(page, ["error"], 5);
+    const note = await page.evaluate(() => {
+        const element = document.getElementById("stopped");
+        return element.hidden ? "" : element.textContent;
+    });
+    check("lost graphics stop the game with a note to reload", stopped?.state === "error" && note.includes("reload"),
+          `${stopped?.state}: ${note}`);
 }
 
 // Escape and the browser's back step are the game's back key, and the back step does not leave the page.

@@ -155,6 +155,12 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// A phone may take the GPU back from a page in the background; the renderer's buffers are gone with it.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    if (game) Stop("error", "The graphics were lost: reload the page to play on (your progress is kept).");
+    return EM_TRUE;
+}
+
 void Start() {
     game = new WebGame;
     MakeGlContext();
@@ -172,6 +178,7 @@ void Start() {
     };
     game->session = std::make_unique<GameSession>(launch);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
 }
 
 } // namespace
