@@ -33,12 +33,15 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_web[@]} -gt 0 ]; then
         as_root=()
     elif command -v sudo >/dev/null 2>&1; then
         as_root=(sudo)
-    else
-        echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]} ${missing_web[*]}" >&2
+    elif [ ${#missing[@]} -gt 0 ]; then
+        echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
         exit 1
+    else
+        echo "warning: the web build's packages are missing and neither root nor sudo is available: ${missing_web[*]}" >&2
+        missing_web=()
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
+    if [ ${#missing[@]} -gt 0 ] || [ ${#missing_web[@]} -gt 0 ]; then "${as_root[@]}" apt-get update -q; fi
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing missing packages: ${missing[*]}"
         "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
@@ -51,7 +54,7 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_web[@]} -gt 0 ]; then
 fi
 
 # The browser test's one npm package, at the version the lock file pins, into tests/web/node_modules.
-web_test=tests/web
+web_test="$(dirname "$0")/../tests/web"
 installed_lock="$web_test/node_modules/.installed-from-lock.json"
 if command -v npm >/dev/null 2>&1 && ! cmp -s "$web_test/package-lock.json" "$installed_lock"; then
     echo "Installing the browser test's npm packages into $web_test/node_modules"
