@@ -133,6 +133,13 @@ int CheckBuiltInLevels(const CommandLine& command) {
 // The window plays, or draws what the scenario runs; headless it draws off screen.
 int RunWindow(const CommandLine& command, DesktopOptions options, bool diskStore) {
     options.launch = command.launch;
+    // A replay drives the frames as a scenario does: the window draws every one of them.
+    if (!command.replay.empty())
+        options.runScenario = [&command](const LaunchSettings& launch) {
+            CommandLine replayed = command;
+            replayed.launch = launch;
+            return PlayReplay(replayed);
+        };
     if (!command.scenario.empty())
         options.runScenario = [&command, diskStore](const LaunchSettings& launch) {
             CommandLine scripted = command;
@@ -226,8 +233,8 @@ int main(int argc, char** argv) {
     }
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
-        if (command.autoplay > 0 || command.checkLevels || !command.replay.empty()) {
-            std::cerr << "frimblo: --autoplay, --check-levels and --replay run headless only, without --screenshot or "
+        if (command.autoplay > 0 || command.checkLevels) {
+            std::cerr << "frimblo: --autoplay and --check-levels run headless only, without --screenshot or "
                          "--frame-stats\n";
             return kExitBadInput;
         }
