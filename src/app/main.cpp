@@ -9,6 +9,7 @@
 #include "app/LevelWatch.h"
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
+#include "app/Soak.h"
 #include "content/Scenes.h"
 #include "platform/Log.h"
 
@@ -27,6 +28,7 @@ constexpr int kExitBadInput = 2;
 struct CommandLine {
     bool headless = false;
     int autoplay = 0;
+    int soak = 0;
     bool checkLevels = false;
     int checkSeeds = 3;
     std::string checkOnly;
@@ -88,6 +90,26 @@ int RunAutoplayLevels(const CommandLine& command) {
         return kExitBadInput;
     }
     return 0;
+}
+
+int RunSoakLevels(const CommandLine& command) {
+    LaunchSettings launch = command.launch;
+    launch.start = ScenarioStart::Boot;
+    try {
+        GameSession session(launch);
+        const SoakSummary summary = RunSoak(session, command.soak, launch.seed, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        std::printf("soak: %d levels (%d won, %d failed, %d timeouts); %d presses, %d back presses, %d trips to the "
+                    "background, %d ads decided, %d times the menu was not reached; %zu error lines\n",
+                    summary.levels, summary.won, summary.failed, summary.timeouts, summary.presses, summary.backPresses,
+                    summary.backgroundTrips, summary.adsDecided, summary.unsettled, summary.errorLines);
+        return summary.errorLines == 0 && summary.levels == command.soak ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
+    }
 }
 
 int PlayReplay(const CommandLine& command) {
@@ -176,6 +198,11 @@ int main(int argc, char** argv) {
     auto* replay = app.add_option("--replay", command.replay, "Play a replay file back and print its final report")
                        ->check(CLI::ExistingFile);
     replay->excludes(autoplay)->excludes(scenario)->excludes(check);
+    auto* soak = app.add_option("--soak", command.soak,
+                                "Levels for the autopilot to play while ads fail, buttons are pressed at random, the "
+                                "back key is pressed and the app visits the background")
+                     ->check(CLI::PositiveNumber);
+    soak->excludes(autoplay)->excludes(scenario)->excludes(check)->excludes(replay);
     app.add_flag("--watch", command.watch,
                  "In the window: load the game scene again whenever a level layout file changes");
     app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
@@ -233,7 +260,7 @@ int main(int argc, char** argv) {
     }
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
-        if (command.autoplay > 0 || command.checkLevels) {
+        if (command.autoplay > 0 || command.checkLevels || command.soak > 0) {
             std::cerr << "frimblo: --autoplay and --check-levels run headless only, without --screenshot or "
                          "--frame-stats\n";
             return kExitBadInput;
@@ -244,6 +271,7 @@ int main(int argc, char** argv) {
     }
     if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
     if (command.autoplay > 0) return RunAutoplayLevels(command);
+    if (command.soak > 0) return RunSoakLevels(command);
     if (command.checkLevels) return CheckBuiltInLevels(command);
     if (!command.replay.empty()) return PlayReplay(command);
     std::cerr << "frimblo: say what to run headless: --autoplay N, --check-levels or --scenario FILE\n" << app.help();
