@@ -2,6 +2,7 @@
 
 #include "content/Bindings.h"
 #include "content/BootObjects.h"
+#include "content/GameMeshes.h"
 #include "content/LoadingBar.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
@@ -38,6 +39,7 @@ void BuildRestartScene() {
 
 void InstallScenes(Runtime& runtime, const ContentOptions& options) {
     RegisterOperations();
+    RegisterGameMeshes();
     SceneManager& scenes = runtime.scenes();
     scenes.AddScene("start", BuildStartScene);
     scenes.AddScene("splash", BuildSplashScene);

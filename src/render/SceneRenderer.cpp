@@ -1,10 +1,12 @@
 #include "render/SceneRenderer.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/SkinnedMesh.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/UiSystem.h"
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
-#include "render/MeshLibrary.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
 #include "render/TrailHistory.h"
@@ -61,18 +62,30 @@ constexpr float kGroundY = 0.02f;
 constexpr float kMouthShade = 0.3f;
 constexpr float kDisabledShade = 0.55f;
 constexpr int kBoldFromSize = 32;
-constexpr float kFloorLength = 400.0f;
+constexpr int kNoMesh = -1;
 
 const FontFace& FaceFor(const Text& text) {
     return text.fontSize >= kBoldFromSize ? FontAtlas::Default().Bold() : FontAtlas::Default().Regular();
 }
 
-// A floor mesh spans its object's box when it has one.
-glm::mat4 FloorBox(const GameObject& object) {
+glm::mat4 ColliderBox(const GameObject& object) {
     const auto* box = object.GetComponent<BoxCollider>();
-    const Vec3 center = box ? box->Center() : Vec3(0.0f, -0.5f, kFloorLength * 0.5f - 20.0f);
-    const Vec3 size = box ? box->Size() : Vec3(12.0f, 1.0f, kFloorLength);
-    return glm::scale(glm::translate(glm::mat4(1.0f), center), size);
+    if (!box) return glm::mat4(1.0f);
+    return glm::scale(glm::translate(glm::mat4(1.0f), box->Center()), box->Size());
+}
+
+// An id the catalogue does not know draws nothing, with one error line for it.
+std::optional<MeshData> Catalogued(const std::string& id) {
+    std::optional<MeshData> data = MeshCatalogue::Build(id);
+    if (!data) Log::Error("no mesh named '{}': its renderer draws nothing", id);
+    return data;
+}
+
+// Particles are many and small: a coarse ball of the renderer's own.
+MeshData ParticleMesh() {
+    MeshData mesh;
+    MeshBuilder(mesh).Sphere({}, 0.5f, 2, 4);
+    return mesh;
 }
 
 bool ParentHasMesh(const GameObject& object) {
@@ -106,6 +119,7 @@ struct SceneRenderer::Impl {
     GLint uiTransform = -1, uiAtlas = -1, uiOnEdge = -1;
 
     std::unordered_map<std::string, int> meshIds;
+    int particleMesh = kNoMesh;
     std::vector<GpuMesh> meshes;
     std::vector<std::vector<Instance>> opaque, transparent;
     std::vector<Instance> uploaded;
@@ -129,6 +143,7 @@ struct SceneRenderer::Impl {
     ~Impl();
 
     int MeshIndex(const std::string& id);
+    int AddGpuMesh(const MeshData& data);
     GpuMesh Upload(const MeshData& data, GLenum usage);
     void Release(GpuMesh& mesh);
 
@@ -256,21 +271,27 @@ void SceneRenderer::Impl::Release(GpuMesh& mesh) {
     mesh = {};
 }
 
-int SceneRenderer::Impl::MeshIndex(const std::string& id) {
-    if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
-    meshes.push_back(Upload(BuildMesh(id), GL_STATIC_DRAW));
+int SceneRenderer::Impl::AddGpuMesh(const MeshData& data) {
+    meshes.push_back(Upload(data, GL_STATIC_DRAW));
     opaque.emplace_back();
     transparent.emplace_back();
-    const int index = static_cast<int>(meshes.size() - 1);
+    return static_cast<int>(meshes.size() - 1);
+}
+
+int SceneRenderer::Impl::MeshIndex(const std::string& id) {
+    if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
+    const std::optional<MeshData> data = Catalogued(id);
+    const int index = data ? AddGpuMesh(*data) : kNoMesh;
     meshIds.emplace(id, index);
     return index;
 }
 
 void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& renderer) {
     const int index = MeshIndex(renderer.mesh);
+    if (index == kNoMesh) return;
     const Transform& at = object.transform();
     glm::mat4 model = at.LocalToWorld();
-    if (renderer.mesh == "floor") model = model * FloorBox(object);
+    if (renderer.fitToCollider) model = model * ColliderBox(object);
     const MaterialRef& material = renderer.GetMaterial();
     const Vec4 color = material ? material->color : kDefaultColor;
     (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(index)].push_back({model, color});
@@ -286,7 +307,11 @@ void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& render
 
 void SceneRenderer::Impl::AddSkinned(GameObject& object, const SkinnedMesh& skin) {
     auto source = skinSources.find(skin.mesh);
-    if (source == skinSources.end()) source = skinSources.emplace(skin.mesh, BuildMesh(skin.mesh)).first;
+    if (source == skinSources.end()) {
+        std::optional<MeshData> data = Catalogued(skin.mesh);
+        source = skinSources.emplace(skin.mesh, data ? std::move(*data) : MeshData{}).first;
+    }
+    if (source->second.vertices.empty()) return;
     std::vector<float> weights;
     for (int i = 0; i < skin.BlendShapeCount(); ++i)
         weights.push_back(skin.GetBlendShapeWeight(i));
@@ -329,7 +354,8 @@ void SceneRenderer::Impl::CollectObject(GameObject& object, double now) {
 }
 
 void SceneRenderer::Impl::AddParticles(double now) {
-    const std::size_t index = static_cast<std::size_t>(MeshIndex("particle"));
+    if (particleMesh == kNoMesh) particleMesh = AddGpuMesh(ParticleMesh());
+    const auto index = static_cast<std::size_t>(particleMesh);
     for (const Burst& burst : bursts.Active())
         for (int i = 0; i < burst.count; ++i)
             if (const std::optional<Particle> p = ParticleAt(burst, i, now))

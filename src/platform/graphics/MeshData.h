@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace render {
-
-using platform::Vec2;
-using platform::Vec3;
+namespace platform {
 
 struct Vertex {
     Vec3 position{0.0f};
@@ -78,4 +75,4 @@ std::vector<Vec2> RegularOutline(int sides, float radius, float turn = 0.0f);
 // Positions after blend shapes at weights 0..100 (missing weights count as 0).
 std::vector<Vec3> BlendedPositions(const MeshData& mesh, const std::vector<float>& weights);
 
-} // namespace render
+} // namespace platform

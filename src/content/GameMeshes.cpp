@@ -1,4 +1,6 @@
-#include "render/MeshLibrary.h"
+#include "content/GameMeshes.h"
+
+#include "platform/graphics/MeshCatalogue.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -7,7 +9,7 @@
 #include <functional>
 #include <map>
 
-namespace render {
+using namespace platform;
 
 namespace {
 
@@ -130,20 +132,14 @@ std::vector<Vec2> ArchPath(float radius, float legBottom, float legTop, int arcS
     return path;
 }
 
+void Cube(MeshBuilder& b) {
+    b.Box({}, Vec3(1.0f));
+}
+
 const std::map<std::string, Shape, std::less<>>& Shapes() {
     static const std::map<std::string, Shape, std::less<>> shapes = [] {
         std::map<std::string, Shape, std::less<>> s;
         const Outlines& o = DonutOutlines();
-        // Plain primitives, each about one unit across.
-        s["cube"] = [](MeshBuilder& b) { b.Box({}, Vec3(1.0f)); };
-        s["sphere"] = [](MeshBuilder& b) { b.Sphere({}, 0.5f, 8, 12); };
-        s["cylinder"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 16); };
-        s["cone"] = [](MeshBuilder& b) { b.Cone({0.0f, -0.5f, 0.0f}, 0.5f, 1.0f, 16); };
-        s["plane"] = [](MeshBuilder& b) {
-            const auto v = [&](float x, float z) { return b.AddVertex({x, 0.0f, z}, {0.0f, 1.0f, 0.0f}); };
-            b.AddQuad(v(-0.5f, -0.5f), v(0.5f, -0.5f), v(0.5f, 0.5f), v(-0.5f, 0.5f));
-        };
-        s["capsule"] = [](MeshBuilder& b) { b.Capsule({}, 0.5f, 2.0f, 12); };
         s["arch"] = [](MeshBuilder& b) { b.Sweep(ArchPath(0.5f, -0.5f, 0.1f, 8), 0.15f, 0.3f); };
         s["blade"] = [](MeshBuilder& b) { b.Extrude(StarOutline(12, 0.5f, 0.42f), -0.03f, 0.03f, 0.25f); };
         s["knife"] = [](MeshBuilder& b) {
@@ -151,7 +147,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Box({-0.32f, 0.0f, -0.02f}, {0.44f, 0.08f, 0.14f});
         };
         // Donuts: the ring and its shaped tiles, with the glaze layers that sit on them.
-        s["torus"] = s["donut"] = [](MeshBuilder& b) { b.Torus({}, kRing, 0.28f, 16, 8, 0.8f); };
+        s["donut"] = [](MeshBuilder& b) { b.Torus({}, kRing, 0.28f, 16, 8, 0.8f); };
         s["donut_glaze"] = [](MeshBuilder& b) {
             Placed(b, glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}),
                    [](MeshBuilder& g) { g.HalfTorus({}, kRing, 0.27f, 16, 4); });
@@ -237,7 +233,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
                 for (const float z : {-0.45f, 0.45f})
                     b.Cylinder({x, -0.6f, z}, 0.09f, 0.6f, 6);
         };
-        s["gate"] = s["board"] = s["stand"] = s["end_line"] = s["cube"];
+        s["gate"] = s["board"] = s["stand"] = s["end_line"] = s["floor"] = Cube;
         s["plates"] = [](MeshBuilder& b) {
             for (int i = 0; i < 3; ++i)
                 b.Cylinder({0.0f, 0.08f * static_cast<float>(i), 0.0f}, 0.5f, 0.06f, 12);
@@ -254,36 +250,17 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Sphere({0.0f, 0.45f, 0.0f}, 0.08f, 4, 6);
         };
         s["stage"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 20); };
-        s["floor"] = s["cube"];
-        s["particle"] = [](MeshBuilder& b) { b.Sphere({}, 0.5f, 2, 4); };
         return s;
     }();
     return shapes;
 }
 
-constexpr std::string_view kCharacterPrefix = "character_";
-constexpr std::string_view kFacePrefix = "face_";
-
 } // namespace
 
-MeshData BuildMesh(std::string_view id) {
-    const auto& shapes = Shapes();
-    if (auto it = shapes.find(id); it != shapes.end()) return Make(it->second);
-    if (id.starts_with(kFacePrefix)) return Face();
-    if (id.starts_with(kCharacterPrefix))
-        return Make([&](MeshBuilder& b) { BigCharacter(b, id.substr(kCharacterPrefix.size())); });
-    return Make(shapes.at("cube"));
+void RegisterGameMeshes() {
+    for (const auto& [id, shape] : Shapes())
+        MeshCatalogue::Add(id, [shape] { return Make(shape); });
+    MeshCatalogue::AddFamily("face_", [](std::string_view) { return Face(); });
+    MeshCatalogue::AddFamily(
+        "character_", [](std::string_view name) { return Make([&](MeshBuilder& b) { BigCharacter(b, name); }); });
 }
-
-bool IsKnownMesh(std::string_view id) {
-    return Shapes().contains(id) || id.starts_with(kFacePrefix) || id.starts_with(kCharacterPrefix);
-}
-
-std::vector<std::string> KnownMeshIds() {
-    std::vector<std::string> ids;
-    for (const auto& entry : Shapes())
-        ids.push_back(entry.first);
-    return ids;
-}
-
-} // namespace render

@@ -1,10 +1,10 @@
-#include "render/MeshData.h"
+#include "platform/graphics/MeshData.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace render {
+namespace platform {
 
 namespace {
 
@@ -349,4 +349,4 @@ std::vector<Vec3> BlendedPositions(const MeshData& mesh, const std::vector<float
     return positions;
 }
 
-} // namespace render
+} // namespace platform

@@ -1,0 +1,58 @@
+#include "content/GameMeshes.h"
+#include "content/Palette.h"
+#include "content/Scenes.h"
+#include "platform/Runtime.h"
+#include "platform/World.h"
+#include "platform/graphics/MeshCatalogue.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace platform;
+
+namespace {
+
+// Components of every object of the loaded scenes, the inactive ones too.
+template <class T> std::vector<T*> EveryComponent() {
+    std::vector<T*> found;
+    for (const Handle root : World::current->Roots())
+        if (GameObject* object = World::current->Resolve(root))
+            for (T* component : object->GetComponentsInChildren<T>(true))
+                found.push_back(component);
+    return found;
+}
+
+} // namespace
+
+TEST(SceneLook, EveryMeshRendererOfEveryBuiltSceneNamesAKnownMesh) {
+    Runtime runtime;
+    InstallScenes(runtime, {});
+    for (const int scene : {kSplashScene, kGameScene, kRestartScene}) {
+        runtime.scenes().LoadScene(scene);
+        runtime.RunFrames(10);
+        std::set<std::string> unknown;
+        int renderers = 0;
+        for (const MeshRenderer* mesh : EveryComponent<MeshRenderer>()) {
+            ++renderers;
+            if (!MeshCatalogue::Knows(mesh->mesh)) unknown.insert(mesh->gameObject().Name() + ": " + mesh->mesh);
+        }
+        for (const SkinnedMesh* skin : EveryComponent<SkinnedMesh>())
+            if (!MeshCatalogue::Knows(skin->mesh)) unknown.insert(skin->gameObject().Name() + ": " + skin->mesh);
+        for (const std::string& name : unknown)
+            ADD_FAILURE() << "scene " << scene << " draws an unknown mesh at " << name;
+        if (scene == kGameScene) EXPECT_GT(renderers, 100);
+    }
+}
+
+TEST(SceneLook, PaletteColoursAreReadAsHexAndAnythingElseIsRefused) {
+    EXPECT_EQ(ParseHexColour("#FF8000"), (Vec4{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(ParseHexColour("#00000080")->w, 128.0f / 255.0f);
+    for (const char* bad : {"", "FF8000", "#FF80", "#GG8000", "#FF8000 ", "#-F8000"})
+        EXPECT_FALSE(ParseHexColour(bad)) << bad;
+    const Palette palette = Palette::Load();
+    EXPECT_TRUE(palette.Has("Floor"));
+    EXPECT_TRUE(palette.Has("Dounut_Star_Glaze"));
+}
