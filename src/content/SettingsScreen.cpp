@@ -16,22 +16,11 @@ using namespace platform;
 
 namespace {
 
-using uikit::kButtonColour;
 using uikit::kWhite;
 
 using uikit::Picture;
 
-constexpr Vec2 kButtonSize{360.0f, 120.0f};
 constexpr Vec2 kSwitchSize{160.0f, 160.0f};
-
-void Caption(GameObject& parent, std::string text, Vec2 position) {
-    RectTransform& rect = RectTransform::Create("Label", &parent.transform(), {600.0f, 80.0f});
-    rect.anchoredPosition = position;
-    auto& label = rect.gameObject().AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = 36;
-    label.color = kWhite;
-}
 
 GameObject& Clickable(Image& image, GameManager& manager, std::string operation) {
     image.raycastTarget = true;
@@ -42,10 +31,8 @@ GameObject& Clickable(Image& image, GameManager& manager, std::string operation)
 
 GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameManager& manager,
                        std::string operation, Vec2 position) {
-    GameObject& object = Clickable(Picture(parent, std::move(name), position, kButtonSize, kButtonColour, "button"),
-                                   manager, std::move(operation));
-    Caption(object, std::move(caption), {});
-    return object;
+    return uikit::PushButton(parent, std::move(name), std::move(caption), position,
+                             Operations::Bind(manager.gameObject(), std::move(operation)), {.captionName = "Label"});
 }
 
 // The icon is the button; its only children are the on and off faces, which the game switches.

@@ -4,7 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 
 namespace uikit {
@@ -13,6 +15,9 @@ namespace uikit {
 inline constexpr platform::Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr platform::Vec4 kButtonColour{1.0f, 0.6f, 0.2f, 1.0f};
 inline constexpr platform::Vec4 kPanelColour{0.0f, 0.0f, 0.0f, 0.7f};
+inline constexpr platform::Vec2 kButtonSize{360.0f, 120.0f};
+inline constexpr platform::Vec2 kLabelSize{600.0f, 80.0f};
+inline constexpr int kButtonFontSize = 36;
 
 // A rectangle under `parent`, at `position` from its anchor.
 platform::GameObject& Element(platform::GameObject& parent, std::string name, platform::Vec2 position,
@@ -20,5 +25,18 @@ platform::GameObject& Element(platform::GameObject& parent, std::string name, pl
 // An image element; clicks pass through it unless its raycast flag is turned on.
 platform::Image& Picture(platform::GameObject& parent, std::string name, platform::Vec2 position, platform::Vec2 size,
                          platform::Vec4 colour, std::string sprite = {});
+// A white text in a box of `size`.
+platform::Text& Label(platform::GameObject& parent, std::string name, std::string text, platform::Vec2 position = {},
+                      int fontSize = 40, platform::Vec2 size = kLabelSize);
+
+struct ButtonLook {
+    platform::Vec2 size = kButtonSize;
+    platform::Vec4 colour = kButtonColour;
+    std::string captionName = "Caption"; // the caption child's name, which the game may look up
+    int fontSize = kButtonFontSize;
+};
+// A clickable picture with its caption (its child 0) that calls `action`, when there is one, on a click.
+platform::GameObject& PushButton(platform::GameObject& parent, std::string name, std::string caption,
+                                 platform::Vec2 position, std::function<void()> action, const ButtonLook& look = {});
 
 } // namespace uikit

@@ -33,14 +33,7 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
     return uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite)).gameObject();
 }
 
-Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position = {}, int fontSize = 40) {
-    GameObject& object = Element(parent, std::move(name), position, {600.0f, 80.0f});
-    auto& label = object.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
-}
+using uikit::Label;
 
 class ScreenBuilder {
 public:
@@ -49,13 +42,11 @@ public:
 
     GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
                          Vec2 position, Vec2 size = {360.0f, 120.0f}) const {
-        GameObject& object = Picture(parent, std::move(name), position, size, kButtonColour, "button");
-        object.GetComponent<Image>()->raycastTarget = true;
-        auto& button = object.AddComponent<Button>();
         GameObject& target = operation.starts_with("SnakeController.") ? chain_ : manager_;
-        if (!operation.empty()) button.AddListener(Operations::Bind(target, std::move(operation)));
-        Label(object, "Caption", std::move(caption), {}, 36);
-        return object;
+        std::function<void()> action;
+        if (!operation.empty()) action = Operations::Bind(target, std::move(operation));
+        return uikit::PushButton(parent, std::move(name), std::move(caption), position, std::move(action),
+                                 {.size = size});
     }
 
     // A full-screen panel with its title as child 0.

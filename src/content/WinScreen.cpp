@@ -85,21 +85,14 @@ public:
 };
 
 Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize) {
-    auto& label = Element(parent, std::move(name), position, {600.0f, 90.0f}).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
+    return uikit::Label(parent, std::move(name), std::move(text), position, fontSize, {600.0f, 90.0f});
 }
 
 GameObject& Control(GameObject& panel, std::string name, std::string caption, std::string operation, OperationArgs args,
                     Vec2 position, Vec4 colour = kButtonColour) {
-    Image& face = Picture(panel, std::move(name), position, {420.0f, 120.0f}, colour, "button");
-    face.raycastTarget = true;
-    face.gameObject().AddComponent<Button>().AddListener(
-        Operations::Bind(panel, std::move(operation), std::move(args)));
-    Label(face.gameObject(), "Caption", std::move(caption), {}, 36);
-    return face.gameObject();
+    return uikit::PushButton(panel, std::move(name), std::move(caption), position,
+                             Operations::Bind(panel, std::move(operation), std::move(args)),
+                             {.size = {420.0f, 120.0f}, .colour = colour});
 }
 
 void Scale(GameObject& panel) {
