@@ -25,6 +25,7 @@ struct LaunchSettings {
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
     ScenarioStart start = ScenarioStart::Boot;
+    bool showFrameRate = false; // the in-game fps label
     bool realFrameTime = false; // frames measure the wall clock (a window's loop) instead of 1/60 s each
     std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load
 };

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    launch.showFrameRate = desktop.frameStats;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
     // Screenshots and frame times need drawing: headless, that is off screen.

@@ -6,6 +6,7 @@
 #include "content/BootObjects.h"
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
+#include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
 #include "content/SceneKit.h"
 #include "content/Scenes.h"
@@ -175,6 +176,7 @@ int ValidShape(int shape) {
 void BuildGameScene(const ContentOptions& options) {
     if (options.bootObjectsInGame) MakeBootObjects();
     const SceneMaterials materials = SceneMaterials::Make();
+    RegisterGameSprites(materials.palette);
     const SceneAnimations animations = SceneAnimations::Make();
     const std::vector<TemplateRef> shapes = MakeShapeTemplates(materials);
 
@@ -198,7 +200,7 @@ void BuildGameScene(const ContentOptions& options) {
     gm.startV = kStart;
     gm.donutMaterials = materials.donut;
     SetClips(gm, GameClips::Make());
-    BuildScreens(gm, chain.controller);
+    BuildScreens(gm, chain.controller, options.showFrameRate);
 
     const TrackContext context{materials, animations, shapes, ValidShape(Keys::Shape.Get())};
     GameObject& levels = GameObject::Create("Levels");
@@ -207,4 +209,5 @@ void BuildGameScene(const ContentOptions& options) {
     BuildLevels(bonus, options.bonusLevels ? *options.bonusLevels : BuiltInBonusLevels(), context);
     gm.Levels = levels;
     gm.BonusLevels = bonus;
+    ReportUnknownSprites();
 }

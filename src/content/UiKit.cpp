@@ -26,12 +26,13 @@ Text& Label(GameObject& parent, std::string name, std::string text, Vec2 positio
     label.text = std::move(text);
     label.fontSize = fontSize;
     label.color = kWhite;
+    label.outline = kTextOutline;
     return label;
 }
 
 GameObject& PushButton(GameObject& parent, std::string name, std::string caption, Vec2 position,
                        std::function<void()> action, const ButtonLook& look) {
-    Image& image = Picture(parent, std::move(name), position, look.size, look.colour, "button");
+    Image& image = Picture(parent, std::move(name), position, look.size, look.colour, look.sprite);
     image.raycastTarget = true;
     GameObject& object = image.gameObject();
     auto& button = object.AddComponent<Button>();

@@ -23,8 +23,13 @@ using namespace platform;
 namespace {
 
 using uikit::kButtonColour;
-using uikit::kPanelColour;
+using uikit::kPillColour;
 using uikit::kWhite;
+
+constexpr float kSafe = 48.0f;
+constexpr float kHudTop = 960.0f - kSafe;
+constexpr float kIconButton = 150.0f;
+constexpr float kBoostRow = -960.0f + kSafe + 120.0f;
 
 using uikit::Element;
 
@@ -42,16 +47,27 @@ public:
 
     GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
                          Vec2 position, Vec2 size = {360.0f, 120.0f}) const {
+        return ButtonTo(parent, std::move(name), std::move(caption), std::move(operation), position, {.size = size});
+    }
+    GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
+                         Vec2 position, const uikit::ButtonLook& look) const {
         GameObject& target = operation.starts_with("SnakeController.") ? chain_ : manager_;
         std::function<void()> action;
         if (!operation.empty()) action = Operations::Bind(target, std::move(operation));
-        return uikit::PushButton(parent, std::move(name), std::move(caption), position, std::move(action),
-                                 {.size = size});
+        return uikit::PushButton(parent, std::move(name), std::move(caption), position, std::move(action), look);
+    }
+    // A round button with an icon for a caption and its name written under it.
+    GameObject& IconButton(std::string name, const char* icon, std::string title, std::string operation,
+                           Vec2 position) const {
+        GameObject& button = ButtonTo(canvas_, std::move(name), icon, std::move(operation), position,
+                                      {.size = Vec2(kIconButton), .fontSize = 72, .sprite = "round_button"});
+        Label(button, "Title", std::move(title), {0.0f, -kIconButton * 0.5f - 22.0f}, 30, {200.0f, 44.0f});
+        return button;
     }
 
     // A full-screen panel with its title as child 0.
     GameObject& Panel(std::string name, std::string title) const {
-        GameObject& panel = Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kPanelColour);
+        GameObject& panel = Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kWhite, "panel");
         Label(panel, "Title", std::move(title), {0.0f, 600.0f}, 64);
         panel.SetActive(false);
         return panel;
@@ -69,45 +85,53 @@ GameObject& ScreenCanvas(std::string name) {
     return rect.gameObject();
 }
 
+// The level pill at the top centre with the progress bar under it.
 void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& menu = Element(ui.canvas_, "LevelMenu", {0.0f, 860.0f}, {800.0f, 120.0f});
-    GameObject& bar = Picture(menu, "Bar", {}, {700.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
-    Image& fill = *Picture(bar, "Fill", {}, {700.0f, 40.0f}, kButtonColour).GetComponent<Image>();
+    GameObject& menu = Element(ui.canvas_, "LevelMenu", {0.0f, kHudTop - 100.0f}, {800.0f, 120.0f});
+    GameObject& bar = Picture(menu, "Bar", {0.0f, -40.0f}, {600.0f, 36.0f}, kPillColour);
+    Image& fill = *Picture(bar, "Fill", {}, {600.0f, 36.0f}, kButtonColour).GetComponent<Image>();
     fill.type = ImageType::Filled;
     fill.fillAmount = 0.0f;
-    m.levelText = Label(menu, "LevelText", "LEVEL 1", {0.0f, 60.0f}, 48);
+    Picture(menu, "LevelPill", {0.0f, 40.0f}, {340.0f, 76.0f}, kPillColour);
+    m.levelText = Label(menu, "LevelText", "LEVEL 1", {0.0f, 40.0f}, 56, {320.0f, 70.0f});
     m.ui_levelMenu = menu;
 }
 
+// Coins top right; Settings, Store and Daily as round icon buttons down the left edge under the HUD.
 void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& coin = Element(ui.canvas_, "Coins", {380.0f, 760.0f}, {260.0f, 90.0f});
-    Picture(coin, "cashimg", {-90.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "coin");
-    Label(coin, "Amount", "100", {40.0f, 0.0f}, 44);
+    GameObject& coin =
+        Picture(ui.canvas_, "Coins", {540.0f - kSafe - 140.0f, kHudTop - 60.0f}, {280.0f, 84.0f}, kPillColour);
+    Picture(coin, "cashimg", {-100.0f, 0.0f}, {72.0f, 72.0f}, kWhite, "coin");
+    Label(coin, "Amount", "100", {30.0f, 0.0f}, 56, {180.0f, 70.0f});
     m.ui_coin = coin;
-    m.button_Store = ui.ButtonTo(ui.canvas_, "StoreButton", "Store", "GameManager.ShowStore", {-380.0f, -700.0f});
+    const float left = -540.0f + kSafe + kIconButton * 0.5f;
+    m.ui_settingButton =
+        ui.IconButton("SettingsButton", "\uf013", "Settings", "GameManager.SettingButtonClicked", {left, 620.0f});
+    m.button_Store = ui.IconButton("StoreButton", "\uf07a", "Store", "GameManager.ShowStore", {left, 410.0f});
     m.button_dailyReward =
-        ui.ButtonTo(ui.canvas_, "DailyRewardButton", "Daily", "GameManager.ShowDailyRewardPanel", {-380.0f, 600.0f});
-    m.button_Name = ui.ButtonTo(ui.canvas_, "NameButton", "Name", "GameManager.OpenDrawPanel", {380.0f, 600.0f});
-    m.button_CloseMrec =
-        ui.ButtonTo(ui.canvas_, "CloseMrecButton", "X", "GameManager.HideMRECAd", {300.0f, -420.0f}, {80.0f, 80.0f});
-    m.ui_settingButton = ui.ButtonTo(ui.canvas_, "SettingsButton", "Settings", "GameManager.SettingButtonClicked",
-                                     {-400.0f, 860.0f}, {200.0f, 110.0f});
+        ui.IconButton("DailyRewardButton", "\uf06b", "Daily", "GameManager.ShowDailyRewardPanel", {left, 200.0f});
+    m.button_Name = ui.IconButton("NameButton", "\uf1fc", "Name", "GameManager.OpenDrawPanel", {-left, 620.0f});
+    m.button_CloseMrec = ui.ButtonTo(ui.canvas_, "CloseMrecButton", "\uf00d", "GameManager.HideMRECAd",
+                                     {300.0f, -420.0f}, {132.0f, 132.0f});
 }
 
 void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& magnet =
-        ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, -880.0f}, {200.0f, 200.0f});
-    magnet.transform().GetChild(0).gameObject().SetName("Icon");
+    GameObject& magnet = ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, kBoostRow},
+                                     {200.0f, 200.0f});
+    Text& icon = *magnet.transform().GetChild(0).gameObject().GetComponent<Text>();
+    icon.gameObject().SetName("Icon");
+    icon.text = "\uf076";
+    icon.fontSize = 80;
     Picture(magnet, "FreeLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "free");
     Label(magnet, "Label", "Magnet", {0.0f, 70.0f}, 28);
     Picture(magnet, "AdLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "watch_ad");
     m.ui_magnetButton = magnet;
-    m.ui_IncreaseSpeed =
-        ui.ButtonTo(ui.canvas_, "SpeedBoost", "Speed", "GameManager.UpdateSpeed", {-120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_IncreaseScore =
-        ui.ButtonTo(ui.canvas_, "ScoreBoost", "Score", "GameManager.UpdateScore", {120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "Shield", "GameManager.UpdateShield", {360.0f, -880.0f},
-                              {200.0f, 200.0f});
+    m.ui_IncreaseSpeed = ui.ButtonTo(ui.canvas_, "SpeedBoost", "\uf0e7\nSpeed", "GameManager.UpdateSpeed",
+                                     {-120.0f, kBoostRow}, {200.0f, 200.0f});
+    m.ui_IncreaseScore = ui.ButtonTo(ui.canvas_, "ScoreBoost", "\uf005\nScore", "GameManager.UpdateScore",
+                                     {120.0f, kBoostRow}, {200.0f, 200.0f});
+    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "\uf132\nShield", "GameManager.UpdateShield",
+                              {360.0f, kBoostRow}, {200.0f, 200.0f});
 }
 
 void RunPanels(const ScreenBuilder& ui, GameManager& m) {
@@ -131,9 +155,6 @@ void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_SettingPanel = ui.Panel("Settings", "Settings");
     BuildSettingsScreen(*m.ui_SettingPanel, m);
 
-    m.ui_exitPanel = ui.Panel("Exit", "Leave the game?");
-    BuildExitScreen(*m.ui_exitPanel, m);
-
     m.ui_DrawPanel = ui.Panel("Draw", "Draw your name");
     ui.ButtonTo(*m.ui_DrawPanel, "Close", "Close", "GameManager.CloseDrawPanel", {0.0f, -600.0f});
 
@@ -144,23 +165,33 @@ void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
 
     m.ui_NoInternetPanel = ui.Panel("NoInternet", "No internet connection");
     ui.ButtonTo(*m.ui_NoInternetPanel, "Retry", "Retry", "GameManager.CheckedForInternet", {0.0f, -300.0f});
+
+    // Last, so it draws and takes clicks above every other panel.
+    m.ui_exitPanel = ui.Panel("Exit", "Leave the game?");
+    BuildExitScreen(*m.ui_exitPanel, m);
 }
 
 } // namespace
 
-GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
+GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool showFrameRate) {
     GameObject& canvas = ScreenCanvas("Canvas");
     const ScreenBuilder ui(canvas, manager, chain);
     // Under everything else, so the menu's buttons take their clicks first.
     GameObject& swipe = ui.ButtonTo(canvas, "Swipe", "Swipe to start", "SnakeController.StartMovement", {0.0f, -300.0f},
-                                    {1080.0f, 700.0f});
+                                    {.size = {1080.0f, 700.0f}, .fontSize = 64});
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    // At three quarters of the screen's height, over a hand pointing the way.
+    auto& hint = *swipe.transform().GetChild(0).gameObject().GetComponent<RectTransform>();
+    hint.anchoredPosition = {0.0f, -180.0f};
+    hint.sizeDelta = {800.0f, 100.0f};
+    Picture(swipe, "SwipeHand", {0.0f, -300.0f}, {120.0f, 120.0f}, kWhite, "pointer");
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
     BoostButtons(ui, manager);
     BuildBoostFaces(manager, chain);
     chain.fpsMeter = Label(canvas, "FpsMeter", "", {420.0f, -920.0f}, 24);
+    chain.fpsMeter->gameObject().SetActive(showFrameRate);
     RunPanels(ui, manager);
     MenuPanels(ui, manager);
     ConnectUnlockStore(manager);

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteCatalogue.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/FontAtlas.h"
@@ -61,11 +62,93 @@ constexpr float kShadowAbove = 0.1f;
 constexpr float kGroundY = 0.02f;
 constexpr float kMouthShade = 0.3f;
 constexpr float kDisabledShade = 0.55f;
-constexpr int kBoldFromSize = 32;
+constexpr int kBoldFromSize = 28;
+constexpr int kDisplayFromSize = 36;
+constexpr float kTextOutline = 3.5f; // at the atlas's bake size
+constexpr float kLipShare = 0.12f;
+constexpr float kLipShade = 0.72f;
+constexpr float kFrameShare = 0.06f;
+constexpr float kCardRadius = 48.0f;
 constexpr int kNoMesh = -1;
 
-const FontFace& FaceFor(const Text& text) {
-    return text.fontSize >= kBoldFromSize ? FontAtlas::Default().Bold() : FontAtlas::Default().Regular();
+// Titles, numbers and buttons in the rounded display face; small print in DejaVu.
+const FontFace& FaceFor(int fontSize) {
+    const FontAtlas& fonts = FontAtlas::Default();
+    return fontSize >= kDisplayFromSize ? fonts.Display() : fontSize >= kBoldFromSize ? fonts.Bold() : fonts.Regular();
+}
+
+TextLayout LaidOut(const Text& text, float fontUnit, Vec2 box) {
+    const FontFace& face = FaceFor(text.fontSize);
+    float size = static_cast<float>(text.fontSize) * fontUnit;
+    if (text.fitToBox) size = FittedSize(face, text.text, size, box);
+    return LayOutText(face, text.text, size, box, text.alignment);
+}
+
+void AddText(UiBatch& batch, const BoxMapping& map, const Text& text, float fontUnit, Vec2 box) {
+    batch.OutlinedText(map, LaidOut(text, fontUnit, box), text.color, text.outline, kTextOutline);
+}
+
+void AddFrame(UiBatch& batch, const BoxMapping& map, Vec2 size, const Vec4& colour) {
+    const float t = std::min(size.x, size.y) * kFrameShare;
+    batch.Rectangle(map, {0.0f, 0.0f}, {size.x, t}, 0.0f, colour);
+    batch.Rectangle(map, {0.0f, size.y - t}, {size.x, t}, 0.0f, colour);
+    batch.Rectangle(map, {0.0f, t}, {t, size.y - 2.0f * t}, 0.0f, colour);
+    batch.Rectangle(map, {size.x - t, t}, {t, size.y - 2.0f * t}, 0.0f, colour);
+}
+
+void AddCard(UiBatch& batch, const BoxMapping& map, const SpriteCard& card, Vec2 size, const Vec4& dim) {
+    batch.Rectangle(map, Vec2(0.0f), size, 0.0f, dim);
+    const Vec2 cardSize = glm::min(card.size, size);
+    const Vec2 min = (size - cardSize) * 0.5f;
+    const float radius = kCardRadius;
+    batch.Rectangle(map, min, cardSize, radius, card.colour);
+    if (card.headerHeight <= 0.0f) return;
+    const float top = min.y + cardSize.y - card.headerFromTop;
+    batch.Rectangle(map, {min.x, top - card.headerHeight}, {cardSize.x, card.headerHeight}, radius, card.header);
+}
+
+// The background shape of a sprite, with the image's fill where it is a filled image.
+void AddSpriteBack(UiBatch& batch, const BoxMapping& map, const Image& image, const SpriteLook& look, Vec2 size,
+                   float radius, const Vec4& colour) {
+    const float fill = image.type == ImageType::Filled ? image.ClampedFill() : 1.0f;
+    switch (look.back) {
+    case SpriteBack::None:
+        return;
+    case SpriteBack::Rounded:
+        batch.FilledRectangle(map, Vec2(0.0f), size, radius, colour, image.fillMethod, fill);
+        return;
+    case SpriteBack::Disc:
+        batch.FilledRectangle(map, Vec2(0.0f), size, std::min(size.x, size.y) * 0.5f, colour, image.fillMethod, fill);
+        return;
+    case SpriteBack::Raised: {
+        const float lip = size.y * kLipShare;
+        batch.Rectangle(map, Vec2(0.0f), size, radius, Vec4(Vec3(colour) * kLipShade, colour.w));
+        batch.FilledRectangle(map, {0.0f, lip}, {size.x, size.y - lip}, radius, colour, image.fillMethod, fill);
+        return;
+    }
+    case SpriteBack::Frame:
+        AddFrame(batch, map, size, colour);
+        return;
+    case SpriteBack::Card:
+        AddCard(batch, map, look.card, size, colour);
+        return;
+    }
+}
+
+void AddGlyphs(UiBatch& batch, const BoxMapping& map, const SpriteLook& look, const std::string& glyphs, Vec2 size,
+               const Vec4& colour) {
+    if (glyphs.empty()) return;
+    const float height = std::min(size.x, size.y) * look.glyphHeight;
+    const FontFace& face = FontAtlas::Default().Display();
+    const float fitted = FittedSize(face, glyphs, height, size);
+    batch.OutlinedText(map, LayOutText(face, glyphs, fitted, size, TextAlignment::MiddleCenter), colour, look.outline,
+                       kTextOutline);
+}
+
+void AddSpriteGlyphs(UiBatch& batch, const BoxMapping& map, const SpriteLook& look, Vec2 size, const Vec4& tint) {
+    const Vec4 alpha(1.0f, 1.0f, 1.0f, tint.w);
+    AddGlyphs(batch, map, look, look.glyphs, size, look.glyphColour * alpha);
+    AddGlyphs(batch, map, look, look.overlay, size, look.overlayColour * alpha);
 }
 
 glm::mat4 ColliderBox(const GameObject& object) {
@@ -116,7 +199,7 @@ struct SceneRenderer::Impl {
     GLuint lit = 0, shadow = 0, ui = 0;
     GLint litViewProjection = -1, litToLight = -1, litCamera = -1;
     GLint shadowViewProjection = -1, shadowGround = -1;
-    GLint uiTransform = -1, uiAtlas = -1, uiOnEdge = -1;
+    GLint uiTransform = -1, uiAtlas = -1;
 
     std::unordered_map<std::string, int> meshIds;
     int particleMesh = kNoMesh;
@@ -156,6 +239,7 @@ struct SceneRenderer::Impl {
     void AddWorldTexts(const Camera& camera);
     void AddCanvases(const Camera* camera);
     void AddCanvas(const Canvas& canvas, const glm::mat4& toTarget, UiBatch& batch, float fontUnit);
+    void AddImage(UiBatch& batch, const BoxMapping& map, const Image& image, Vec2 size, float radius);
 
     void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
     void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
@@ -175,7 +259,6 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     shadowGround = glGetUniformLocation(shadow, "uGroundY");
     uiTransform = glGetUniformLocation(ui, "uTransform");
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
-    uiOnEdge = glGetUniformLocation(ui, "uOnEdge");
     glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &shadowVao);
@@ -385,10 +468,7 @@ void SceneRenderer::Impl::AddWorldTexts(const Camera& camera) {
         const Transform& at = text->transform();
         const float unit = kWorldTextUnit * std::abs(at.LossyScale().x);
         const BoxMapping map{at.Position(), facing * Vec3(unit, 0.0f, 0.0f), facing * Vec3(0.0f, unit, 0.0f)};
-        worldBatch.Text(
-            map,
-            LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize), Vec2(0.0f), text->alignment),
-            text->color);
+        AddText(worldBatch, map, *text, 1.0f, Vec2(0.0f));
     }
 }
 
@@ -405,16 +485,8 @@ void SceneRenderer::Impl::AddCanvas(const Canvas& canvas, const glm::mat4& toTar
         const Vec3 bottomLeft = target(corners[0]);
         const BoxMapping map{bottomLeft, (target(corners[3]) - bottomLeft) / size.x,
                              (target(corners[1]) - bottomLeft) / size.y};
-        if (const auto* image = object.GetComponent<Image>(); image && image->Enabled()) {
-            Vec4 color = image->color;
-            if (const auto* button = object.GetComponent<Button>(); button && !button->interactable)
-                color = Vec4(Vec3(color) * kDisabledShade, color.w);
-            const float radius = CornerRadius(size, canvasSize);
-            if (image->type == ImageType::Filled)
-                batch.FilledRectangle(map, Vec2(0.0f), size, radius, color, image->fillMethod, image->ClampedFill());
-            else
-                batch.Rectangle(map, Vec2(0.0f), size, radius, color);
-        }
+        if (const auto* image = object.GetComponent<Image>(); image && image->Enabled())
+            AddImage(batch, map, *image, size, CornerRadius(size, canvasSize));
         if (const auto* slider = object.GetComponent<Slider>(); slider && slider->Enabled()) {
             const float value = slider->NormalizedValue() * size.x;
             const float track = size.y * 0.4f;
@@ -427,11 +499,23 @@ void SceneRenderer::Impl::AddCanvas(const Canvas& canvas, const glm::mat4& toTar
                             {shade, shade, shade, 1.0f});
         }
         if (const auto* text = object.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
-            batch.Text(map,
-                       LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize) * fontUnit, size,
-                                  text->alignment),
-                       text->color);
+            AddText(batch, map, *text, fontUnit, size);
     }
+}
+
+// A sprite draws its look; a plain image (or one whose sprite nobody defined) is a rectangle of its colour.
+void SceneRenderer::Impl::AddImage(UiBatch& batch, const BoxMapping& map, const Image& image, Vec2 size, float radius) {
+    Vec4 color = image.color;
+    if (const auto* button = image.GetComponent<Button>(); button && !button->interactable)
+        color = Vec4(Vec3(color) * kDisabledShade, color.w);
+    const SpriteLook* look = image.sprite.empty() ? nullptr : SpriteCatalogue::Find(image.sprite);
+    if (!look) {
+        const float fill = image.type == ImageType::Filled ? image.ClampedFill() : 1.0f;
+        batch.FilledRectangle(map, Vec2(0.0f), size, radius, color, image.fillMethod, fill);
+        return;
+    }
+    AddSpriteBack(batch, map, image, *look, size, radius, look->backColour * color);
+    AddSpriteGlyphs(batch, map, *look, size, color);
 }
 
 // World canvases turn about their origin to face the camera, so counters and pop-ups read from any angle.
@@ -561,7 +645,6 @@ void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, boo
     glUseProgram(ui);
     glUniformMatrix4fv(uiTransform, 1, GL_FALSE, glm::value_ptr(transform));
     glUniform1i(uiAtlas, 0);
-    glUniform1f(uiOnEdge, FontAtlas::kOnEdge);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(uiVao);

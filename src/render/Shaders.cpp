@@ -76,7 +76,8 @@ void main() {
 )";
 
 // UI and ribbons: a position, the point in its rectangle (for rounded corners), the rectangle's half size and
-// corner radius, a colour, and a glyph's atlas point when the third text value is 1.
+// corner radius, a colour, and for a glyph its atlas point and the distance value at its drawn edge (an outline
+// pass draws the same glyphs out to a lower value).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -103,14 +104,13 @@ in vec3 vShape;
 in vec4 vColor;
 in vec3 vText;
 uniform sampler2D uAtlas;
-uniform float uOnEdge;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float coverage = 1.0;
-    if (vText.z > 0.5) {
+    if (vText.z > 0.0) {
         float distance = texture(uAtlas, vText.xy).r;
         float width = max(fwidth(distance) * 0.7, 0.001);
-        coverage = smoothstep(uOnEdge - width, uOnEdge + width, distance);
+        coverage = smoothstep(vText.z - width, vText.z + width, distance);
     } else if (vShape.z > 0.0) {
         vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
         float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;

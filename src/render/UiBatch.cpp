@@ -24,11 +24,11 @@ void UiBatch::FilledRectangle(const BoxMapping& map, Vec2 min, Vec2 size, float 
     Shape(map, min, size, radius, color, FillTriangles(method, amount));
 }
 
-void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color) {
+void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color, float edge) {
     if (color.w <= 0.0f) return;
     for (const PlacedGlyph& g : layout.glyphs) {
         const auto corner = [&](float x, float y, float u, float v) {
-            vertices.push_back({map.At({x, y}), Vec2(0.0f), Vec3(0.0f), color, Vec3(u, v, 1.0f)});
+            vertices.push_back({map.At({x, y}), Vec2(0.0f), Vec3(0.0f), color, Vec3(u, v, edge)});
         };
         corner(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
         corner(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
@@ -37,6 +37,13 @@ void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& 
         corner(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
         corner(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
     }
+}
+
+void UiBatch::OutlinedText(const BoxMapping& map, const TextLayout& layout, const Vec4& color, const Vec4& outline,
+                           float outlinePixels) {
+    if (outline.w > 0.0f && outlinePixels > 0.0f)
+        Text(map, layout, Vec4(Vec3(outline), outline.w * color.w), FontAtlas::OutsideEdge(outlinePixels));
+    Text(map, layout, color);
 }
 
 void UiBatch::Ribbon(const std::vector<RibbonVertex>& strip) {
