@@ -33,12 +33,18 @@ namespace {
 constexpr Vec3 kStart{0.0f, 0.0f, 0.0f};
 constexpr int kDefaultHand = 5;
 
+constexpr float kLookAhead = 6.0f;
+constexpr float kTrailSeconds = 0.15f;
+constexpr float kTrailWidth = 0.12f;
+
 GameObject& MainCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.SetTag(kMainCameraTag);
     object.transform().SetPosition(kStart + Vec3{0.0f, 13.0f, -9.0f});
     object.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
-    object.AddComponent<Camera>().fieldOfView = 60.0f;
+    auto& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.skyGradient = true;
     object.AddComponent<CameraFollow>();
     object.AddComponent<CameraShake>();
     return object;
@@ -58,7 +64,8 @@ void HandModel(GameObject& head, SnakeController& chain, const SceneMaterials& m
         GameObject& hand = kit::MeshChild(model, left ? "HandLeft" : "HandRight", left ? "hand_left" : "hand_right",
                                           skin, {0.6f * side, -0.3f, -0.6f});
         GameObject& back = kit::MeshChild(hand, "Back", "hand_back", m.handCap.at(kDefaultHand), {0.0f, -0.1f, -0.4f});
-        back.AddComponent<TrailRenderer>(m.handTrail.at(kDefaultHand));
+        // A short, thin streak: long ones reach the screen's bottom and zig-zag with every steer.
+        back.AddComponent<TrailRenderer>(m.handTrail.at(kDefaultHand), kTrailSeconds).width = kTrailWidth;
         (left ? chain.handObjLeft : chain.handObjRight) = hand.GetComponent<MeshRenderer>();
         (left ? chain.handBackLeft : chain.handBackRight) = back;
     }
@@ -90,7 +97,7 @@ void CashCanvas(GameObject& head, SnakeController& chain) {
     frame.gameObject().AddComponent<Image>().color = {0.1f, 0.6f, 0.2f, 1.0f};
     auto& text = RectTransform::Create("CashText", &frame.transform(), {2.5f, 1.0f}).gameObject().AddComponent<Text>();
     text.text = "$1";
-    text.fontSize = 32;
+    text.fontSize = 40;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     chain.m_cashText = text;
     chain.MagnetImg = PowerUpIndicator(canvas.gameObject(), "MagnetIndicator", {0.85f, 0.2f, 0.25f, 1.0f});
@@ -185,9 +192,11 @@ void BuildGameScene(const ContentOptions& options) {
     Chain chain = BuildChain(materials, shapes);
     GameObject& cameraTarget = kit::Child(chain.root, "CameraTarget", {0.0f, 0.0f, 6.0f});
     GameObject& hand = chain.controller.gameObject();
-    // Looking at the hand on the track's middle line lets the follow apply the shakes on top.
+    // Looking at a point ahead of the hand keeps the hand in the lower third with the track ahead in view; the
+    // follow applies the shakes on top.
+    GameObject& lookAhead = kit::Child(hand, "CameraLookAhead", {0.0f, 0.0f, kLookAhead});
     CameraFollow& follow = *camera.GetComponent<CameraFollow>();
-    follow.SetTargets(&hand, &hand);
+    follow.SetTargets(&lookAhead, &lookAhead);
     follow.followTargetsCenter = true;
 
     GameObject& managerObject = GameObject::Create("GameManager");

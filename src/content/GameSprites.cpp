@@ -110,7 +110,7 @@ void RegisterGameSprites(const Palette& palette) {
     SpriteCatalogue::Add("round_button", Icon(SpriteBack::Disc, Vec4(1.0f), ""));
     SpriteLook panel = Icon(SpriteBack::Card, Vec4(0.0f, 0.0f, 0.0f, 0.55f), "");
     panel.card = {.size = {980.0f, 1560.0f},
-                  .colour = {0.23f, 0.17f, 0.42f, 0.97f},
+                  .colour = {0.23f, 0.17f, 0.42f, 1.0f},
                   .header = {1.0f, 0.48f, 0.66f, 1.0f},
                   .headerHeight = 130.0f,
                   .headerFromTop = 115.0f};

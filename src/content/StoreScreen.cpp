@@ -30,7 +30,7 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
 }
 
 constexpr Vec4 kOverlayColour{0.0f, 0.0f, 0.0f, 0.85f};
-constexpr Vec2 kItemSize{150.0f, 150.0f};
+constexpr Vec2 kItemSize{140.0f, 140.0f};
 
 // A button whose child 0 is its caption; `operation` is called on `target` with `args`.
 GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, GameObject& target,
@@ -53,7 +53,7 @@ GameObject& Items(GameObject& panel, const std::string& kind, const char* operat
     for (int i = 0; i < Store::kItemCount; ++i) {
         const std::string name = kind + std::to_string(i);
         GameObject& item =
-            Picture(row, name, {-420.0f + 168.0f * static_cast<float>(i), 0.0f}, kItemSize, kWhite, "item_frame", true);
+            Picture(row, name, {-400.0f + 160.0f * static_cast<float>(i), 0.0f}, kItemSize, kWhite, "item_frame", true);
         item.AddComponent<Button>().AddListener(Operations::Bind(panel, operation, Json::array({i})));
         Picture(item, "Selected", {}, kItemSize, kButtonColour, "selected").SetActive(false);
         Picture(item, "Picture", {}, {120.0f, 120.0f}, kWhite, name);

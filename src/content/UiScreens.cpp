@@ -27,9 +27,12 @@ using uikit::kPillColour;
 using uikit::kWhite;
 
 constexpr float kSafe = 48.0f;
-constexpr float kHudTop = 960.0f - kSafe;
 constexpr float kIconButton = 150.0f;
-constexpr float kBoostRow = -960.0f + kSafe + 120.0f;
+constexpr float kBoostRow = kSafe + 120.0f; // from the bottom edge
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
 
 using uikit::Element;
 
@@ -39,6 +42,22 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
 }
 
 using uikit::Label;
+
+// Pins an element to a point of the screen (0..1 across and up), its position then counting from there.
+GameObject& Pinned(GameObject& element, Vec2 anchor, Vec2 position) {
+    auto& rect = *element.GetComponent<RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.anchoredPosition = position;
+    return element;
+}
+
+// Stretches a full-screen element over the whole screen, whatever its shape.
+GameObject& Stretched(GameObject& element) {
+    auto& rect = *element.GetComponent<RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.sizeDelta = {0.0f, 0.0f};
+    return element;
+}
 
 class ScreenBuilder {
 public:
@@ -67,7 +86,8 @@ public:
 
     // A full-screen panel with its title as child 0.
     GameObject& Panel(std::string name, std::string title) const {
-        GameObject& panel = Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kWhite, "panel");
+        GameObject& panel =
+            Stretched(Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kWhite, "panel"));
         Label(panel, "Title", std::move(title), {0.0f, 600.0f}, 64);
         panel.SetActive(false);
         return panel;
@@ -81,13 +101,15 @@ public:
 
 GameObject& ScreenCanvas(std::string name) {
     RectTransform& rect = RectTransform::Create(std::move(name), nullptr, {1080.0f, 1920.0f});
-    rect.gameObject().AddComponent<platform::Canvas>().mode = CanvasMode::Screen;
+    auto& canvas = rect.gameObject().AddComponent<platform::Canvas>();
+    canvas.mode = CanvasMode::Screen;
+    canvas.expand = true;
     return rect.gameObject();
 }
 
 // The level pill at the top centre with the progress bar under it.
 void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& menu = Element(ui.canvas_, "LevelMenu", {0.0f, kHudTop - 100.0f}, {800.0f, 120.0f});
+    GameObject& menu = Pinned(Element(ui.canvas_, "LevelMenu", {}, {800.0f, 120.0f}), kTop, {0.0f, -kSafe - 100.0f});
     GameObject& bar = Picture(menu, "Bar", {0.0f, -40.0f}, {600.0f, 36.0f}, kPillColour);
     Image& fill = *Picture(bar, "Fill", {}, {600.0f, 36.0f}, kButtonColour).GetComponent<Image>();
     fill.type = ImageType::Filled;
@@ -99,18 +121,23 @@ void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
 
 // Coins top right; Settings, Store and Daily as round icon buttons down the left edge under the HUD.
 void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& coin =
-        Picture(ui.canvas_, "Coins", {540.0f - kSafe - 140.0f, kHudTop - 60.0f}, {280.0f, 84.0f}, kPillColour);
+    GameObject& coin = Pinned(Picture(ui.canvas_, "Coins", {}, {280.0f, 84.0f}, kPillColour), kTopRight,
+                              {-kSafe - 140.0f, -kSafe - 60.0f});
     Picture(coin, "cashimg", {-100.0f, 0.0f}, {72.0f, 72.0f}, kWhite, "coin");
     Label(coin, "Amount", "100", {30.0f, 0.0f}, 56, {180.0f, 70.0f});
     m.ui_coin = coin;
-    const float left = -540.0f + kSafe + kIconButton * 0.5f;
+    const float left = kSafe + kIconButton * 0.5f;
+    const auto column = [&](std::string name, const char* icon, std::string title, std::string operation, int row,
+                            Vec2 anchor, float x) -> GameObject& {
+        return Pinned(ui.IconButton(std::move(name), icon, std::move(title), std::move(operation), {}), anchor,
+                      {x, -340.0f - 210.0f * static_cast<float>(row)});
+    };
     m.ui_settingButton =
-        ui.IconButton("SettingsButton", "\uf013", "Settings", "GameManager.SettingButtonClicked", {left, 620.0f});
-    m.button_Store = ui.IconButton("StoreButton", "\uf07a", "Store", "GameManager.ShowStore", {left, 410.0f});
+        column("SettingsButton", "\uf013", "Settings", "GameManager.SettingButtonClicked", 0, kTopLeft, left);
+    m.button_Store = column("StoreButton", "\uf07a", "Store", "GameManager.ShowStore", 1, kTopLeft, left);
     m.button_dailyReward =
-        ui.IconButton("DailyRewardButton", "\uf06b", "Daily", "GameManager.ShowDailyRewardPanel", {left, 200.0f});
-    m.button_Name = ui.IconButton("NameButton", "\uf1fc", "Name", "GameManager.OpenDrawPanel", {-left, 620.0f});
+        column("DailyRewardButton", "\uf06b", "Daily", "GameManager.ShowDailyRewardPanel", 2, kTopLeft, left);
+    m.button_Name = column("NameButton", "\uf1fc", "Name", "GameManager.OpenDrawPanel", 0, kTopRight, -left);
     m.button_CloseMrec = ui.ButtonTo(ui.canvas_, "CloseMrecButton", "\uf00d", "GameManager.HideMRECAd",
                                      {300.0f, -420.0f}, {132.0f, 132.0f});
 }
@@ -126,12 +153,19 @@ void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
     Label(magnet, "Label", "Magnet", {0.0f, 70.0f}, 28);
     Picture(magnet, "AdLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "watch_ad");
     m.ui_magnetButton = magnet;
+    Pinned(magnet, kBottom, {-360.0f, kBoostRow});
     m.ui_IncreaseSpeed = ui.ButtonTo(ui.canvas_, "SpeedBoost", "\uf0e7\nSpeed", "GameManager.UpdateSpeed",
                                      {-120.0f, kBoostRow}, {200.0f, 200.0f});
     m.ui_IncreaseScore = ui.ButtonTo(ui.canvas_, "ScoreBoost", "\uf005\nScore", "GameManager.UpdateScore",
                                      {120.0f, kBoostRow}, {200.0f, 200.0f});
     m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "\uf132\nShield", "GameManager.UpdateShield",
                               {360.0f, kBoostRow}, {200.0f, 200.0f});
+}
+
+void PinBoosts(GameManager& m) {
+    for (auto [button, x] :
+         {std::pair{&m.ui_IncreaseSpeed, -120.0f}, {&m.ui_IncreaseScore, 120.0f}, {&m.ui_Shield, 360.0f}})
+        Pinned(**button, kBottom, {x, kBoostRow});
 }
 
 void RunPanels(const ScreenBuilder& ui, GameManager& m) {
@@ -158,7 +192,7 @@ void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_DrawPanel = ui.Panel("Draw", "Draw your name");
     ui.ButtonTo(*m.ui_DrawPanel, "Close", "Close", "GameManager.CloseDrawPanel", {0.0f, -600.0f});
 
-    GameObject& holder = Element(ui.canvas_, "DailyReward", {}, {1080.0f, 1920.0f});
+    GameObject& holder = Stretched(Element(ui.canvas_, "DailyReward", {}, {1080.0f, 1920.0f}));
     m.ui_dailyRewardPanel = ui.Panel("DailyRewardPanel", "Daily reward");
     m.ui_dailyRewardPanel->transform().SetParent(&holder.transform(), false);
     BuildDailyRewardScreen(*m.ui_dailyRewardPanel, m);
@@ -189,6 +223,7 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool show
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
     BoostButtons(ui, manager);
+    PinBoosts(manager);
     BuildBoostFaces(manager, chain);
     chain.fpsMeter = Label(canvas, "FpsMeter", "", {420.0f, -920.0f}, 24);
     chain.fpsMeter->gameObject().SetActive(showFrameRate);

@@ -64,8 +64,9 @@ GameObject& Models(GameObject& parent, std::string name, const char* sprite) {
 }
 
 void Target(UnlockShape& unlock, GameObject& panel) {
-    Image& outline = Picture(panel, "Target", {-120.0f, 250.0f}, {420.0f, 420.0f}, kWhite);
-    Image& picture = Picture(outline.gameObject(), "Picture", {}, {400.0f, 400.0f}, kWhite);
+    // The game names the pictures of the target it shows; these are the first target's.
+    Image& outline = Picture(panel, "Target", {-120.0f, 250.0f}, {420.0f, 420.0f}, kWhite, "ShapeBorder_00");
+    Image& picture = Picture(outline.gameObject(), "Picture", {}, {400.0f, 400.0f}, kWhite, "Render_00");
     picture.type = ImageType::Filled;
     picture.fillMethod = FillMethod::Vertical;
     unlock.shapeImage = outline;

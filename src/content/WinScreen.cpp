@@ -102,14 +102,14 @@ void Scale(GameObject& panel) {
         const float x = (static_cast<float>(zone) + 0.5f) * kZoneWidth - kScaleWidth * 0.5f;
         Image& cell = Picture(scale, "x" + std::to_string(multiplier), {x, 0.0f}, {kZoneWidth - 6.0f, 100.0f},
                               WinMultiplier::ZoneColour(multiplier), "multiplier_zone");
-        Label(cell.gameObject(), "Label", "x" + std::to_string(multiplier), {}, 40);
+        uikit::Label(cell.gameObject(), "Label", "x" + std::to_string(multiplier), {}, 40, {kZoneWidth - 16.0f, 90.0f});
     }
 }
 
 // The track's origin lies 450 left of the scale's left end, so the pointer's x reads as the scale expects.
 Image& Pointer(GameObject& panel, WinMultiplier& screen) {
     GameObject& track = Element(panel, "PointerTrack", {-kScaleWidth * 0.5f - kScaleStart, kScaleY}, {0.0f, 0.0f});
-    Image& pointer = Picture(track, "Pointer", {kScaleStart, 70.0f}, {36.0f, 150.0f}, kWhite, "win_pointer");
+    Image& pointer = Picture(track, "Pointer", {kScaleStart, 70.0f}, {90.0f, 150.0f}, kWhite, "win_pointer");
     pointer.gameObject().AddComponent<Animator>(SwingController());
     pointer.gameObject().AddComponent<WinPointerCurved>()._Pannel = screen;
     pointer.gameObject().AddComponent<PointerSwing>();

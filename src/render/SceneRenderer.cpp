@@ -24,9 +24,11 @@
 #include "render/GlProgram.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
+#include "render/Thumbnails.h"
 #include "render/TrailHistory.h"
 #include "render/UiBatch.h"
 #include "render/UiGeometry.h"
+#include "render/UiText.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,30 +64,25 @@ constexpr float kShadowAbove = 0.1f;
 constexpr float kGroundY = 0.02f;
 constexpr float kMouthShade = 0.3f;
 constexpr float kDisabledShade = 0.55f;
-constexpr int kBoldFromSize = 28;
-constexpr int kDisplayFromSize = 36;
 constexpr float kTextOutline = 3.5f; // at the atlas's bake size
 constexpr float kLipShare = 0.12f;
 constexpr float kLipShade = 0.72f;
 constexpr float kFrameShare = 0.06f;
 constexpr float kCardRadius = 48.0f;
+constexpr float kFogNear = 45.0f;
+constexpr float kFogFar = 150.0f;
+constexpr float kNoFog = 1e9f;
+constexpr float kHorizonWhite = 0.55f;
+constexpr float kZenithShade = 0.82f;
+
+// The sky pales towards the horizon, where the fog takes the track.
+Vec3 HorizonColor(const Vec4& background) {
+    return glm::mix(Vec3(background), Vec3(1.0f), kHorizonWhite);
+}
 constexpr int kNoMesh = -1;
 
-// Titles, numbers and buttons in the rounded display face; small print in DejaVu.
-const FontFace& FaceFor(int fontSize) {
-    const FontAtlas& fonts = FontAtlas::Default();
-    return fontSize >= kDisplayFromSize ? fonts.Display() : fontSize >= kBoldFromSize ? fonts.Bold() : fonts.Regular();
-}
-
-TextLayout LaidOut(const Text& text, float fontUnit, Vec2 box) {
-    const FontFace& face = FaceFor(text.fontSize);
-    float size = static_cast<float>(text.fontSize) * fontUnit;
-    if (text.fitToBox) size = FittedSize(face, text.text, size, box);
-    return LayOutText(face, text.text, size, box, text.alignment);
-}
-
 void AddText(UiBatch& batch, const BoxMapping& map, const Text& text, float fontUnit, Vec2 box) {
-    batch.OutlinedText(map, LaidOut(text, fontUnit, box), text.color, text.outline, kTextOutline);
+    batch.OutlinedText(map, LayOutUiText(text, fontUnit, box), text.color, text.outline, kTextOutline);
 }
 
 void AddFrame(UiBatch& batch, const BoxMapping& map, Vec2 size, const Vec4& colour) {
@@ -197,9 +194,9 @@ struct SceneRenderer::Impl {
 
     bool gles = false;
     GLuint lit = 0, shadow = 0, ui = 0;
-    GLint litViewProjection = -1, litToLight = -1, litCamera = -1;
+    GLint litViewProjection = -1, litToLight = -1, litCamera = -1, litFogColor = -1, litFogRange = -1;
     GLint shadowViewProjection = -1, shadowGround = -1;
-    GLint uiTransform = -1, uiAtlas = -1;
+    GLint uiTransform = -1, uiAtlas = -1, uiPictures = -1;
 
     std::unordered_map<std::string, int> meshIds;
     int particleMesh = kNoMesh;
@@ -212,8 +209,9 @@ struct SceneRenderer::Impl {
     std::vector<Vec4> blobs;
 
     GLuint uiVao = 0, uiVbo = 0, atlas = 0;
-    UiBatch trailBatch, worldBatch, screenBatch;
+    UiBatch skyBatch, trailBatch, worldBatch, screenBatch;
 
+    std::unique_ptr<Thumbnails> thumbnails;
     ParticleBursts bursts;
     std::unordered_map<Handle, Trail> trails;
     std::unordered_map<std::string, MeshData> skinSources;
@@ -240,9 +238,13 @@ struct SceneRenderer::Impl {
     void AddCanvases(const Camera* camera);
     void AddCanvas(const Canvas& canvas, const glm::mat4& toTarget, UiBatch& batch, float fontUnit);
     void AddImage(UiBatch& batch, const BoxMapping& map, const Image& image, Vec2 size, float radius);
+    void AddThumbnail(UiBatch& batch, const BoxMapping& map, const Image& image, const SpriteLook& look, Vec2 size,
+                      const Vec4& color);
+    void DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection);
 
     void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
     void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
+    void DrawSky(const Camera& camera, const glm::mat4& screen);
     void DrawShadows(const glm::mat4& viewProjection);
     void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest);
 };
@@ -255,10 +257,13 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     litViewProjection = glGetUniformLocation(lit, "uViewProjection");
     litToLight = glGetUniformLocation(lit, "uToLight");
     litCamera = glGetUniformLocation(lit, "uCameraPosition");
+    litFogColor = glGetUniformLocation(lit, "uFogColor");
+    litFogRange = glGetUniformLocation(lit, "uFogRange");
     shadowViewProjection = glGetUniformLocation(shadow, "uViewProjection");
     shadowGround = glGetUniformLocation(shadow, "uGroundY");
     uiTransform = glGetUniformLocation(ui, "uTransform");
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
+    uiPictures = glGetUniformLocation(ui, "uPictures");
     glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &shadowVao);
@@ -300,6 +305,7 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    thumbnails = std::make_unique<Thumbnails>();
 }
 
 SceneRenderer::Impl::~Impl() {
@@ -333,6 +339,9 @@ GpuMesh SceneRenderer::Impl::Upload(const MeshData& data, GLenum usage) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, paint)));
     glGenBuffers(1, &mesh.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
@@ -515,7 +524,47 @@ void SceneRenderer::Impl::AddImage(UiBatch& batch, const BoxMapping& map, const 
         return;
     }
     AddSpriteBack(batch, map, image, *look, size, radius, look->backColour * color);
+    if (!look->model.empty()) AddThumbnail(batch, map, image, *look, size, color);
     AddSpriteGlyphs(batch, map, *look, size, color);
+}
+
+void SceneRenderer::Impl::AddThumbnail(UiBatch& batch, const BoxMapping& map, const Image& image,
+                                       const SpriteLook& look, Vec2 size, const Vec4& color) {
+    const auto slot =
+        thumbnails->Find(image.sprite, look,
+                         [this](const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection) {
+                             DrawThumbnailPart(part, model, viewProjection);
+                         });
+    if (!slot) return;
+    const float side = std::min(size.x, size.y);
+    batch.Picture(map, (size - Vec2(side)) * 0.5f, Vec2(side), slot->uvMin, slot->uvMax, color);
+}
+
+// One part of a thumbnail, drawn at once into the thumbnails' framebuffer (bound by the caller).
+void SceneRenderer::Impl::DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model,
+                                            const glm::mat4& viewProjection) {
+    const int index = MeshIndex(part.mesh);
+    if (index == kNoMesh) return;
+    const Instance instance{model, part.colour};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &instance, GL_STREAM_DRAW);
+    glUseProgram(lit);
+    glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vec3 toLight = glm::normalize(Vec3(0.3f, 0.8f, -0.6f));
+    glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
+    const Vec3 eye(0.0f, 0.0f, -100.0f);
+    glUniform3fv(litCamera, 1, glm::value_ptr(eye));
+    glUniform2f(litFogRange, kNoFog, kNoFog + 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const GpuMesh& mesh = meshes[static_cast<std::size_t>(index)];
+    glBindVertexArray(mesh.vao);
+    SetInstanceAttributes(0);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
 }
 
 // World canvases turn about their origin to face the camera, so counters and pop-ups read from any angle.
@@ -596,6 +645,12 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
     const Vec3 eye = camera.transform().Position();
     glUniform3fv(litCamera, 1, glm::value_ptr(eye));
+    const Vec3 horizon = HorizonColor(camera.backgroundColor);
+    glUniform3fv(litFogColor, 1, glm::value_ptr(horizon));
+    if (camera.skyGradient)
+        glUniform2f(litFogRange, kFogNear, kFogFar);
+    else
+        glUniform2f(litFogRange, kNoFog, kNoFog + 1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -623,6 +678,14 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glBindVertexArray(0);
 }
 
+void SceneRenderer::Impl::DrawSky(const Camera& camera, const glm::mat4& screen) {
+    skyBatch.Clear();
+    const Vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Vec4 top(Vec3(camera.backgroundColor) * kZenithShade, 1.0f);
+    skyBatch.Gradient(BoxMapping{}, Vec2(0.0f), size, Vec4(HorizonColor(camera.backgroundColor), 1.0f), top);
+    DrawUi(skyBatch, screen, false);
+}
+
 void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
     if (blobs.empty()) return;
     glUseProgram(shadow);
@@ -645,6 +708,9 @@ void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, boo
     glUseProgram(ui);
     glUniformMatrix4fv(uiTransform, 1, GL_FALSE, glm::value_ptr(transform));
     glUniform1i(uiAtlas, 0);
+    glUniform1i(uiPictures, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, thumbnails->Texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(uiVao);
@@ -682,14 +748,15 @@ RenderStats SceneRenderer::Draw(int width, int height) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthFunc(GL_LESS);
         r.Collect(camera, Time::NowPrecise());
+        const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
+                                            static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         if (camera) {
+            if (camera->skyGradient) r.DrawSky(*camera, screen);
             const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
             r.DrawMeshes(viewProjection, *camera);
             r.DrawUi(r.trailBatch, viewProjection, true);
             r.DrawUi(r.worldBatch, viewProjection, false);
         }
-        const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
-                                            static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         r.DrawUi(r.screenBatch, screen, false);
         glEnable(GL_DEPTH_TEST);
     }
