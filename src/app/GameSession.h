@@ -25,8 +25,9 @@ struct LaunchSettings {
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
     ScenarioStart start = ScenarioStart::Boot;
-    bool showFrameRate = false; // the in-game fps label
-    bool realFrameTime = false; // frames measure the wall clock (a window's loop) instead of 1/60 s each
+    bool showFrameRate = false;        // the in-game fps label
+    std::optional<int> generatedLevel; // the first level plays the track laid out from this record of the level file
+    bool realFrameTime = false;        // frames measure the wall clock (a window's loop) instead of 1/60 s each
     std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load
 };
 

@@ -8,6 +8,7 @@
 #include "meta/WinPointerCurved.h"
 #include "platform/Operations.h"
 #include "run/GameManager.h"
+#include "run/LevelGenerator.h"
 #include "run/SnakeController.h"
 #include "run/UnicornScript.h"
 #include "services/Data.h"
@@ -214,6 +215,16 @@ void RegisterSettings() {
     Operations::Register<Data>("Data", "StartLoadingSDKS", &Data::StartLoadingSDKS);
 }
 
+// The track builder, and the level menu's button into generated tracks.
+void RegisterLevelGenerator() {
+    using LG = LevelGenerator;
+    Operations::Register<LG>("LevelGenerator", "ResetLevel", &LG::ResetLevel);
+    Operations::Register<LG>("LevelGenerator", "PlayGenerated", &LG::PlayGenerated);
+    Operations::Register<LG>("LevelGenerator", "GenerateLevel", [](LG& generator, const OperationArgs& args) {
+        generator.GenerateLevel(args.at(0).get<int>());
+    });
+}
+
 } // namespace
 
 // Animation events of the unicorn's "Hit" clip.
@@ -224,6 +235,7 @@ void RegisterUnicorn() {
 
 void RegisterOperations() {
     RegisterGameManager();
+    RegisterLevelGenerator();
     RegisterSnakeController();
     RegisterUnicorn();
     RegisterWinMultiplier();

@@ -8,6 +8,7 @@
 #include "content/DonutTemplates.h"
 #include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
+#include "content/LevelGeneratorArea.h"
 #include "content/SceneKit.h"
 #include "content/Scenes.h"
 #include "content/UiScreens.h"
@@ -218,5 +219,6 @@ void BuildGameScene(const ContentOptions& options) {
     BuildLevels(bonus, options.bonusLevels ? *options.bonusLevels : BuiltInBonusLevels(), context);
     gm.Levels = levels;
     gm.BonusLevels = bonus;
+    BuildLevelGeneratorArea(gm, context);
     ReportUnknownSprites();
 }

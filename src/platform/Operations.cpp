@@ -47,7 +47,8 @@ int Operations::Send(GameObject& object, std::string_view name, const OperationA
     for (const auto& [key, entry] : Table()) {
         if (entry.name != name) continue;
         if (Component* component = entry.find(object)) {
-            RunGuarded(fmt::format("Exception in {}", key), [&] { entry.call(*component, args); });
+            RunGuarded(fmt::format("Exception in {}", key),
+                       [&call = entry.call, component, &args] { call(*component, args); });
             ++calls;
         }
     }
