@@ -72,6 +72,16 @@ constexpr float kCardRadius = 48.0f;
 constexpr float kFogNear = 45.0f;
 constexpr float kFogFar = 150.0f;
 constexpr float kNoFog = 1e9f;
+constexpr float kSkyDepth = 999.5f; // just inside the far end of the screen's depth range
+
+// Nearest first, so the depth test spares the shading of what lies behind.
+template <class Instances> void SortNearFirst(Instances& group, const Vec3& eye) {
+    std::sort(group.begin(), group.end(), [&eye](const auto& a, const auto& b) {
+        const Vec3 da = Vec3(a.model[3]) - eye;
+        const Vec3 db = Vec3(b.model[3]) - eye;
+        return glm::dot(da, da) < glm::dot(db, db);
+    });
+}
 constexpr float kHorizonWhite = 0.55f;
 constexpr float kZenithShade = 0.82f;
 
@@ -243,10 +253,10 @@ struct SceneRenderer::Impl {
     void DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection);
 
     void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
-    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
+    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen);
     void DrawSky(const Camera& camera, const glm::mat4& screen);
     void DrawShadows(const glm::mat4& viewProjection);
-    void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest);
+    void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest, bool blend = true);
 };
 
 SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
@@ -628,7 +638,10 @@ void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& g
     }
 }
 
-void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera) {
+void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen) {
+    const Vec3 eye = camera.transform().Position();
+    for (auto& group : opaque)
+        SortNearFirst(group, eye);
     uploaded.clear();
     for (const auto* groups : {&opaque, &transparent})
         for (const auto& group : *groups)
@@ -643,7 +656,6 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Vec3 toLight = -(QuatFromEuler(kLightEuler) * kVecForward);
     glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
-    const Vec3 eye = camera.transform().Position();
     glUniform3fv(litCamera, 1, glm::value_ptr(eye));
     const Vec3 horizon = HorizonColor(camera.backgroundColor);
     glUniform3fv(litFogColor, 1, glm::value_ptr(horizon));
@@ -657,6 +669,8 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glDisable(GL_BLEND);
     std::size_t offset = 0;
     DrawGroups(opaque, offset);
+    // Behind everything drawn so far, so only the sky's uncovered pixels are shaded.
+    if (camera.skyGradient) DrawSky(camera, screen);
 
     DrawShadows(viewProjection);
     glUseProgram(lit);
@@ -682,8 +696,11 @@ void SceneRenderer::Impl::DrawSky(const Camera& camera, const glm::mat4& screen)
     skyBatch.Clear();
     const Vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     const Vec4 top(Vec3(camera.backgroundColor) * kZenithShade, 1.0f);
-    skyBatch.Gradient(BoxMapping{}, Vec2(0.0f), size, Vec4(HorizonColor(camera.backgroundColor), 1.0f), top);
-    DrawUi(skyBatch, screen, false);
+    skyBatch.Gradient(BoxMapping{Vec3(0.0f, 0.0f, -kSkyDepth)}, Vec2(0.0f), size,
+                      Vec4(HorizonColor(camera.backgroundColor), 1.0f), top);
+    glDisable(GL_CULL_FACE);
+    DrawUi(skyBatch, screen, true, false);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
@@ -703,7 +720,7 @@ void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest) {
+void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest, bool blend) {
     if (batch.vertices.empty()) return;
     glUseProgram(ui);
     glUniformMatrix4fv(uiTransform, 1, GL_FALSE, glm::value_ptr(transform));
@@ -719,7 +736,7 @@ void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, boo
                  batch.vertices.data(), GL_STREAM_DRAW);
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
+    blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(batch.vertices.size() / 3);
@@ -751,9 +768,8 @@ RenderStats SceneRenderer::Draw(int width, int height) {
         const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
                                             static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         if (camera) {
-            if (camera->skyGradient) r.DrawSky(*camera, screen);
             const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-            r.DrawMeshes(viewProjection, *camera);
+            r.DrawMeshes(viewProjection, *camera, screen);
             r.DrawUi(r.trailBatch, viewProjection, true);
             r.DrawUi(r.worldBatch, viewProjection, false);
         }
