@@ -1,5 +1,6 @@
 #include "content/SettingsScreen.h"
 
+#include "content/CalendarDays.h"
 #include "content/UiKit.h"
 #include "meta/DailyRewardPanel.h"
 #include "platform/Operations.h"
@@ -61,6 +62,7 @@ void BuildExitScreen(GameObject& panel, GameManager& manager) {
 void BuildDailyRewardScreen(GameObject& panel, GameManager& manager) {
     RectTransform& calendar = RectTransform::Create("Calendar", &panel.transform(), {900.0f, 700.0f});
     auto& rewards = calendar.gameObject().AddComponent<DailyRewardCalendar>();
+    BuildCalendarDays(rewards);
     PushButton(panel, "Close", "Close", manager, "GameManager.HideDailyRewardpanel", {0.0f, -600.0f});
     panel.AddComponent<DailyRewardPanel>().RewardInterface = rewards;
 }

@@ -1,3 +1,4 @@
+#include "content/CalendarDays.h"
 #include "content/GameMeshes.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
@@ -55,4 +56,16 @@ TEST(SceneLook, PaletteColoursAreReadAsHexAndAnythingElseIsRefused) {
     const Palette palette = Palette::Load();
     EXPECT_TRUE(palette.Has("Floor"));
     EXPECT_TRUE(palette.Has("Dounut_Star_Glaze"));
+}
+
+TEST(SceneLook, CalendarDaysTickTheClaimedAndLightTodayOnlyWhileItCanBeClaimed) {
+    using Day = CalendarDays::Day;
+    struct Case {
+        int day, next;
+        bool canClaim;
+        Day expected;
+    };
+    for (const Case& c : {Case{0, 2, true, Day::Claimed}, Case{1, 2, false, Day::Claimed}, Case{2, 2, true, Day::Today},
+                          Case{2, 2, false, Day::Later}, Case{5, 2, true, Day::Later}, Case{0, 0, true, Day::Today}})
+        EXPECT_EQ(CalendarDays::StateOf(c.day, c.next, c.canClaim), c.expected) << c.day << " " << c.next;
 }
