@@ -583,7 +583,7 @@ void SceneRenderer::Impl::AddCanvases(const Camera* camera) {
     if (!system) return;
     for (const Canvas* canvas : system->CanvasesInDrawOrder()) {
         if (canvas->mode == CanvasMode::Screen) {
-            AddCanvas(*canvas, glm::mat4(1.0f), screenBatch, 1.0f);
+            AddCanvas(*canvas, glm::mat4(1.0f), screenBatch, system->textScale);
             continue;
         }
         if (!camera) continue;

@@ -151,6 +151,12 @@ TEST_F(ScreenLook, EveryScreenShowsPicturesAndFitsItsTextsAtPhoneSizes) {
             Show(screen);
             CheckScreen(screen, phone);
         }
+    // The larger-text option on the smallest phone.
+    UiSystem::Get().textScale = 1.25f;
+    for (const std::string_view screen : screens) {
+        Show(screen);
+        CheckScreen(screen, kPhones[0]);
+    }
 }
 
 TEST_F(ScreenLook, TheExitPanelIsAboveEveryOtherPanel) {

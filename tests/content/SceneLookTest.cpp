@@ -1,12 +1,17 @@
+#include "camera/CameraShake.h"
 #include "content/CalendarDays.h"
+#include "content/DisplayOptions.h"
 #include "content/GameMeshes.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
+#include "data/StoredKeys.h"
+#include "platform/Operations.h"
 #include "platform/Runtime.h"
 #include "platform/World.h"
 #include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMesh.h"
+#include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +73,28 @@ TEST(SceneLook, CalendarDaysTickTheClaimedAndLightTodayOnlyWhileItCanBeClaimed) 
     for (const Case& c : {Case{0, 2, true, Day::Claimed}, Case{1, 2, false, Day::Claimed}, Case{2, 2, true, Day::Today},
                           Case{2, 2, false, Day::Later}, Case{5, 2, true, Day::Later}, Case{0, 0, true, Day::Today}})
         EXPECT_EQ(CalendarDays::StateOf(c.day, c.next, c.canClaim), c.expected) << c.day << " " << c.next;
+}
+
+TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
+    Runtime runtime;
+    InstallScenes(runtime, {});
+    runtime.scenes().LoadScene(kGameScene);
+    runtime.RunFrames(10);
+    // The settings panel, and the options on it, stay hidden until opened.
+    const std::vector<DisplayOptions*> found = EveryComponent<DisplayOptions>();
+    ASSERT_EQ(found.size(), 1u);
+    DisplayOptions* options = found.front();
+    ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleReducedMotion"));
+    ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleLargeText"));
+    EXPECT_EQ(Keys::ReducedMotion.Get(), 1);
+    EXPECT_EQ(Keys::LargeText.Get(), 1);
+    EXPECT_FLOAT_EQ(UiSystem::Get().textScale, DisplayOptions::kLargeTextScale);
+    CameraShake& shake = *World::current->FindObjectOfType<CameraShake>();
+    shake.BigShake();
+    EXPECT_EQ(shake.shakeMagnitude, 0.0f) << "no shake with reduced motion";
+    options->ToggleReducedMotion();
+    options->ToggleLargeText();
+    EXPECT_EQ(Keys::ReducedMotion.Get(), 0);
+    EXPECT_FLOAT_EQ(UiSystem::Get().textScale, 1.0f);
+    EXPECT_FALSE(CameraShake::reducedMotion);
 }
