@@ -46,7 +46,7 @@ void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
     Image& fill = Picture(track.gameObject(), "Fill", {}, {600.0f, 40.0f}, kFillColour);
     fill.type = ImageType::Filled;
     GameObject& control = Element(face, "Revive", {0.0f, -200.0f}, kButtonSize);
-    Picture(control, "Icon", {-220.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "watch_ad");
+    Picture(control, "Icon", {-250.0f, 0.0f}, {110.0f, 70.0f}, kWhite, "watch_ad");
     PushButton(control, "ReviveButton", "Revive", manager, "GameManager.Revive", {});
     fail.revivePanel = face;
     fail.reviveFill = fill;

@@ -216,9 +216,9 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool show
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
     // At three quarters of the screen's height, over a hand pointing the way.
     auto& hint = *swipe.transform().GetChild(0).gameObject().GetComponent<RectTransform>();
-    hint.anchoredPosition = {0.0f, -180.0f};
+    hint.anchoredPosition = {-40.0f, -250.0f};
     hint.sizeDelta = {800.0f, 100.0f};
-    Picture(swipe, "SwipeHand", {0.0f, -300.0f}, {120.0f, 120.0f}, kWhite, "pointer");
+    Picture(swipe, "SwipeHand", {290.0f, -270.0f}, {110.0f, 110.0f}, kWhite, "pointer");
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
