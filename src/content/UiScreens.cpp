@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
+#include "run/StartControl.h"
 
 #include <string>
 
@@ -135,6 +136,7 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     m.ui_settingButton =
         column("SettingsButton", "\uf013", "Settings", "GameManager.SettingButtonClicked", 0, kTopLeft, left);
     m.button_Store = column("StoreButton", "\uf07a", "Store", "GameManager.ShowStore", 1, kTopLeft, left);
+    m.button_Bonus = column("BonusButton", "\uf135", "Bonus", "GameManager.ShowBonusOffer", 1, kTopRight, -left);
     m.button_dailyReward =
         column("DailyRewardButton", "\uf06b", "Daily", "GameManager.ShowDailyRewardPanel", 2, kTopLeft, left);
     m.button_Name = column("NameButton", "\uf1fc", "Name", "GameManager.OpenDrawPanel", 0, kTopRight, -left);
@@ -219,6 +221,9 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool show
     hint.anchoredPosition = {-40.0f, -250.0f};
     hint.sizeDelta = {800.0f, 100.0f};
     Picture(swipe, "SwipeHand", {290.0f, -270.0f}, {110.0f, 110.0f}, kWhite, "pointer");
+    auto& start = swipe.AddComponent<StartControl>();
+    start.chain = chain;
+    start.steering = manager.PlayerMovement;
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
