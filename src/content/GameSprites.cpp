@@ -59,16 +59,16 @@ constexpr std::array<ShapeModel, 6> kShapeModels{{
     {"donut", "Dounut_Glaze"},
 }};
 
-SpriteLook ShapeThumbnail(const Palette& palette, int chainCode, SpriteBack back, Vec4 backColour) {
+SpriteLook ShapeThumbnail(const Palette& palette, int chainCode) {
     const ShapeModel& shape = kShapeModels.at(static_cast<std::size_t>(chainCode));
-    SpriteLook look = Icon(back, backColour, "");
+    SpriteLook look = Icon(SpriteBack::None, Vec4(1.0f), "");
     look.model = {{shape.mesh, palette.Colour("Dough_Plain"), {}},
                   {std::string(shape.mesh) + "_glaze", palette.Colour(shape.glaze), {0.0f, 0.12f, 0.0f}}};
     return look;
 }
 
-SpriteLook HandThumbnail(const Palette& palette, int chainCode, SpriteBack back, Vec4 backColour) {
-    SpriteLook look = Icon(back, backColour, "");
+SpriteLook HandThumbnail(const Palette& palette, int chainCode) {
+    SpriteLook look = Icon(SpriteBack::None, Vec4(1.0f), "");
     look.model = {{"hand_right", palette.Colour(fmt::format("Hand_{}", chainCode)), {}}};
     return look;
 }
@@ -84,18 +84,16 @@ void AddSwitch(const std::string& name, const char* on, const char* off) {
 void AddThumbnails(const Palette& palette) {
     for (int item = 0; item < Store::kItemCount; ++item) {
         const int code = Store::ChainCode(item);
-        SpriteCatalogue::Add(fmt::format("Shape{}", item), ShapeThumbnail(palette, code, SpriteBack::None, kCream));
-        SpriteCatalogue::Add(fmt::format("Hand{}", item), HandThumbnail(palette, code, SpriteBack::None, kCream));
-        SpriteCatalogue::Add(fmt::format("Shape3D_{}", item), ShapeThumbnail(palette, code, SpriteBack::None, kCream));
-        SpriteCatalogue::Add(fmt::format("Hand3D_{}", item), HandThumbnail(palette, code, SpriteBack::None, kCream));
+        SpriteCatalogue::Add(fmt::format("Shape{}", item), ShapeThumbnail(palette, code));
+        SpriteCatalogue::Add(fmt::format("Hand{}", item), HandThumbnail(palette, code));
+        SpriteCatalogue::Add(fmt::format("Shape3D_{}", item), ShapeThumbnail(palette, code));
+        SpriteCatalogue::Add(fmt::format("Hand3D_{}", item), HandThumbnail(palette, code));
     }
     // The unlock panel names its five targets by chain code.
     for (int code = 0; code < Store::kItemCount - 1; ++code) {
-        SpriteCatalogue::Add(fmt::format("Render_{:02}", code),
-                             ShapeThumbnail(palette, code, SpriteBack::None, kCream));
-        SpriteCatalogue::Add(fmt::format("Shape3D_{:02}", code),
-                             ShapeThumbnail(palette, code, SpriteBack::None, kCream));
-        SpriteCatalogue::Add(fmt::format("Hand3D_{:02}", code), HandThumbnail(palette, code, SpriteBack::None, kCream));
+        SpriteCatalogue::Add(fmt::format("Render_{:02}", code), ShapeThumbnail(palette, code));
+        SpriteCatalogue::Add(fmt::format("Shape3D_{:02}", code), ShapeThumbnail(palette, code));
+        SpriteCatalogue::Add(fmt::format("Hand3D_{:02}", code), HandThumbnail(palette, code));
         SpriteCatalogue::Add(fmt::format("ShapeBorder_{:02}", code),
                              Icon(SpriteBack::Disc, Vec4(1.0f, 1.0f, 1.0f, 0.25f), ""));
         SpriteCatalogue::Add(fmt::format("HandBorder_{:02}", code),
@@ -120,8 +118,7 @@ void RegisterGameSprites(const Palette& palette) {
     SpriteCatalogue::Add("free", Icon(SpriteBack::Rounded, kFreeGreen, "FREE", 0.6f));
     SpriteCatalogue::Add("lock", Icon(SpriteBack::None, Vec4(1.0f), kLock, 0.9f));
     SpriteCatalogue::Add("pointer", Icon(SpriteBack::None, Vec4(1.0f), kPointer, 0.9f));
-    SpriteLook caret = Icon(SpriteBack::None, Vec4(1.0f), kCaretDown, 1.0f);
-    SpriteCatalogue::Add("win_pointer", caret);
+    SpriteCatalogue::Add("win_pointer", Icon(SpriteBack::None, Vec4(1.0f), kCaretDown, 1.0f));
     SpriteCatalogue::Add("selected", Icon(SpriteBack::Frame, kGold, ""));
     SpriteCatalogue::Add("tab_mark", Icon(SpriteBack::Rounded, kGold, ""));
     SpriteCatalogue::Add("item_frame", Icon(SpriteBack::Raised, kCream, ""));

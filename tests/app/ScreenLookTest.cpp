@@ -115,7 +115,9 @@ protected:
             const Vec2 size = rect->size;
             const bool white = image->sprite.empty() && image->color == Vec4(1.0f);
             if (image->sprite.empty() && !white) continue;
-            if (!image->sprite.empty()) EXPECT_TRUE(SpriteCatalogue::Find(image->sprite)) << image->sprite;
+            if (!image->sprite.empty()) {
+                EXPECT_TRUE(SpriteCatalogue::Find(image->sprite)) << image->sprite;
+            }
             if (size.x < kSmallestChecked || size.y < kSmallestChecked) continue;
             EXPECT_FALSE(IsUniform(pixels, screen, *rect)) << "draws as a uniform block: " << image->sprite;
         }

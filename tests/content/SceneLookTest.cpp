@@ -2,15 +2,18 @@
 #include "content/CalendarDays.h"
 #include "content/DisplayOptions.h"
 #include "content/GameMeshes.h"
+#include "content/GameSprites.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
 #include "data/StoredKeys.h"
+#include "platform/Log.h"
 #include "platform/Operations.h"
 #include "platform/Runtime.h"
 #include "platform/World.h"
 #include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMesh.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +52,9 @@ TEST(SceneLook, EveryMeshRendererOfEveryBuiltSceneNamesAKnownMesh) {
             if (!MeshCatalogue::Knows(skin->mesh)) unknown.insert(skin->gameObject().Name() + ": " + skin->mesh);
         for (const std::string& name : unknown)
             ADD_FAILURE() << "scene " << scene << " draws an unknown mesh at " << name;
-        if (scene == kGameScene) EXPECT_GT(renderers, 100);
+        if (scene == kGameScene) {
+            EXPECT_GT(renderers, 100);
+        }
     }
 }
 
@@ -97,4 +102,14 @@ TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
     EXPECT_EQ(Keys::ReducedMotion.Get(), 0);
     EXPECT_FLOAT_EQ(UiSystem::Get().textScale, 1.0f);
     EXPECT_FALSE(CameraShake::reducedMotion);
+}
+
+TEST(SceneLook, AnImageNamingASpriteWithNoPictureIsAnErrorLine) {
+    Runtime runtime;
+    RegisterGameSprites(Palette::Load());
+    GameObject::Create("Known").AddComponent<Image>().sprite = "coin";
+    GameObject::Create("Plain").AddComponent<Image>();
+    GameObject::Create("Nameless").AddComponent<Image>().sprite = "no_such_sprite";
+    EXPECT_EQ(ReportUnknownSprites(), 1);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no_such_sprite"));
 }
