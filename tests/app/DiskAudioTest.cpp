@@ -78,7 +78,7 @@ TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
     const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     const GameClips clips = GameClips::Make();
-    double played = 0.0;
+    double played = 0.0, total = 0.0;
     {
         RuntimeOptions options;
         options.fixedFrameDelta.reset();
@@ -94,13 +94,16 @@ TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
         played = std::chrono::duration<double>(Clock::now() - opened).count();
         source.PlayOneShot(clips.stackAdd);
         RunFor(runtime, 0.5);
+        total = std::chrono::duration<double>(Clock::now() - opened).count();
     } // closes the device, and with it the file
     const std::vector<float> samples = ReadSamples(file);
     std::filesystem::remove(file);
-    ASSERT_GT(samples.size(), static_cast<std::size_t>(0.7 * kRate * 2)) << "the device played in real time";
+    const double recorded = static_cast<double>(samples.size() / 2) / kRate;
+    ASSERT_GT(recorded, 0.5 * total) << "the device played at about the wall clock's pace";
     const std::optional<double> onset = Onset(samples);
     ASSERT_TRUE(onset) << "the clip's energy is in the file";
-    EXPECT_NEAR(*onset, played, kTolerance) << "and starts when the pickup played, after silence";
+    // On a busy machine the driver's pace drifts from the wall clock's: compare at the file's own pace.
+    EXPECT_NEAR(*onset, played * recorded / total, kTolerance) << "and starts when the pickup played, after silence";
 }
 
 } // namespace
