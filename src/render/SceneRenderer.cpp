@@ -72,6 +72,8 @@ constexpr float kCardRadius = 48.0f;
 constexpr float kFogNear = 45.0f;
 constexpr float kFogFar = 150.0f;
 constexpr float kNoFog = 1e9f;
+constexpr std::size_t kBlobsLookedBack = 8;
+constexpr float kSameSpot = 0.3f;
 constexpr float kSkyDepth = 999.5f; // just inside the far end of the screen's depth range
 
 // Nearest first, so the depth test spares the shading of what lies behind.
@@ -242,6 +244,7 @@ struct SceneRenderer::Impl {
     void CollectObject(GameObject& object, double now);
     void AddMesh(GameObject& object, const MeshRenderer& renderer);
     void AddSkinned(GameObject& object, const SkinnedMesh& skin);
+    void AddBlob(const Vec4& blob);
     void AddParticles(double now);
     void AddTrails(const Camera& camera, double now);
     void AddWorldTexts(const Camera& camera);
@@ -404,7 +407,21 @@ void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& render
     const float radius =
         std::clamp(meshes[static_cast<std::size_t>(index)].radius * std::max(scale.x, scale.z), 0.2f, 3.0f);
     const float strength = 0.45f * std::clamp(1.0f - position.y / 10.0f, 0.2f, 1.0f);
-    blobs.push_back({position.x, position.z, radius * 1.15f, strength});
+    AddBlob({position.x, position.z, radius * 1.15f, strength});
+}
+
+// The pieces of a stack share one shadow: a blob close to one of the last few takes its place, which spares the
+// blended overdraw of a hundred discs under the chain.
+void SceneRenderer::Impl::AddBlob(const Vec4& blob) {
+    const std::size_t first = blobs.size() > kBlobsLookedBack ? blobs.size() - kBlobsLookedBack : 0;
+    for (std::size_t i = blobs.size(); i-- > first;) {
+        Vec4& near = blobs[i];
+        if (std::abs(near.x - blob.x) < kSameSpot && std::abs(near.y - blob.y) < kSameSpot) {
+            near = {near.x, near.y, std::max(near.z, blob.z), std::max(near.w, blob.w)};
+            return;
+        }
+    }
+    blobs.push_back(blob);
 }
 
 void SceneRenderer::Impl::AddSkinned(GameObject& object, const SkinnedMesh& skin) {
