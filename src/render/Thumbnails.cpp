@@ -82,10 +82,8 @@ void Thumbnails::Render(int slot, const SpriteLook& look, const DrawPart& draw) 
     const int x = (slot % kColumns) * kSlotPixels;
     const int y = (slot / kColumns) * kSlotPixels;
     glViewport(x, y, kSlotPixels, kSlotPixels);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, kSlotPixels, kSlotPixels);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each slot is drawn once into the texture cleared when it was made: only depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     const auto [low, high] = Bounds(look);
     const float radius = std::max(glm::length(high - low) * 0.5f, 1e-3f) * kMargin;
@@ -97,7 +95,6 @@ void Thumbnails::Render(int slot, const SpriteLook& look, const DrawPart& draw) 
     for (const SpriteModelPart& part : look.model)
         draw(part, centred * glm::translate(glm::mat4(1.0f), part.offset), viewProjection);
 
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
