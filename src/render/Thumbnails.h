@@ -5,7 +5,11 @@
 #include "platform/Math.h"
 #include "platform/ui/SpriteCatalogue.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h> // WebGL2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <functional>
 #include <optional>
