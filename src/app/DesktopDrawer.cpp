@@ -6,11 +6,13 @@ namespace {
 
 class SceneDrawer : public DesktopDrawer {
 public:
-    void Draw(int width, int height) override { renderer_.Draw(width, height); }
+    void Draw(int width, int height) override { triangles_ = renderer_.Draw(width, height).triangles; }
+    int LastTriangles() const override { return triangles_; }
     std::vector<std::uint8_t> ReadPixels(int width, int height) override { return renderer_.ReadPixels(width, height); }
 
 private:
     render::SceneRenderer renderer_;
+    int triangles_ = 0;
 };
 
 } // namespace

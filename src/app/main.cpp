@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    launch.showFrameRate = desktop.frameStats;
     launch.remoteSource =
         ChooseRemoteSource(remote->count() > 0 ? std::optional<std::string>(remoteSource) : std::nullopt);
     if (generated->count() > 0) launch.generatedLevel = generatedLevel;

@@ -3,6 +3,7 @@
 #include "content/SceneKit.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Text.h"
 #include "run/Tags.h"
@@ -40,6 +41,7 @@ void Floor(GameObject& level, float length, const SceneMaterials& m) {
     // Only its far end matters (the track's length); it never takes part in contacts.
     auto& box = floor.AddComponent<BoxCollider>(Vec3{0.0f, -0.5f, length * 0.5f}, Vec3{kFloorWidth, 1.0f, length});
     box.SetEnabled(false);
+    floor.GetComponent<MeshRenderer>()->fitToCollider = true;
 }
 
 } // namespace

@@ -122,10 +122,35 @@ TEST(TextLayout, DecodesUtf8AndShowsBadBytesAsQuestionMarks) {
 }
 
 TEST(FontAtlas, MissingFontFileIsAClearError) {
-    try {
-        FontAtlas atlas("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+    FontFiles files = FontAtlas::DefaultFiles();
+    for (std::string FontFiles::*file : {&FontFiles::regular, &FontFiles::display, &FontFiles::icons}) {
+        FontFiles broken = files;
+        broken.*file = "/nonexistent/font.ttf";
+        try {
+            FontAtlas atlas(broken);
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+        }
     }
+    // A text font in the icons' place lacks the icons the game names.
+    files.icons = files.regular;
+    EXPECT_THROW(FontAtlas{files}, std::runtime_error);
+}
+
+TEST(FontAtlas, IconsDrawInlineInEveryFaceAndTextShrinksToFitItsBox) {
+    const FontAtlas& fonts = FontAtlas::Default();
+    for (const FontFace* face : {&fonts.Regular(), &fonts.Bold(), &fonts.Display()}) {
+        EXPECT_GT(face->Find(U'\uf155').size.x, 0.0f) << "the coin icon";
+        EXPECT_NE(&face->Find(U'\uf155'), &face->Find(U'?'));
+    }
+    const FontFace& face = fonts.Display();
+    const Vec2 box{200.0f, 60.0f};
+    const float fitted = FittedSize(face, "Claim your new shape", 48.0f, box);
+    EXPECT_LT(fitted, 48.0f);
+    const Vec2 extent = LayoutExtent(LayOutText(face, "Claim your new shape", fitted, box, {}), face, fitted);
+    EXPECT_LE(extent.x, box.x + 0.5f);
+    EXPECT_LE(extent.y, box.y + 0.5f);
+    EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, box), 48.0f) << "text that fits keeps its size";
+    EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, Vec2(0.0f)), 48.0f) << "a zero box is no limit";
 }
