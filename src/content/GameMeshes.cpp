@@ -390,7 +390,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
 
 void RegisterGameMeshes() {
     for (const auto& [id, shape] : Shapes())
-        MeshCatalogue::Add(id, [shape] { return Make(shape); });
+        MeshCatalogue::Add(id, [shape = shape] { return Make(shape); });
     MeshCatalogue::AddFamily("face_", [](std::string_view) { return Face(); });
     MeshCatalogue::AddFamily(
         "character_", [](std::string_view name) { return Make([&](MeshBuilder& b) { BigCharacter(b, name); }); });
