@@ -4,6 +4,7 @@
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
+#include "platform/Operations.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
 #include "services/AdsManager.h"
@@ -61,4 +62,14 @@ void GameManager::ShowFailAd() {
         LevelFail();
     else
         ShowInterstitialAd();
+}
+
+// The fail panel's controls.
+void GameManager::RegisterFailOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("Revive", &GM::Revive)
+        .Add("ReviveLevel", &GM::ReviveLevel)
+        .Add("Restart", &GM::Restart)
+        .Add("ShowFailAd", &GM::ShowFailAd);
 }

@@ -5,6 +5,7 @@
 #include "meta/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
+#include "platform/Operations.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
 #include "services/Data.h"
@@ -91,4 +92,17 @@ void GameManager::CloseApp() {
         GameEvents::Design("Game_Exit: Exit: Exited");
     }
     Application::Quit();
+}
+
+// The settings and exit panels' controls.
+void GameManager::RegisterSettingsOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("SettingButtonClicked", &GM::SettingButtonClicked)
+        .Add("ShowSettings", &GM::ShowSettings)
+        .Add("HideSettings", &GM::HideSettings)
+        .Add("ToggleHaptic", &GM::ToggleHaptic)
+        .Add("ToggleSound", &GM::ToggleSound)
+        .Add("ToggleMusic", &GM::ToggleMusic)
+        .Add("CloseApp", &GM::CloseApp);
 }

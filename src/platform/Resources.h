@@ -2,6 +2,8 @@
 // Text resources by path under the assets folder ("LevelJson/data" is assets/LevelJson/data.json), and JSON
 // records filled by field name through nlohmann::json.
 
+#include "platform/JsonFwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <string_view>
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 class Resources {
 public:

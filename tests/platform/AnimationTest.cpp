@@ -37,11 +37,9 @@ std::shared_ptr<AnimatorController> WalkerController() {
 
 struct AnimationTest : ::testing::Test {
     AnimationTest() {
-        Operations::Register<Listener>("Listener", "Step", [](Listener& target, const OperationArgs& args) {
-            target.Hear("Step " + std::to_string(args.at(0).get<int>()));
-        });
-        Operations::Register<Listener>("Listener", "Blink",
-                                       [](Listener& target, const OperationArgs&) { target.Hear("Blink"); });
+        Operations::For<Listener>("Listener")
+            .Add("Step", [](Listener& target, int foot) { target.Hear("Step " + std::to_string(foot)); }, {"foot"})
+            .Add("Blink", [](Listener& target) { target.Hear("Blink"); });
     }
     Runtime runtime;
     GameObject& walker = GameObject::Create("Walker");

@@ -3,6 +3,7 @@
 // itself belongs to the renderer; headless, a clip is only its timing.
 
 #include "platform/Operations.h"
+#include "platform/Resources.h"
 
 #include <string>
 #include <vector>
