@@ -10,6 +10,7 @@
 #include "platform/services/ads/AdMediationSdk.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -153,7 +153,9 @@ bool Operations::Call(GameObject& object, std::string_view qualifiedName, const 
     return true;
 }
 
-int Operations::Send(GameObject& object, std::string_view name, const OperationArgs& args) {
+int Operations::Send(GameObject& object, std::string_view name, const ArgValues& given) {
+    OperationArgs args = OperationArgs::array();
+    for (const ArgValue& value : given) std::visit([&](const auto& v) { args.push_back(v); }, value);
     int calls = 0;
     ArgValues values;
     std::string error;

@@ -111,7 +111,7 @@ public:
     static bool Call(GameObject& object, std::string_view qualifiedName);
     static bool Call(GameObject& object, std::string_view qualifiedName, const OperationArgs& args);
     // Calls every registered operation called `name` on the components of `object` (animation events).
-    static int Send(GameObject& object, std::string_view name, const OperationArgs& args);
+    static int Send(GameObject& object, std::string_view name, const ArgValues& args);
     // Finds the first active object with a component of the operation's type and calls it there.
     static bool CallAnywhere(std::string_view qualifiedName);
     static bool CallAnywhere(std::string_view qualifiedName, const OperationArgs& args);

@@ -4,8 +4,6 @@
 
 #include "platform/JsonFwd.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>

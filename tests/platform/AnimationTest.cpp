@@ -26,7 +26,7 @@ std::shared_ptr<AnimatorController> WalkerController() {
     controller->AddBool("Hit");
     controller->AddState({"Idle", 1.0f, true, {{0.2f, "Blink"}}});
     controller->AddState(
-        {"Walk", 0.51f, false, {{0.305f, "Step", Json::array({2})}, {0.105f, "Step", Json::array({1})}}});
+        {"Walk", 0.51f, false, {{0.305f, "Step", {2}}, {0.105f, "Step", {1}}}});
     controller->AddState({"Hit", 0.5f, false});
     controller->AddTransition({.from = "Idle", .to = "Walk", .trigger = "Walk"});
     controller->AddTransition({.from = "Walk", .to = "Idle", .atClipEnd = true});

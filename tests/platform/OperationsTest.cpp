@@ -95,7 +95,7 @@ TEST_F(OperationsTest, CallsByNameCheckTheirArgumentsWhenTheyFire) {
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "Operation Door.Lock takes 1 argument (code: int), given 0"));
     EXPECT_FALSE(Operations::CallAnywhere("Door.Tilt", Json::array({"far"})));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "Operation Door.Tilt: argument 1 (degrees) must be float"));
-    EXPECT_EQ(Operations::Send(object, "Lock", Json::array()), 0);
+    EXPECT_EQ(Operations::Send(object, "Lock", {}), 0);
     EXPECT_EQ(door.heard.size(), 4u);
     EXPECT_EQ(Operations::Mismatch("Door.Paint", Json::array({"red", false})), "");
 }

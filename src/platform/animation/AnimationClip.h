@@ -3,7 +3,6 @@
 // itself belongs to the renderer; headless, a clip is only its timing.
 
 #include "platform/Operations.h"
-#include "platform/Resources.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@ namespace platform {
 struct AnimationEvent {
     float time = 0.0f;       // seconds from the clip's start; clamped into [0, length]
     std::string operation{}; // sent to the animator's object through Operations::Send
-    OperationArgs args = Json::array();
+    ArgValues args{};
 };
 
 struct AnimationClip {
