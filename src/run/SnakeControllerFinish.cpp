@@ -198,7 +198,7 @@ Sequence SnakeController::Level_Complete_Init2() {
     int multiplier = 10;
     StopForFinish();
     blockLayout = Require(mouth->transform().Parent(), "the cake").GetChild(2).gameObject();
-    auto pointCameraAtTheCake = [this](GameObject* target) {
+    auto pointCameraAtTheCake = [](GameObject* target) {
         FollowBoth(target);
         if (CameraFollow* follow = Follow()) {
             follow->minDistance = 15.0f;
