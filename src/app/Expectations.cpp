@@ -52,7 +52,7 @@ bool Matches(const ReportJson& actual, const platform::Json& expected, double to
             if (!actual.contains(key) || !Matches(actual.at(key), value, tolerance)) return false;
         return true;
     }
-    return actual.dump() == expected.dump();
+    return ReportText(actual) == ReportText(expected);
 }
 
 std::optional<std::string> Check(const Expectation& expectation, const ReportJson& reports) {
@@ -61,13 +61,13 @@ std::optional<std::string> Check(const Expectation& expectation, const ReportJso
     const ReportJson* value = FindValue(*report, expectation.path);
     if (!value) return "the report has nothing at this path";
     if (expectation.equals && !Matches(*value, *expectation.equals, expectation.tolerance))
-        return fmt::format("expected {}, got {}", expectation.equals->dump(), value->dump());
+        return fmt::format("expected {}, got {}", ReportText(*expectation.equals), ReportText(*value));
     if ((expectation.atLeast || expectation.atMost) && !value->is_number())
-        return fmt::format("expected a number, got {}", value->dump());
+        return fmt::format("expected a number, got {}", ReportText(*value));
     if (expectation.atLeast && value->get<double>() < *expectation.atLeast)
-        return fmt::format("expected at least {}, got {}", *expectation.atLeast, value->dump());
+        return fmt::format("expected at least {}, got {}", *expectation.atLeast, ReportText(*value));
     if (expectation.atMost && value->get<double>() > *expectation.atMost)
-        return fmt::format("expected at most {}, got {}", *expectation.atMost, value->dump());
+        return fmt::format("expected at most {}, got {}", *expectation.atMost, ReportText(*value));
     return std::nullopt;
 }
 

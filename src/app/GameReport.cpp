@@ -212,3 +212,7 @@ ReportJson BuildReport(const std::string& label) {
     report["camera"] = Section("camera", CameraSection);
     return report;
 }
+
+std::string ReportText(const ReportJson& report, int indent) {
+    return report.dump(indent, ' ', false, ReportJson::error_handler_t::replace);
+}

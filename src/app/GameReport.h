@@ -9,3 +9,5 @@
 using ReportJson = nlohmann::ordered_json;
 
 ReportJson BuildReport(const std::string& label);
+// A report as text. Stored texts are the player's bytes: invalid UTF-8 shows as U+FFFD instead of failing.
+std::string ReportText(const ReportJson& report, int indent = -1);

@@ -7,6 +7,7 @@
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "run/LevelGenerator.h"
 
 using namespace platform;
 
@@ -38,18 +39,22 @@ void ConfigureAds(const Json& ads) {
 
 GameSession::GameSession(const LaunchSettings& settings) {
     const std::filesystem::path dataDir = settings.dataDir.empty() ? Runtime::DefaultDataDir() : settings.dataDir;
+    // The log file opens first, so that what the store says of a damaged save file reaches it.
+    std::error_code folderError;
+    std::filesystem::create_directories(dataDir, folderError);
+    Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
     RuntimeOptions options;
     options.seed = settings.seed;
     options.dataDir = dataDir;
     options.store = MakeStore(settings, dataDir);
     if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
-    Log::SetFile((settings.logFile.empty() ? dataDir / kLogFileName : settings.logFile).string());
     if (settings.frontEnd) settings.frontEnd(*runtime_);
 
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
     content.levels = settings.levels;

@@ -26,7 +26,8 @@ struct LaunchSettings {
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
     ScenarioStart start = ScenarioStart::Boot;
-    bool realFrameTime = false; // frames measure the wall clock (a window's loop) instead of 1/60 s each
+    std::optional<int> generatedLevel; // the first level plays the track laid out from this record of the level file
+    bool realFrameTime = false;        // frames measure the wall clock (a window's loop) instead of 1/60 s each
     std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load
 };
 

@@ -1,5 +1,7 @@
 #include "app/Scenario.h"
 
+#include "platform/JsonLimits.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -24,14 +26,20 @@ std::string Quote(const Json& json) {
     return text;
 }
 
+const Json& ValueAt(const Json& object, const char* key, const std::string& where) {
+    const auto it = object.find(key);
+    if (it == object.end()) Fail(where, fmt::format("\"{}\" is missing", key));
+    return *it;
+}
+
 double NumberAt(const Json& object, const char* key, const std::string& where) {
-    const Json& value = object.at(key);
+    const Json& value = ValueAt(object, key, where);
     if (!value.is_number()) Fail(where, fmt::format("\"{}\" must be a number, not {}", key, Quote(value)));
     return value.get<double>();
 }
 
 std::string TextAt(const Json& object, const char* key, const std::string& where) {
-    const Json& value = object.at(key);
+    const Json& value = ValueAt(object, key, where);
     if (!value.is_string() || value.get<std::string>().empty())
         Fail(where, fmt::format("\"{}\" must be a non-empty text, not {}", key, Quote(value)));
     return value.get<std::string>();
@@ -39,6 +47,15 @@ std::string TextAt(const Json& object, const char* key, const std::string& where
 
 double NonNegative(double value, const char* key, const std::string& where) {
     if (!(value >= 0.0) || !std::isfinite(value)) Fail(where, fmt::format("\"{}\" must be 0 or more", key));
+    return value;
+}
+
+// Game time a step may take: an hour plays in seconds headless, and no file can make the runner hang.
+constexpr double kMaxStepSeconds = 3600.0;
+
+double StepSeconds(double value, const char* key, const std::string& where) {
+    NonNegative(value, key, where);
+    if (value > kMaxStepSeconds) Fail(where, fmt::format("\"{}\" must be at most {} seconds", key, kMaxStepSeconds));
     return value;
 }
 
@@ -105,7 +122,7 @@ void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& wh
     switch (step.kind) {
     case Kind::Wait:
         RejectUnknownKeys(json, {"wait"}, where);
-        step.seconds = NonNegative(NumberAt(json, "wait", where), "wait", where);
+        step.seconds = StepSeconds(NumberAt(json, "wait", where), "wait", where);
         break;
     case Kind::Steer:
         RejectUnknownKeys(json, {"steer"}, where);
@@ -137,7 +154,7 @@ void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& wh
     case Kind::Until:
         RejectUnknownKeys(json, {"until", "timeout"}, where);
         step.until = Choice(json, "until", kUntilNames, where);
-        step.seconds = json.contains("timeout") ? NonNegative(NumberAt(json, "timeout", where), "timeout", where)
+        step.seconds = json.contains("timeout") ? StepSeconds(NumberAt(json, "timeout", where), "timeout", where)
                                                 : kDefaultUntilTimeout;
         break;
     case Kind::Report:
@@ -281,8 +298,8 @@ Scenario LoadScenario(const std::string& path) {
     text << file.rdbuf();
     Json json;
     try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        json = platform::ParseJson(text.str());
+    } catch (const std::exception& e) {
         throw ScenarioError(fmt::format("{}: not valid JSON: {}", path, e.what()));
     }
     try {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -32,7 +33,7 @@ int RunScenarioFile(const CommandLine& command, bool diskStore) {
         LaunchSettings launch = ScenarioLaunch(scenario, command.launch, command.given);
         launch.diskStore = diskStore;
         const ReportJson reports = RunScenario(scenario, launch);
-        std::cout << reports.dump(2) << std::endl;
+        std::cout << ReportText(reports, 2) << std::endl;
         const std::vector<std::string> failures = CheckExpectations(scenario.expect, reports);
         for (const std::string& failure : failures)
             std::cerr << command.scenario << ": " << failure << '\n';
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
     auto* scenario = app.add_option("--scenario", command.scenario, "Scenario file to run, printing its reports")
                          ->check(CLI::ExistingFile);
     autoplay->excludes(scenario);
+    int generatedLevel = 0;
+    auto* generated = app.add_option("--generated-level", generatedLevel,
+                                     "Play the tracks laid out from the level file, starting with this record")
+                          ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    if (generated->count() > 0) launch.generatedLevel = generatedLevel;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
     // Screenshots and frame times need drawing: headless, that is off screen.

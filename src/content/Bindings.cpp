@@ -7,6 +7,7 @@
 #include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "run/GameManager.h"
+#include "run/LevelGenerator.h"
 #include "run/SnakeController.h"
 #include "run/UnicornScript.h"
 #include "services/Data.h"
@@ -14,6 +15,7 @@
 // Each class names its own operations, with their arguments, in its own file.
 void RegisterOperations() {
     GameManager::RegisterOperations();
+    LevelGenerator::RegisterOperations();
     SnakeController::RegisterOperations();
     UnicornScript::RegisterOperations();
     WinMultiplier::RegisterOperations();

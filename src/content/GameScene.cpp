@@ -7,6 +7,7 @@
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
 #include "content/LevelBuilder.h"
+#include "content/LevelGeneratorArea.h"
 #include "content/SceneKit.h"
 #include "content/Scenes.h"
 #include "content/UiScreens.h"
@@ -207,4 +208,5 @@ void BuildGameScene(const ContentOptions& options) {
     BuildLevels(bonus, options.bonusLevels ? *options.bonusLevels : BuiltInBonusLevels(), context);
     gm.Levels = levels;
     gm.BonusLevels = bonus;
+    BuildLevelGeneratorArea(gm, context);
 }

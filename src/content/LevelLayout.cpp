@@ -1,10 +1,17 @@
 #include "content/LevelLayout.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
+#include "run/Tags.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -49,14 +56,43 @@ constexpr std::array<std::pair<const char*, EndingType>, 2> kEndings{{
     {"character", EndingType::Character},
 }};
 
+// Numbers are checked against the field's type before they are converted: 1e10 in an integer field or 3e38 in
+// a length is refused, never wrapped or turned into an unbounded value.
+template <class T> T Number(const Json& value, const char* key, const std::string& where) {
+    if (!value.is_number()) throw LayoutError(where + ": \"" + key + "\" has the wrong type");
+    if constexpr (std::is_integral_v<T>) {
+        const double number = value.get<double>();
+        if (!value.is_number_integer() && number != std::floor(number))
+            throw LayoutError(where + ": \"" + key + "\" must be a whole number");
+        if (number < double(std::numeric_limits<T>::min()) || number > double(std::numeric_limits<T>::max()))
+            throw LayoutError(where + ": \"" + key + "\" is out of range");
+        return value.is_number_unsigned() ? static_cast<T>(value.get<std::uint64_t>())
+                                          : static_cast<T>(value.get<std::int64_t>());
+    } else {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::abs(number) > kMaxCoordinate)
+            throw LayoutError(where + ": \"" + key + "\" is out of range");
+        return static_cast<T>(number);
+    }
+}
+
 template <class T> T Field(const Json& object, const char* key, T fallback, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end()) return fallback;
-    try {
-        return it->get<T>();
-    } catch (const Json::exception&) {
-        throw LayoutError(where + ": \"" + key + "\" has the wrong type");
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        return Number<T>(*it, key, where);
+    } else {
+        try {
+            return it->get<T>();
+        } catch (const Json::exception&) {
+            throw LayoutError(where + ": \"" + key + "\" has the wrong type");
+        }
     }
+}
+
+void CheckRange(double value, double low, double high, const char* key, const std::string& where) {
+    if (value < low || value > high)
+        throw LayoutError(fmt::format("{}: \"{}\" must be between {} and {}", where, key, low, high));
 }
 
 template <class T> T Required(const Json& object, const char* key, const std::string& where) {
@@ -88,7 +124,7 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
         break;
     case ItemType::Drop:
         item.length = Field(json, "length", item.length, where);
-        if (item.length <= 0.0f) throw LayoutError(where + ": \"length\" must be positive");
+        CheckRange(item.length, kMinDropLength, kMaxLevelLength, "length", where);
         break;
     case ItemType::Gate:
         item.gate = ParseName(kGateTypes, Required<std::string>(json, "gate", where), where);
@@ -116,19 +152,26 @@ LevelLayout ParseLevelLayout(const Json& json, const std::string& source) {
     LevelLayout layout;
     layout.name = Field<std::string>(json, "name", source, source);
     layout.length = Required<float>(json, "length", source);
-    if (layout.length <= 0.0f) throw LayoutError(source + ": \"length\" must be positive");
+    CheckRange(layout.length, kMinLevelLength, kMaxLevelLength, "length", source);
     layout.stands = Field(json, "stands", layout.stands, source);
-    if (layout.stands < 0) throw LayoutError(source + ": \"stands\" must not be negative");
+    CheckRange(layout.stands, 0, kMaxStands, "stands", source);
     if (json.contains("ending")) {
         const Json& ending = json["ending"];
         if (!ending.is_object()) throw LayoutError(source + ": \"ending\" must be an object");
         layout.ending =
             ParseName(kEndings, Required<std::string>(ending, "type", source + " ending"), source + " ending");
-        if (layout.ending == EndingType::Character)
+        if (layout.ending == EndingType::Character) {
             layout.character = Required<std::string>(ending, "character", source + " ending");
+            if (layout.character != Name::Squid && layout.character != Name::Poppy)
+                throw LayoutError(source + " ending: unknown character \"" + layout.character + "\" (expected " +
+                                  std::string(Name::Squid) + " or " + std::string(Name::Poppy) + ")");
+        }
     }
     const Json items = json.value("items", Json::array());
     if (!items.is_array()) throw LayoutError(source + ": \"items\" must be an array");
+    if (items.size() > kMaxItems)
+        throw LayoutError(
+            fmt::format("{}: {} items, more than the {} a level may hold", source, items.size(), kMaxItems));
     for (std::size_t i = 0; i < items.size(); ++i)
         layout.items.push_back(ParseItem(items[i], source + " item " + std::to_string(i)));
     return layout;
@@ -139,8 +182,8 @@ LevelLayout LoadLevelLayout(const std::filesystem::path& file) {
     if (!text) throw LayoutError(file.string() + ": cannot be read");
     Json json;
     try {
-        json = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+        json = platform::ParseJson(*text);
+    } catch (const std::exception& e) {
         throw LayoutError(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     return ParseLevelLayout(json, file.filename().string());

@@ -51,6 +51,14 @@ struct LevelLayout {
     std::vector<LayoutItem> items;
 };
 
+// What a layout may hold, so that no file can hang a level's build or put the finish out of reach.
+inline constexpr float kMinLevelLength = 10.0f;
+inline constexpr float kMaxLevelLength = 20000.0f;
+inline constexpr float kMinDropLength = 0.5f;
+inline constexpr float kMaxCoordinate = 100000.0f;
+inline constexpr int kMaxStands = 100;
+inline constexpr std::size_t kMaxItems = 5000;
+
 // A layout that cannot be read: the message names the file (or source) and the item.
 class LayoutError : public std::runtime_error {
 public:

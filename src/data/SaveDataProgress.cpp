@@ -1,6 +1,7 @@
 #include "data/SaveDataProgress.h"
 
 #include "data/GameConstants.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
@@ -33,8 +34,8 @@ void SaveDataProgress::LoadData() {
     if (!text) return;
     auto constants = std::make_unique<GameConstants>();
     try {
-        platform::Json::parse(*text).at("level").get_to(constants->level);
-    } catch (const platform::Json::exception&) {
+        platform::ParseJson(*text).at("level").get_to(constants->level);
+    } catch (const std::exception&) {
         return;
     }
     GameConstants::SetInstance(std::move(constants));

@@ -5,6 +5,7 @@
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
 #include "platform/Operations.h"
+#include "platform/Saturating.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
@@ -83,7 +84,7 @@ void Buy(GameManager& gm, const BoostOffer& boost) {
         return;
     }
     gm.UpdateCoins(-price);
-    boost.key->Set(price * 2);
+    boost.key->Set(SaturatingMul(price, 2));
     (gm.*boost.apply)();
 }
 

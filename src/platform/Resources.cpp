@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 #include <fstream>
@@ -62,8 +63,8 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
         return std::nullopt;
     }
     try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+        return ParseJson(*text);
+    } catch (const std::exception& e) {
         Log::Error("Resource {} is not valid JSON: {}", path, e.what());
         return std::nullopt;
     }

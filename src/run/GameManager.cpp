@@ -4,6 +4,7 @@
 #include "data/GameConstants.h"
 #include "data/StorePrices.h"
 #include "data/StoredKeys.h"
+#include "data/StoredProgressRepair.h"
 #include "meta/SoundManager.h"
 #include "meta/UnlockShape.h"
 #include "meta/WinMultiplier.h"
@@ -12,10 +13,12 @@
 #include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Saturating.h"
 #include "platform/StaticReset.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/LevelGenerator.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -125,6 +128,7 @@ Vec4 GameManager::BackgroundColour(int levelIndex) const {
 }
 
 void GameManager::InitializeLevel() {
+    RepairStoredProgress(Levels->transform().ChildCount());
     gameSetting = Keys::Game_Setting.Get();
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
@@ -159,6 +163,7 @@ void GameManager::InitializeLevel() {
         isBonusLevel = false;
         activeLevel = regular.GetChild(m_levelActive).gameObject();
     }
+    if (GameObject* generated = LevelGenerator::TrackInstead(m_currentLevel, isBonusLevel)) activeLevel = *generated;
     activeLevel->SetActive(true);
     mainCam->backgroundColor = BackgroundColour(m_levelActive);
     PlayerController->InitializeLevel();
@@ -253,7 +258,7 @@ void GameManager::ScoreMultiplier() {
     for (GameObject* coin : GameObject::FindGameObjectsWithTag(Tag::Coin))
         Destroy(*coin);
     GameEvents::Send("Level_End", "Level", m_currentLevel);
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     OnLevelCompleted();
 }
 
@@ -281,7 +286,7 @@ void GameManager::OnLevelCompleted() {
 void GameManager::ShowSpinner() {
     SoundManager::PlayClip(s_levelComplete);
     SetActive(ui_winMultiplier, false);
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     OnLevelCompleted();
 }
 
@@ -296,7 +301,7 @@ void GameManager::ShowUnlockPanel() {
 void GameManager::LevelComplete() {
     SoundManager::PlayClip(s_levelComplete);
     SnakeController::m_cash = 1;
-    Keys::Level.Set(m_currentLevel + 1);
+    Keys::Level.Set(SaturatingAdd(m_currentLevel, 1));
     if (NextShapePrice() < Keys::Coins.Get() && Keys::CanShowTutorial.Get() == 1) {
         Keys::StoreTutorial.Set(1);
         Keys::CanShowTutorial.Set(0);
@@ -316,7 +321,7 @@ void GameManager::ReloadScene() {
 }
 
 void GameManager::UpdateCoins(int change) {
-    const int balance = Keys::Coins.Get() + change;
+    const int balance = SaturatingAdd(Keys::Coins.Get(), change);
     if (GameObject* counter = ui_coin.Get())
         if (auto* label = counter->transform().GetChild(1).gameObject().GetComponent<Text>())
             label->text = ScoreShow(balance);

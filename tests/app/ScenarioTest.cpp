@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using platform::Json;
 
 namespace {
@@ -26,6 +29,8 @@ TEST(ScenarioParse, MalformedStepIsNamedByNumber) {
         {{{"steer", "left"}}, "\"steer\" must be a number"},
         {{{"stear", 1}}, "unknown step"},
         {{{"wait", -1}}, "\"wait\" must be 0 or more"},
+        {{{"wait", 1e308}}, "\"wait\" must be at most 3600 seconds"},
+        {{{"until", "won"}, {"timeout", 1000000}}, "\"timeout\" must be at most 3600 seconds"},
         {{{"until", "done"}}, "\"until\" must be one of running, won, failed, winScreen, menu"},
         {{{"ad", "reward"}, {"wait", 1}}, "names two steps"},
         {{{"call", "StartMovement"}}, "Component.Operation"},
@@ -38,6 +43,33 @@ TEST(ScenarioParse, MalformedStepIsNamedByNumber) {
         EXPECT_NE(message.find("step 3"), std::string::npos) << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
     }
+}
+
+TEST(ScenarioParse, AHostileFileIsRefusedWithItsName) {
+    const std::string path = ::testing::TempDir() + "frimblo_deep_scenario.json";
+    std::ofstream(path) << R"({"steps": [{"store": )" << std::string(60000, '[') << std::string(60000, ']') << "}]}";
+    try {
+        LoadScenario(path);
+        ADD_FAILURE() << "a scenario nested 60,000 deep was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    std::remove(path.c_str());
+}
+
+TEST(ScenarioReport, InvalidUtf8InAStoredTextPrintsAsAReplacementCharacter) {
+    const ReportJson report = {{"store", {{"Note_title", std::string("caf\xC3") + "\xFF!"}}}};
+    const std::string text = ReportText(report);
+    EXPECT_NE(text.find("caf\xEF\xBF\xBD"), std::string::npos) << text;
+    EXPECT_NO_THROW(static_cast<void>(platform::Json::parse(text)));
+}
+
+TEST(ScenarioParse, AnExpectationWithoutAPathIsNamedByNumber) {
+    const Json scenario = {{"expect", Json::array({{{"path", "level"}, {"equals", 1}}, {{"equals", 2}}})}};
+    const std::string message = ParseError(scenario);
+    EXPECT_NE(message.find("expect 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"path\" is missing"), std::string::npos) << message;
 }
 
 TEST(ScenarioParse, ReadsEveryStepAndOption) {

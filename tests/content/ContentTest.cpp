@@ -230,6 +230,59 @@ TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesS
     std::filesystem::remove_all(folder);
 }
 
+TEST(LevelLayoutFileTest, ValuesThatCouldHangABuildOrHideTheFinishAreRefusedByName) {
+    struct Case {
+        const char* layout;
+        const char* fragment;
+    };
+    const std::string manyItems = [] {
+        std::string items = R"({"length": 100, "items": [)";
+        for (std::size_t i = 0; i <= kMaxItems; ++i)
+            items += std::string(i ? "," : "") + R"({"type": "donut", "x": 0, "z": 5})";
+        return items + "]}";
+    }();
+    const Case cases[] = {
+        {R"({"length": 1e39})", "\"length\" is out of range"},
+        {R"({"length": 3e38})", "\"length\" is out of range"},
+        {R"({"length": 1e-45})", "\"length\" must be between"},
+        {R"({"length": 100, "stands": 4294967299})", "\"stands\" is out of range"},
+        {R"({"length": 100, "stands": 100000000})", "\"stands\" must be between"},
+        {R"({"length": 100, "stands": 2.5})", "\"stands\" must be a whole number"},
+        {R"({"length": 100, "items": [{"type": "gate", "gate": "juice", "childIndex": 1e10, "x": 0, "z": 5}]})",
+         "\"childIndex\" is out of range"},
+        {R"({"length": 100, "items": [{"type": "drop", "length": 1e-45, "x": 0, "z": 5}]})", "\"length\" must be"},
+        {R"({"length": 100, "ending": {"type": "character", "character": "Kraken"}})", "unknown character \"Kraken\""},
+        {manyItems.c_str(), "more than the"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseLevelLayout(Json::parse(c.layout), "hostile.json");
+            ADD_FAILURE() << "accepted: " << std::string(c.layout).substr(0, 80);
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find("hostile.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesStillLoad) {
+    Runtime runtime;
+    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_hostile_layouts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
+    std::ofstream(folder / "level02.json") << R"({"length": 1e400, "items": []})";
+    std::ofstream(folder / "level03.json")
+        << R"({"length": 100, "items": [)" << std::string(200000, '[') << std::string(200000, ']') << "]}";
+
+    const auto layouts = LoadLevelLayouts(folder, "level");
+    EXPECT_EQ(layouts.size(), 1u);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json"));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json"));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than"));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 namespace {

@@ -114,5 +114,18 @@ TEST_F(GameManagerTest, UpdateCoinsAddsToTheStoredBalanceWithoutALowerBound) {
     EXPECT_EQ(manager->ui_coin->transform().GetChild(1).gameObject().GetComponent<Text>()->text, "1.2k");
 }
 
+TEST_F(GameManagerTest, CoinsAndTheLevelStopAtTheLargestStoredNumber) {
+    Keys::Level.Set(INT32_MAX);
+    Keys::Coins.Set(INT32_MAX - 1);
+    Build();
+    runtime.Frame();
+    manager->UpdateCoins(5);
+    EXPECT_EQ(Keys::Coins.Get(), INT32_MAX);
+    manager->UpdateCoins(INT32_MIN);
+    EXPECT_EQ(Keys::Coins.Get(), -1);
+    manager->ShowSpinner(); // raises the level without a scene load
+    EXPECT_EQ(Keys::Level.Get(), INT32_MAX);
+}
+
 } // namespace
 } // namespace runtest

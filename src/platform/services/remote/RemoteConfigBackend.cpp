@@ -1,14 +1,18 @@
 #include "platform/services/remote/RemoteConfigBackend.h"
 
+#include "platform/JsonLimits.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace platform {
 
 FetchedDocument ParseConfigDocument(const std::string& text, const std::string& origin) {
-    nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
-    if (values.is_discarded()) return {false, {}, origin + " is not valid JSON"};
-    return {true, std::move(values), {}};
+    try {
+        return {true, ParseJson(text), {}};
+    } catch (const std::exception& e) {
+        return {false, {}, origin + " is not valid JSON: " + e.what()};
+    }
 }
 
 void FileConfigBackend::Fetch(Deliver deliver) {

@@ -1,0 +1,79 @@
+#include "data/StoredProgressRepair.h"
+#include "data/StoredKeys.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::Log;
+using platform::LogLevel;
+
+struct Case {
+    const char* name;
+    std::function<void()> store;
+    std::function<void()> expect;
+};
+
+TEST(StoredProgressRepairTest, ValuesThatWouldLockTheGameGetTheNearestSoundValueWithOneWarning) {
+    const Case cases[] = {
+        {"level 0", [] { Keys::Level.Set(0); }, [] { EXPECT_EQ(Keys::Level.Get(), 1); }},
+        {"level at the lowest", [] { Keys::Level.Set(INT32_MIN); }, [] { EXPECT_EQ(Keys::Level.Get(), 1); }},
+        {"replay index past the levels",
+         [] {
+             Keys::Level.Set(14);
+             Keys::Restart.Set(10);
+         },
+         [] {
+             EXPECT_EQ(Keys::Restart.Get(), -1);
+             EXPECT_EQ(Keys::Level.Get(), 14);
+         }},
+        {"more bonus levels than levels played",
+         [] {
+             Keys::Level.Set(5);
+             Keys::BonuslvlPlayed.Set(9);
+         },
+         [] { EXPECT_EQ(Keys::BonuslvlPlayed.Get(), 4); }},
+        {"bonus levels below zero", [] { Keys::BonuslvlPlayed.Set(INT32_MIN); },
+         [] { EXPECT_EQ(Keys::BonuslvlPlayed.Get(), 0); }},
+        {"a negative boost price", [] { Keys::ShieldPrice.Set(-1073741825); },
+         [] { EXPECT_EQ(Keys::ShieldPrice.Get(), 40); }},
+        {"coins as a float", [] { platform::KeyStore().SetFloat("Coins", 5000.5f); },
+         [] { EXPECT_EQ(Keys::Coins.Get(), 5000); }},
+        {"coins as a text", [] { platform::KeyStore().SetString("Coins", "3069"); },
+         [] { EXPECT_EQ(Keys::Coins.Get(), 3069); }},
+        {"coins as words", [] { platform::KeyStore().SetString("Coins", "lots"); },
+         [] { EXPECT_EQ(Keys::Coins.Get(), 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Runtime runtime;
+        c.store();
+        RepairStoredProgress(10);
+        c.expect();
+        int warnings = 0;
+        for (const platform::LogLine& line : Log::Captured())
+            warnings += line.level == LogLevel::Warning;
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(StoredProgressRepairTest, SoundProgressIsLeftAloneAndSaysNothing) {
+    platform::Runtime runtime;
+    Keys::Level.Set(23);
+    Keys::BonuslvlPlayed.Set(3);
+    Keys::Restart.Set(9);
+    Keys::Coins.Set(2147483647);
+    Keys::SpeedPrice.Set(1280);
+    RepairStoredProgress(10);
+    EXPECT_EQ(Keys::Level.Get(), 23);
+    EXPECT_EQ(Keys::BonuslvlPlayed.Get(), 3);
+    EXPECT_EQ(Keys::Restart.Get(), 9);
+    EXPECT_EQ(Keys::Coins.Get(), 2147483647);
+    EXPECT_EQ(Keys::SpeedPrice.Get(), 1280);
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+} // namespace
