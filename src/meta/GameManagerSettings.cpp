@@ -8,7 +8,6 @@
 #include "platform/Operations.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
-#include "services/Data.h"
 #include "services/GameEvents.h"
 
 using namespace platform;
@@ -87,10 +86,8 @@ void GameManager::ToggleMusic() {
 }
 
 void GameManager::CloseApp() {
-    if (Data::ServicesLoaded()) {
-        GameEvents::Send("Game_Exit", "Exit", "Exited");
-        GameEvents::Design("Game_Exit: Exit: Exited");
-    }
+    GameEvents::Send("Game_Exit", "Exit", "Exited");
+    GameEvents::Design("Game_Exit: Exit: Exited");
     Application::Quit();
 }
 

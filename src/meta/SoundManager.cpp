@@ -4,24 +4,13 @@
 #include "platform/Checked.h"
 #include "platform/Operations.h"
 #include "platform/Random.h"
-#include "platform/StaticReset.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 
 using namespace platform;
 
-namespace {
-const StaticReset resetSoundManager([] { SoundManager::Instance.Reset(); });
-}
-
 void SoundManager::Awake() {
-    if (!Instance) {
-        Instance = *this;
-    } else if (Instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    DontDestroyOnLoad(gameObject());
+    Instance.Take(*this);
 }
 
 void SoundManager::PlayClip(const AudioClipRef& clip) {

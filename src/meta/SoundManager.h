@@ -2,6 +2,7 @@
 // The one persistent player of sound effects and music; it honours the sound and music switches.
 
 #include "platform/Component.h"
+#include "platform/PersistentSlot.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 
@@ -16,7 +17,7 @@ public:
     // Adds its operations to the by-name registry (buttons, clip events, scenarios).
     static void RegisterOperations();
 
-    static inline platform::Ref<SoundManager> Instance;
+    static inline platform::PersistentSlot<SoundManager> Instance;
 
     platform::Ref<platform::AudioSource> EffectsSource;
     platform::Ref<platform::AudioSource> MusicSource;

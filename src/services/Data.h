@@ -19,6 +19,8 @@ public:
     // Adds its operations to the by-name registry (buttons, clip events, scenarios).
     static void RegisterOperations();
 
+    static constexpr const char* kObjectName = "Data";
+
     // Written once by the dependency check's worker, read on the main thread; process-wide, so a worker that
     // answers late never writes into a destroyed object.
     static inline std::atomic<bool> servicesLoaded = false;
