@@ -62,6 +62,31 @@ bool ConfigValue::BooleanValue() const {
     return text == "true" || text == "1" || text == "yes" || text == "on" || text == "y" || text == "t";
 }
 
+bool ConfigValue::HoldsWholeNumber() const {
+    if (value_.is_number_integer()) return true;
+    if (value_.is_number_float()) {
+        const double real = value_.get<double>();
+        return std::isfinite(real) && real == std::floor(real);
+    }
+    if (!value_.is_string()) return false;
+    const std::string& text = value_.get_ref<const std::string&>();
+    std::int64_t whole = 0;
+    std::uint64_t unsignedWhole = 0;
+    return ParseWhole(text, whole) || ParseWhole(text, unsignedWhole);
+}
+
+bool ConfigValue::HoldsFlag() const {
+    if (value_.is_boolean() || value_.is_number()) return true;
+    if (!value_.is_string()) return false;
+    static constexpr const char* kWords[] = {"true", "1", "yes", "on", "y", "t", "false", "0", "no", "off", "n", "f"};
+    const std::string text = Lower(value_.get<std::string>());
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return text == word; });
+}
+
+bool ConfigValue::HoldsText() const {
+    return value_.is_primitive() && !value_.is_null();
+}
+
 std::string ConfigValue::StringValue() const {
     if (value_.is_null()) return {};
     if (value_.is_string()) return value_.get<std::string>();
