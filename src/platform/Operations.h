@@ -53,7 +53,7 @@ public:
 
     // Adds the operations of component type T, each with its arguments' names:
     //   Operations::For<Store>("Store").Add("ShowShapePanel", &Store::ShowShapePanel)
-    //       .Add("SelectHand", &Store::SelectHand, {"index"});
+    //       .Add("SelectHand", &Store::SelectHand, {"item"});
     // An operation is a method of T or a function taking T& first, returning nothing.
     template <class T> class Registrar {
     public:
