@@ -19,6 +19,17 @@ template <class Callback> void Call(Component& component, const char* callbackNa
                      callback);
 }
 
+// The slot freed last, or a new one at the end.
+template <class Slot> std::uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freeSlots) {
+    if (freeSlots.empty()) {
+        slots.push_back({});
+        return static_cast<std::uint32_t>(slots.size() - 1);
+    }
+    const std::uint32_t index = freeSlots.back();
+    freeSlots.pop_back();
+    return index;
+}
+
 std::uint32_t NextGeneration(std::uint32_t generation) {
     return generation == UINT32_MAX ? 1 : generation + 1;
 }
@@ -38,27 +49,13 @@ World::~World() {
 }
 
 Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
-    std::uint32_t index;
-    if (!freeObjects_.empty()) {
-        index = freeObjects_.back();
-        freeObjects_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objects_.size());
-        objects_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(objects_, freeObjects_);
     objects_[index].object = std::move(object);
     return {index, objects_[index].generation};
 }
 
 Handle World::AllocateComponent(Component& component) {
-    std::uint32_t index;
-    if (!freeComponents_.empty()) {
-        index = freeComponents_.back();
-        freeComponents_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(components_.size());
-        components_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(components_, freeComponents_);
     components_[index].component = &component;
     return {index, components_[index].generation};
 }
