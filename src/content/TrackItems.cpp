@@ -23,7 +23,9 @@ using namespace platform;
 
 namespace {
 
-constexpr float kTrackWidth = 12.0f;
+// The unicorn stands this far beyond its button: its donuts come down while the hand runs up to them, not
+// behind it.
+constexpr float kUnicornAhead = 30.0f;
 
 GameObject& Placed(GameObject& parent, std::string name, std::string_view tag, const LayoutItem& item, float y = 0.0f) {
     GameObject& object = kit::Child(parent, std::move(name), {item.x, y, item.z});
@@ -89,9 +91,9 @@ constexpr float kDropAreaHeight = 7.0f;
 
 GameObject& Drop(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& drop = Placed(parent, "Drop", Tag::Drop, item);
-    kit::Trigger(drop, {0.0f, kDropAreaHeight * 0.5f, item.length * 0.5f}, {kTrackWidth, kDropAreaHeight, item.length});
+    kit::Trigger(drop, {0.0f, kDropAreaHeight * 0.5f, item.length * 0.5f}, {item.width, kDropAreaHeight, item.length});
     kit::MeshChild(drop, "Ramp", "ramp", c.materials.drop, {0.0f, 0.0f, item.length * 0.5f},
-                   {kTrackWidth, 1.0f, item.length});
+                   {item.width, 1.0f, item.length});
     return drop;
 }
 
@@ -141,11 +143,11 @@ GameObject& Customer(GameObject& parent, const LayoutItem& item, const TrackCont
 // The button carries the animator whose "Hit" clip fires the unicorn's events on it.
 GameObject& Unicorn(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& unicorn = kit::Child(parent, "UnicornStand", {item.x, 0.0f, item.z});
-    GameObject& rod = kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, 0.0f});
-    GameObject& body = kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, 0.0f});
-    GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, 0.0f}));
+    GameObject& rod = kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, kUnicornAhead});
+    GameObject& body = kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, kUnicornAhead});
+    GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, kUnicornAhead}));
     burst.AddComponent<ParticleEffect>().playOnEnable = true;
-    GameObject& stick = kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, 0.0f});
+    GameObject& stick = kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, kUnicornAhead});
     GameObject& button = kit::MeshChild(unicorn, "UnicornButton", "button", c.materials.magnet, {0.0f, 0.2f, 0.0f});
     button.SetTag(Tag::UnicornButton);
     button.AddComponent<Animator>(c.animations.unicorn);

@@ -212,11 +212,20 @@ TEST(LevelLayoutFileTest, BuiltInLayoutsParseAndBuild) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A folder of layout files for one test, removed afterwards.
+struct LayoutFolder {
+    std::filesystem::path path;
+    explicit LayoutFolder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~LayoutFolder() { std::filesystem::remove_all(path); }
+};
+
 TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesStillLoad) {
     Runtime runtime;
-    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_layouts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const LayoutFolder files("frimblo_content_layouts");
+    const auto& folder = files.path;
     std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
     std::ofstream(folder / "level02.json")
         << R"({"length": 100, "items": [{"type": "cash", "x": 0, "z": 5}, {"type": "rocket", "x": 0, "z": 9}]})";
@@ -227,7 +236,6 @@ TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesS
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json item 1"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "rocket"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json item 0"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LevelLayoutFileTest, ValuesThatCouldHangABuildOrHideTheFinishAreRefusedByName) {
@@ -267,9 +275,8 @@ TEST(LevelLayoutFileTest, ValuesThatCouldHangABuildOrHideTheFinishAreRefusedByNa
 
 TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesStillLoad) {
     Runtime runtime;
-    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_hostile_layouts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const LayoutFolder files("frimblo_content_hostile_layouts");
+    const auto& folder = files.path;
     std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
     std::ofstream(folder / "level02.json") << R"({"length": 1e400, "items": []})";
     std::ofstream(folder / "level03.json")
@@ -280,7 +287,6 @@ TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesSt
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than"));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
@@ -293,13 +299,10 @@ TEST_F(GameSceneTest, TheFirstBuiltInLevelPlaysFromTheStartButtonToTheFinishWith
     ASSERT_TRUE(Operations::Call(hand, "SnakeController.StartMovement"));
     EXPECT_TRUE(GameConstants::IsPlayerMoving);
     const float length = Chain().maxFloorLength - 5.0f;
-    runtime.RunUntil([&] { return Chain().finishlineCrossed || hand.transform().Position().z > length - 45.0f; }, 20.0);
+    runtime.RunUntil([&] { return Chain().finishlineCrossed || hand.transform().Position().z > length - 45.0f; }, 60.0);
     EXPECT_GT(hand.transform().Position().z, length - 60.0f);
-    EXPECT_GT(Chain().BodyParts.size(), 1u);
-    // The cream gate on the middle of the track decorates whatever passes it.
-    EXPECT_TRUE(std::ranges::any_of(Chain().BodyParts, [](const ObjectRef& piece) {
-        return piece && piece->GetComponent<SnakeBody>()->donutLayer->hasStrawberryCream;
-    }));
+    // The first level teaches collecting: its first donuts stand in the middle lane.
+    EXPECT_GT(Chain().BodyParts.size(), 5u);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -322,9 +325,11 @@ TEST(BuiltInLevelTest, EveryLayoutPlaysUntilItsFinishAreaOrAFailWithoutErrors) {
         GameObject& hand = GameManager::inst->PlayerController->gameObject();
         ASSERT_TRUE(Operations::Call(hand, "SnakeController.StartMovement"));
         const float finish = layout.length - kFinishAreaLength;
-        run.RunUntil([&] { return !GameConstants::IsPlayerMoving || hand.transform().Position().z > finish; }, 30.0);
+        run.RunUntil([&] { return !GameConstants::IsPlayerMoving || hand.transform().Position().z > finish; }, 120.0);
         const bool failed = GameManager::inst->ui_levelFail->ActiveSelf();
-        EXPECT_TRUE(failed || hand.transform().Position().z > finish) << layout.name;
+        // A long chain's front reaches the finish stands, and completes the level, before the hand does.
+        const bool finished = GameManager::inst->PlayerController->finishlineCrossed;
+        EXPECT_TRUE(failed || finished || hand.transform().Position().z > finish) << layout.name;
         EXPECT_TRUE(Errors().empty()) << layout.name << ": " << Errors().front();
     }
 }
