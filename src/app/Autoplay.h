@@ -6,6 +6,8 @@
 #include "app/Autopilot.h"
 #include "platform/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>

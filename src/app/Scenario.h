@@ -13,6 +13,7 @@
 #include "platform/services/remote/RemoteConfigClient.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

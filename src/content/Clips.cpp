@@ -80,7 +80,7 @@ void Pluck(Buffer& out, float start, float frequency, float seconds, float gain,
         const std::size_t at = i % line.size();
         const float value = line[at];
         line[at] = 0.996f * 0.5f * (value + line[(at + 1) % line.size()]);
-        const float fade = std::min(1.0f, static_cast<float>(length - i) / FramesFor(0.03f));
+        const float fade = std::min(1.0f, static_cast<float>(length - i) / static_cast<float>(FramesFor(0.03f)));
         out.At(first + i) += gain * value * fade;
     }
 }
@@ -107,7 +107,7 @@ void Tone(Buffer& out, float start, float frequency, float seconds, float gain, 
         const float t = SecondsAt(i);
         phase += kTau * frequency * (1.0f + vibrato * std::sin(kTau * 6.0f * t)) / kRate;
         const float wave = std::sin(phase) + std::sin(3.0f * phase) / 6.0f + std::sin(5.0f * phase) / 15.0f;
-        const float release = std::min(1.0f, static_cast<float>(length - i) / FramesFor(0.04f));
+        const float release = std::min(1.0f, static_cast<float>(length - i) / static_cast<float>(FramesFor(0.04f)));
         out.At(first + i) += gain * wave * Envelope(t, 0.005f, 1.5f / seconds) * release;
     }
 }

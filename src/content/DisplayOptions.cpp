@@ -50,6 +50,7 @@ void DisplayOptions::ShowSwitches() const {
 }
 
 void DisplayOptions::RegisterOperations() {
-    Operations::Register<DisplayOptions>("DisplayOptions", "ToggleReducedMotion", &DisplayOptions::ToggleReducedMotion);
-    Operations::Register<DisplayOptions>("DisplayOptions", "ToggleLargeText", &DisplayOptions::ToggleLargeText);
+    Operations::For<DisplayOptions>("DisplayOptions")
+        .Add("ToggleReducedMotion", &DisplayOptions::ToggleReducedMotion)
+        .Add("ToggleLargeText", &DisplayOptions::ToggleLargeText);
 }

@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <optional>
 

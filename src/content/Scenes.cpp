@@ -41,7 +41,6 @@ void BuildRestartScene() {
 void InstallScenes(Runtime& runtime, const ContentOptions& options) {
     RegisterOperations();
     RegisterGameMeshes();
-    DisplayOptions::RegisterOperations();
     SceneManager& scenes = runtime.scenes();
     scenes.AddScene("start", BuildStartScene);
     scenes.AddScene("splash", BuildSplashScene);

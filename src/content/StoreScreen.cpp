@@ -11,6 +11,7 @@
 #include "run/GameManager.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 using namespace platform;

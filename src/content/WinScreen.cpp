@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
 
@@ -54,7 +55,7 @@ float ZoneMiddle(int zone) {
 }
 
 AnimationEvent ZoneEntered(float time, int zone) {
-    return {time, "Muptiplier", Json::array({WinMultiplier::MultiplierAt(ZoneMiddle(zone))})};
+    return {time, "Muptiplier", {WinMultiplier::MultiplierAt(ZoneMiddle(zone))}};
 }
 
 // One event for every zone boundary the pointer crosses, out and back.

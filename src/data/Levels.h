@@ -1,7 +1,7 @@
 #pragma once
 // One record of the level file: the small integer tables the track builder lays a level out from.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -19,5 +19,4 @@ struct Levels {
 };
 
 // Fields are filled by name; a record that lacks a key keeps the default above.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Levels, _levelNo, _floor, _machine, _machinePoints, _obstacle,
-                                                _obstaclePoints, _bodyPos, _gate, _gatePoints)
+void from_json(const nlohmann::json& json, Levels& levels);

@@ -7,6 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/StaticReset.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace {

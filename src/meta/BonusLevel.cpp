@@ -2,6 +2,7 @@
 
 #include "data/GameConstants.h"
 #include "platform/Checked.h"
+#include "platform/Operations.h"
 #include "platform/Ref.h"
 #include "run/GameManager.h"
 
@@ -33,4 +34,12 @@ void BonusLevel::StartBonusLevel() {
 
 void BonusLevel::SkipBonusLevel() {
     SetUpLevel(false);
+}
+
+// The bonus offer panel's controls.
+void BonusLevel::RegisterOperations() {
+    Operations::For<BonusLevel>("BonusLevel")
+        .Add("WatchAd", &BonusLevel::WatchAd)
+        .Add("StartBonusLevel", &BonusLevel::StartBonusLevel)
+        .Add("SkipBonusLevel", &BonusLevel::SkipBonusLevel);
 }

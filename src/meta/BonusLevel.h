@@ -6,6 +6,9 @@
 
 class BonusLevel : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     void WatchAd();
     void StartBonusLevel();
     void SkipBonusLevel();

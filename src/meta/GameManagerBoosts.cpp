@@ -4,6 +4,7 @@
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
+#include "platform/Operations.h"
 #include "platform/Saturating.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Text.h"
@@ -163,4 +164,19 @@ void GameManager::GetMagnet() {
     SetActive(ui_magnetButton, false);
     PlayerController->ShowMagnetImage();
     Announce("Unlock_Magnet", "Magnet");
+}
+
+// The boost and magnet buttons of the level menu.
+void GameManager::RegisterBoostOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("UpdateSpeed", &GM::UpdateSpeed)
+        .Add("UpdateScore", &GM::UpdateScore)
+        .Add("UpdateShield", &GM::UpdateShield)
+        .Add("IncreaseSpeed", &GM::IncreaseSpeed)
+        .Add("IncreaseScore", &GM::IncreaseScore)
+        .Add("IncreaseShield", &GM::IncreaseShield)
+        .Add("GetMagnetReward", &GM::GetMagnetReward)
+        .Add("GetMagnet", &GM::GetMagnet)
+        .Add("GetShield", &GM::GetShield);
 }

@@ -5,6 +5,7 @@
 #include "meta/FailLevel.h"
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
+#include "platform/Operations.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
 #include "services/AdsManager.h"
@@ -66,4 +67,14 @@ void GameManager::ShowFailAd() {
         manager->LevelFail();
     });
     if (!shown) LevelFail();
+}
+
+// The fail panel's controls.
+void GameManager::RegisterFailOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("Revive", &GM::Revive)
+        .Add("ReviveLevel", &GM::ReviveLevel)
+        .Add("Restart", &GM::Restart)
+        .Add("ShowFailAd", &GM::ShowFailAd);
 }

@@ -5,6 +5,7 @@
 #include "meta/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
+#include "platform/Operations.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
 #include "services/GameEvents.h"
@@ -88,4 +89,17 @@ void GameManager::CloseApp() {
     GameEvents::Send("Game_Exit", "Exit", "Exited");
     GameEvents::Design("Game_Exit: Exit: Exited");
     Application::Quit();
+}
+
+// The settings and exit panels' controls.
+void GameManager::RegisterSettingsOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("SettingButtonClicked", &GM::SettingButtonClicked)
+        .Add("ShowSettings", &GM::ShowSettings)
+        .Add("HideSettings", &GM::HideSettings)
+        .Add("ToggleHaptic", &GM::ToggleHaptic)
+        .Add("ToggleSound", &GM::ToggleSound)
+        .Add("ToggleMusic", &GM::ToggleMusic)
+        .Add("CloseApp", &GM::CloseApp);
 }

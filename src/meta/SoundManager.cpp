@@ -2,6 +2,7 @@
 
 #include "data/GameConstants.h"
 #include "platform/Checked.h"
+#include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -44,4 +45,12 @@ void SoundManager::RandomSoundEffect(const std::vector<AudioClipRef>& clips) {
     EffectsSource->SetPitch(Random::Range(LowPitchRange, HighPitchRange));
     EffectsSource->SetClip(clip);
     EffectsSource->Play();
+}
+
+// The music controls.
+void SoundManager::RegisterOperations() {
+    Operations::For<SoundManager>("SoundManager")
+        .Add("StopMusic", &SoundManager::StopMusic)
+        .Add("PauseMusic", &SoundManager::PauseMusic)
+        .Add("ResumeMusic", &SoundManager::ResumeMusic);
 }

@@ -14,6 +14,9 @@ class AudioSource;
 
 class SoundManager : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static inline platform::PersistentSlot<SoundManager> Instance;
 
     platform::Ref<platform::AudioSource> EffectsSource;

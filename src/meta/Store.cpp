@@ -4,6 +4,7 @@
 #include "meta/SoundManager.h"
 #include "platform/Checked.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "platform/animation/Animator.h"
@@ -337,4 +338,23 @@ void Store::UpdateUnlocked(bool hand, int item) {
     At(owned, item, "owned item") = item;
     StoreOwned();
     (hand ? Keys::UnlockHandIndex : Keys::UnlockIndex).Set(DrawNextTarget(owned));
+}
+
+// The store panel's tabs, items, unlock buttons and use-now panel, and the prize of the shape-unlock panel.
+void Store::RegisterOperations() {
+    Operations::For<Store>("Store")
+        .Add("ShowShapePanel", &Store::ShowShapePanel)
+        .Add("ShowHandPanel", &Store::ShowHandPanel)
+        .Add("ShowBoxesPanel", &Store::ShowBoxesPanel)
+        .Add("UnlockWithCash", &Store::UnlockWithCash)
+        .Add("UnlockDounut", &Store::UnlockDounut)
+        .Add("UseDonut", &Store::UseDonut)
+        .Add("SkipUse", &Store::SkipUse)
+        .Add("ShowCloseTutorial", &Store::ShowCloseTutorial)
+        .Add("UpdateStoreUI", &Store::UpdateStoreUI)
+        .Add("SelectDounut", &Store::SelectDounut, {"item"})
+        .Add("SelectHand", &Store::SelectHand, {"item"})
+        .Add("WatchVideo", &Store::WatchVideo, {"item"})
+        .Add("UpdateUnlockedShapes", &Store::UpdateUnlockedShapes, {"item"})
+        .Add("UpdateUnlockedHands", &Store::UpdateUnlockedHands, {"item"});
 }

@@ -22,6 +22,9 @@ class Image;
 
 class Store : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static constexpr int kItemCount = 6;
     static constexpr int kLastChargedPrice = 12;
     using Owned = std::array<int, kItemCount>;

@@ -4,6 +4,7 @@
 #include "data/StoredKeys.h"
 #include "meta/Store.h"
 #include "platform/Checked.h"
+#include "platform/Operations.h"
 #include "platform/animation/Animator.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -272,4 +273,17 @@ void UnlockShape::ShowClaimPanel() {
 void UnlockShape::SetAnimatorEnabled(bool enabled) {
     if (GameObject* models = Image3D.Get())
         if (auto* animator = models->GetComponent<Animator>()) animator->SetEnabled(enabled);
+}
+
+// The unlock panel's ad, skip and claim controls.
+void UnlockShape::RegisterOperations() {
+    Operations::For<UnlockShape>("UnlockShape")
+        .Add("SetButton", &UnlockShape::SetButton)
+        .Add("StartDonutUnlock", &UnlockShape::StartDonutUnlock)
+        .Add("WatchVideo", &UnlockShape::WatchVideo)
+        .Add("GetReward", &UnlockShape::GetReward)
+        .Add("ClaimReward", &UnlockShape::ClaimReward)
+        .Add("GetUnlockReward", &UnlockShape::GetUnlockReward)
+        .Add("StartNextLevel", &UnlockShape::StartNextLevel)
+        .Add("NextLevel", &UnlockShape::NextLevel, {"changeShape"});
 }

@@ -21,6 +21,9 @@ class Store;
 
 class UnlockShape : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     platform::Ref<platform::Image> shapeImage;  // outline of the target
     platform::Ref<platform::Image> renderImage; // picture of the target; its fill is the remaining fraction
     platform::Ref<platform::Image> claimImage;

@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
 #include "platform/tween/Tween.h"
@@ -240,4 +241,17 @@ void WinMultiplier::ClearIcons() {
 void WinMultiplier::Pay() {
     const std::optional<int> amount = std::exchange(unpaid_, std::nullopt);
     if (GameManager* manager = Manager(); manager && amount) manager->UpdateCoins(*amount);
+}
+
+// The win screen's controls.
+void WinMultiplier::RegisterOperations() {
+    using WM = WinMultiplier;
+    Operations::For<WM>("WinMultiplier")
+        .Add("UpdateCoins", &WM::UpdateCoins)
+        .Add("StopPointer", &WM::StopPointer)
+        .Add("GetCoins", &WM::GetCoins)
+        .Add("Refresh", &WM::Refresh)
+        .Add("ShowInterAd", &WM::ShowInterAd)
+        .Add("ShowUnlockPanel", &WM::ShowUnlockPanel)
+        .Add("WatchVideo", &WM::WatchVideo, {"multiplier"});
 }

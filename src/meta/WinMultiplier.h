@@ -21,6 +21,9 @@ class Text;
 
 class WinMultiplier : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     platform::Ref<platform::Image> _pointer; // its object carries the animator that swings it
     platform::Ref<platform::RectTransform> _imgPos;
     platform::Vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -9,6 +9,9 @@ class WinMultiplier;
 
 class WinPointerCurved : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     platform::Ref<WinMultiplier> _Pannel;
 
     void Muptiplier(int a);

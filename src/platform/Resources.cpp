@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #ifndef FRIMBLO_ASSETS_DIR

@@ -2,7 +2,7 @@
 // Text resources by path under the assets folder ("LevelJson/data" is assets/LevelJson/data.json), and JSON
 // records filled by field name through nlohmann::json.
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonFwd.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,8 +10,6 @@
 #include <string_view>
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 class Resources {
 public:

@@ -19,13 +19,7 @@ const std::string* g_runningName = nullptr; // for the error line of a sequence 
 void Sequence::promise_type::unhandled_exception() noexcept {
     failed = true;
     const std::string name = g_runningName && !g_runningName->empty() ? *g_runningName : "timed sequence";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error("Exception in {}: {}", name, e.what());
-    } catch (...) {
-        Log::Error("Exception in {}: unknown exception", name);
-    }
+    LogCaughtException("Exception in " + name);
 }
 
 void WaitSeconds::await_suspend(Sequence::Handle handle) const noexcept {

@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include "platform/Checked.h"
+#include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 
@@ -14,13 +15,19 @@ namespace {
 
 // Runs one life-cycle callback guarded; the context of the error line is only built when one is thrown.
 template <class Callback> void Call(Component& component, const char* callbackName, Callback&& callback) noexcept {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Log::Error("Exception in {} of {}: {}", callbackName, component.Describe(), e.what());
-    } catch (...) {
-        Log::Error("Exception in {} of {}: unknown exception", callbackName, component.Describe());
+    RunGuardedLazily([&] { return fmt::format("Exception in {} of {}", callbackName, component.Describe()); },
+                     callback);
+}
+
+// The slot freed last, or a new one at the end.
+template <class Slot> std::uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freeSlots) {
+    if (freeSlots.empty()) {
+        slots.push_back({});
+        return static_cast<std::uint32_t>(slots.size() - 1);
     }
+    const std::uint32_t index = freeSlots.back();
+    freeSlots.pop_back();
+    return index;
 }
 
 std::uint32_t NextGeneration(std::uint32_t generation) {
@@ -42,27 +49,13 @@ World::~World() {
 }
 
 Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
-    std::uint32_t index;
-    if (!freeObjects_.empty()) {
-        index = freeObjects_.back();
-        freeObjects_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objects_.size());
-        objects_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(objects_, freeObjects_);
     objects_[index].object = std::move(object);
     return {index, objects_[index].generation};
 }
 
 Handle World::AllocateComponent(Component& component) {
-    std::uint32_t index;
-    if (!freeComponents_.empty()) {
-        index = freeComponents_.back();
-        freeComponents_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(components_.size());
-        components_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(components_, freeComponents_);
     components_[index].component = &component;
     return {index, components_[index].generation};
 }
@@ -120,20 +113,16 @@ void World::ReleaseActivation() {
 }
 
 GameObject& World::Instantiate(const Template& source, Transform* parent) {
-    HoldActivation();
-    GameObject& root = CreateObject(source.Name() + "(Clone)", parent);
-    try {
-        source.Build(root);
-    } catch (...) {
-        DestroyNow(root); // no half-built copy stays behind
-        ReleaseActivation();
-        throw;
-    }
-    ReleaseActivation();
-    return root;
+    return Copy(source, parent, nullptr);
 }
 
 GameObject& World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation, Transform* parent) {
+    const Placement placement{position, rotation};
+    return Copy(source, parent, &placement);
+}
+
+// The copy is placed before the hold is released, so its Awake/OnEnable already see it where it stands.
+GameObject& World::Copy(const Template& source, Transform* parent, const Placement* placement) {
     HoldActivation();
     GameObject& root = CreateObject(source.Name() + "(Clone)", parent);
     try {
@@ -143,8 +132,10 @@ GameObject& World::Instantiate(const Template& source, const Vec3& position, con
         ReleaseActivation();
         throw;
     }
-    root.transform_.SetPosition(position);
-    root.transform_.SetRotation(rotation);
+    if (placement) {
+        root.transform_.SetPosition(placement->position);
+        root.transform_.SetRotation(placement->rotation);
+    }
     ReleaseActivation();
     return root;
 }
@@ -441,20 +432,20 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t count = updateOrder_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = ResolveComponent(updateOrder_[i]);
-        if (component && component->started_ && component->live_ && !component->destroyPending_)
-            Call(*component, "Update", [&] { component->Update(); });
-    }
+    RunStep("Update", &Component::Update);
 }
 
 void World::RunFixedUpdates() {
+    RunStep("FixedUpdate", &Component::FixedUpdate);
+}
+
+// Components added during the step wait for the next one: the count is taken first.
+void World::RunStep(const char* callbackName, void (Component::*step)()) {
     const std::size_t count = updateOrder_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = ResolveComponent(updateOrder_[i]);
         if (component && component->started_ && component->live_ && !component->destroyPending_)
-            Call(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+            Call(*component, callbackName, [&] { (component->*step)(); });
     }
 }
 

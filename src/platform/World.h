@@ -75,6 +75,13 @@ public:
     void HoldActivation();
     void ReleaseActivation();
 
+private:
+    friend class Runtime;
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
     // Frame steps, called by the Runtime.
     void RunStarts();
     void RunUpdates();
@@ -83,13 +90,19 @@ public:
     // Destroys every root that does not survive scene loads, at once.
     void UnloadSceneObjects();
 
-    // Engine internals used by GameObject and Transform.
+    // Engine internals used by GameObject, Component and Transform.
     void Attach(GameObject& object, std::unique_ptr<Component> component);
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(GameObject& child, GameObject* parent, int siblingIndex = -1);
 
-private:
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+    };
+    GameObject& Copy(const Template& source, Transform* parent, const Placement* placement);
+    void RunStep(const char* callbackName, void (Component::*step)());
+
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;

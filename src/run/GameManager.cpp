@@ -10,6 +10,7 @@
 #include "meta/WinMultiplier.h"
 #include "platform/Application.h"
 #include "platform/Checked.h"
+#include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Saturating.h"
@@ -361,4 +362,58 @@ void GameManager::ShowNoInternetPanel() {
 void GameManager::HideNoInternetPanel() {
     SetActive(ui_NoInternetPanel, false);
     if (!showTutorial) ShowMRECAd();
+}
+
+// The operations that buttons, clip events and scenarios call by name; the boost, fail and settings files
+// add theirs.
+void GameManager::RegisterOperations() {
+    using GM = GameManager;
+    Operations::For<GM>("GameManager")
+        .Add("LoadScene", &GM::LoadScene)
+        .Add("InitializeLevel", &GM::InitializeLevel)
+        .Add("OnLevelLoaded", &GM::OnLevelLoaded)
+        .Add("OnLevelStarted", &GM::OnLevelStarted)
+        .Add("PlaceStartingDonut", &GM::PlaceStartingDonut)
+        .Add("ScoreMultiplier", &GM::ScoreMultiplier)
+        .Add("OnLevelCompleted", &GM::OnLevelCompleted)
+        .Add("ShowSpinner", &GM::ShowSpinner)
+        .Add("ShowUnlockPanel", &GM::ShowUnlockPanel)
+        .Add("LevelComplete", &GM::LevelComplete)
+        .Add("ReloadScene", &GM::ReloadScene)
+        .Add("LevelFail", &GM::LevelFail)
+        .Add("CheckedForInternet", &GM::CheckedForInternet)
+        .Add("ShowNoInternetPanel", &GM::ShowNoInternetPanel)
+        .Add("HideNoInternetPanel", &GM::HideNoInternetPanel)
+        .Add("ShowInterstitialAd", &GM::ShowInterstitialAd)
+        .Add("ShowBannerAd", &GM::ShowBannerAd)
+        .Add("ShowMRECAd", &GM::ShowMRECAd)
+        .Add("HideMRECAd", &GM::HideMRECAd)
+        .Add("ShowStore", &GM::ShowStore)
+        .Add("HideStore", &GM::HideStore)
+        .Add("HideStoreTutorial", &GM::HideStoreTutorial)
+        .Add("ShowDailyRewardPanel", &GM::ShowDailyRewardPanel)
+        .Add("HideDailyRewardpanel", &GM::HideDailyRewardpanel)
+        .Add("OpenDrawPanel", &GM::OpenDrawPanel)
+        .Add("CloseDrawPanel", &GM::CloseDrawPanel)
+        .Add("ShowClaim", &GM::ShowClaim)
+        .Add("HideClaim", &GM::HideClaim)
+        .Add("ShowExitPanel", &GM::ShowExitPanel)
+        .Add("ShowBonusOffer", &GM::ShowBonusOffer)
+        .Add("HideExitPanel", &GM::HideExitPanel)
+        .Add("ChangeDonutShape", &GM::ChangeDonutShape)
+        .Add("ChangeHand", &GM::ChangeHand)
+        .Add("LevelFinishReward", &GM::LevelFinishReward)
+        .Add("StartLeaderBoard", &GM::StartLeaderBoard)
+        .Add("UpdateBoostButtonUI", &GM::UpdateBoostButtonUI)
+        .Add("AnimateCash", &GM::AnimateCash, {"change"})
+        .Add("UpdateCoins", &GM::UpdateCoins, {"change"})
+        .Add("SetPlayerSpeed", &GM::SetPlayerSpeed, {"speed"})
+        .Add("UnicornHit",
+             [](GM& gm, float x, float y, float z) {
+                 gm.UnicornHit({x, y, z});
+             },
+             {"x", "y", "z"});
+    RegisterBoostOperations();
+    RegisterFailOperations();
+    RegisterSettingsOperations();
 }

@@ -30,6 +30,9 @@ using platform::AudioClipRef;
 
 class GameManager : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static inline platform::Ref<GameManager> inst;
 
     platform::Ref<platform::Camera> mainCam;
@@ -173,6 +176,11 @@ public:
     void Start() override;
 
 private:
+    // The registrations of the operations defined in the boost, fail and settings files.
+    static void RegisterBoostOperations();
+    static void RegisterFailOperations();
+    static void RegisterSettingsOperations();
+
     std::string LevelLabel() const;
     int NextShapePrice() const;
     void ReadSettings();

@@ -5,6 +5,7 @@
 #include "data/StoredKeys.h"
 #include "platform/Checked.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/StaticReset.h"
 #include "run/GameManager.h"
@@ -220,4 +221,13 @@ GameObject* LevelGenerator::BuildForPlay(int record) {
     }
     Log::Info("Generated track: record {} laid out", laidOutRecord);
     return &gameObject();
+}
+
+// The track builder, and the level menu's button into generated tracks.
+void LevelGenerator::RegisterOperations() {
+    using LG = LevelGenerator;
+    Operations::For<LG>("LevelGenerator")
+        .Add("ResetLevel", &LG::ResetLevel)
+        .Add("PlayGenerated", &LG::PlayGenerated)
+        .Add("GenerateLevel", &LG::GenerateLevel, {"levelIndex"});
 }

@@ -16,6 +16,9 @@
 
 class LevelGenerator : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static inline platform::Ref<LevelGenerator> inst;
 
     std::vector<platform::ObjectRef> Floor;

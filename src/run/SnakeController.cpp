@@ -6,6 +6,7 @@
 #include "platform/Checked.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
 #include "platform/Random.h"
 #include "platform/StaticReset.h"
 #include "platform/animation/Animator.h"
@@ -362,4 +363,22 @@ Sequence SnakeController::MoveCharacter(ObjectRef character, ObjectRef part, Obj
     Tween::RotateBy(character->transform(), {0.0f, 180.0f, 0.0f}, 0.5f);
     if (auto* animator = character->GetComponent<Animator>()) animator->SetTrigger("Walk");
     Tween::Move(character->transform(), character->transform().Position() + Vec3{15.0f, 0.0f, 0.0f}, 5.0f);
+}
+
+void SnakeController::RegisterOperations() {
+    using SC = SnakeController;
+    Operations::For<SC>("SnakeController")
+        .Add("InitializeLevel", &SC::InitializeLevel)
+        .Add("StartMovement", &SC::StartMovement)
+        .Add("DeleteDroppedParts", &SC::DeleteDroppedParts)
+        .Add("CheckSnakeDonut", &SC::CheckSnakeDonut)
+        .Add("NormalSpeed", &SC::NormalSpeed)
+        .Add("ChangeShape", &SC::ChangeShape)
+        .Add("ChangePlayerHand", &SC::ChangePlayerHand)
+        .Add("StartMagnetRoutine", &SC::StartMagnetRoutine)
+        .Add("StartShieldRoutine", &SC::StartShieldRoutine)
+        .Add("CompleteLevel", &SC::CompleteLevel)
+        .Add("AddCash", &SC::AddCash, {"amount"})
+        .Add("SlowSpeed", &SC::SlowSpeed, {"speed"})
+        .Add("RemoveBodyParts", &SC::RemoveBodyParts, {"index"});
 }

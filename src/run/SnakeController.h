@@ -24,6 +24,9 @@ class SnakeBody;
 
 class SnakeController : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static inline int m_cash = 1;
 
     platform::Ref<platform::Text> m_cashText;

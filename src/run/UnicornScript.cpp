@@ -1,6 +1,7 @@
 #include "run/UnicornScript.h"
 
 #include "meta/SoundManager.h"
+#include "platform/Operations.h"
 #include "run/GameManager.h"
 
 using namespace platform;
@@ -19,4 +20,11 @@ void UnicornScript::AnimCompletetEvent() {
 
 void UnicornScript::Hit(Vec3 position) {
     if (GameManager* manager = GameManager::inst.Get()) manager->UnicornHit(position);
+}
+
+// The events of the unicorn's "Hit" clip.
+void UnicornScript::RegisterOperations() {
+    Operations::For<UnicornScript>("UnicornScript")
+        .Add("UnicornHitEvent", &UnicornScript::UnicornHitEvent)
+        .Add("AnimCompletetEvent", &UnicornScript::AnimCompletetEvent);
 }

@@ -7,6 +7,9 @@
 
 class UnicornScript : public platform::Component {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     platform::ObjectRef UnicornRod;
     platform::ObjectRef Unicorn;
     platform::ObjectRef UnicornParticle;

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Operations.h"
 #include "platform/Runtime.h"
 #include "platform/StaticReset.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
@@ -126,4 +127,11 @@ void Data::FormDismissed(const MaybeConsentError& error) {
 
 void Data::OnApplicationResumed() {
     if (GameConstants::canShowAd && !GameConstants::AdsRemoved) ::AdsManager::ShowAdIfReady();
+}
+
+// The boot object's steps.
+void Data::RegisterOperations() {
+    Operations::For<Data>("Data")
+        .Add("FetchRemoteData", &Data::FetchRemoteData)
+        .Add("StartLoadingSDKS", &Data::StartLoadingSDKS);
 }

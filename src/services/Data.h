@@ -16,6 +16,9 @@
 
 class Data : public GenericSingletonClass<Data> {
 public:
+    // Adds its operations to the by-name registry (buttons, clip events, scenarios).
+    static void RegisterOperations();
+
     static constexpr const char* kObjectName = "Data";
 
     // Written once by the dependency check's worker, read on the main thread; process-wide, so a worker that

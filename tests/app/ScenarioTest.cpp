@@ -65,7 +65,7 @@ TEST(ScenarioReport, InvalidUtf8InAStoredTextPrintsAsAReplacementCharacter) {
     const ReportJson report = {{"store", {{"Note_title", std::string("caf\xC3") + "\xFF!"}}}};
     const std::string text = ReportText(report);
     EXPECT_NE(text.find("caf\xEF\xBF\xBD"), std::string::npos) << text;
-    EXPECT_NO_THROW(static_cast<void>(platform::Json::parse(text)));
+    EXPECT_NO_THROW([[maybe_unused]] const platform::Json parsed = platform::Json::parse(text));
 }
 
 TEST(ScenarioParse, AnExpectationWithoutAPathIsNamedByNumber) {

@@ -11,6 +11,7 @@
 #include "run/SnakeController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>

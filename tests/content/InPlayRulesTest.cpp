@@ -17,6 +17,7 @@
 #include "run/Tags.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -206,7 +207,7 @@ TEST_F(InPlayTest, OnALaterLevelTheFirstDragStartsTheRunWithTheDonutOnTheHand) {
     StartGame(R"({"length": 200, "stands": 1, "items": []})");
     ASSERT_FALSE(GameConstants::IsPlayerMoving);
     Input& input = Input::Get();
-    const Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+    const Vec2 centre{static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
     input.FeedPointerDown(centre);
     runtime.Frame();
     bool started = false;

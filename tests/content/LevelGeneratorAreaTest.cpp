@@ -81,9 +81,13 @@ TEST_F(LevelGeneratorAreaTest, MarkersKeepTheDocumentedOrderAndEveryHolderHasIts
     EXPECT_EQ(GameObject::FindGameObjectsWithTag(Tag::ObstaclePoints).size(), 28u);
     const float columns[] = {-3.0f, 0.0f, 3.0f};
     for (std::size_t i = 0; i < spawn.size(); ++i)
-        EXPECT_EQ(spawn[i]->transform().Position(), (Vec3{columns[i % 3], 0.0f, 20.0f + 10.0f * (i / 3)})) << i;
+        EXPECT_EQ(spawn[i]->transform().Position(),
+                  (Vec3{columns[i % 3], 0.0f, 20.0f + 10.0f * static_cast<float>(i / 3)}))
+            << i;
     for (std::size_t i = 0; i < body.size(); ++i)
-        EXPECT_EQ(body[i]->transform().Position(), (Vec3{columns[i % 3], 0.4f, 15.0f + 5.0f * (i / 3)})) << i;
+        EXPECT_EQ(body[i]->transform().Position(),
+                  (Vec3{columns[i % 3], 0.4f, 15.0f + 5.0f * static_cast<float>(i / 3)}))
+            << i;
 
     ASSERT_EQ(generator.Floor.size(), static_cast<std::size_t>(kFloorSlots));
     for (const ObjectRef& slot : generator.Floor)

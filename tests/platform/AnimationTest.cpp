@@ -26,7 +26,7 @@ std::shared_ptr<AnimatorController> WalkerController() {
     controller->AddBool("Hit");
     controller->AddState({"Idle", 1.0f, true, {{0.2f, "Blink"}}});
     controller->AddState(
-        {"Walk", 0.51f, false, {{0.305f, "Step", Json::array({2})}, {0.105f, "Step", Json::array({1})}}});
+        {"Walk", 0.51f, false, {{0.305f, "Step", {2}}, {0.105f, "Step", {1}}}});
     controller->AddState({"Hit", 0.5f, false});
     controller->AddTransition({.from = "Idle", .to = "Walk", .trigger = "Walk"});
     controller->AddTransition({.from = "Walk", .to = "Idle", .atClipEnd = true});
@@ -37,11 +37,9 @@ std::shared_ptr<AnimatorController> WalkerController() {
 
 struct AnimationTest : ::testing::Test {
     AnimationTest() {
-        Operations::Register<Listener>("Listener", "Step", [](Listener& target, const OperationArgs& args) {
-            target.Hear("Step " + std::to_string(args.at(0).get<int>()));
-        });
-        Operations::Register<Listener>("Listener", "Blink",
-                                       [](Listener& target, const OperationArgs&) { target.Hear("Blink"); });
+        Operations::For<Listener>("Listener")
+            .Add("Step", [](Listener& target, int foot) { target.Hear("Step " + std::to_string(foot)); }, {"foot"})
+            .Add("Blink", [](Listener& target) { target.Hear("Blink"); });
     }
     Runtime runtime;
     GameObject& walker = GameObject::Create("Walker");

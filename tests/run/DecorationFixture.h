@@ -58,7 +58,7 @@ struct DecorationFixture : RunFixture {
             chain->shapeTemplates.push_back(DecoratedDonut(name));
         chain->donutMaterial = {MakeMaterial("Plain"), MakeMaterial("Fried", {0.6f, 0.35f, 0.1f, 1.0f})};
         for (int i = 0; i < 8; ++i)
-            manager->donutMaterials.push_back(MakeMaterial("Juice " + std::to_string(i), {0.1f * i, 0.5f, 0.9f, 1.0f}));
+            manager->donutMaterials.push_back(MakeMaterial("Juice " + std::to_string(i), {0.1f * static_cast<float>(i), 0.5f, 0.9f, 1.0f}));
         GameObject& pool = GameObject::Create("Pool");
         ObjectPool& popups = pool.AddComponent<ObjectPool>();
         popups.objectToPool = MakeTemplate(

@@ -9,7 +9,6 @@
 #include "platform/services/consent/SimulatedConsent.h"
 #include "platform/services/crash/CrashReporter.h"
 #include "platform/ui/Text.h"
-#include "run/GameManager.h"
 #include "services/AdsManager.h"
 #include "services/Data.h"
 #include "services/GenericSingletonClass.h"

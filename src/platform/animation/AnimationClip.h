@@ -12,7 +12,7 @@ namespace platform {
 struct AnimationEvent {
     float time = 0.0f;       // seconds from the clip's start; clamped into [0, length]
     std::string operation{}; // sent to the animator's object through Operations::Send
-    OperationArgs args = Json::array();
+    ArgValues args{};
 };
 
 struct AnimationClip {

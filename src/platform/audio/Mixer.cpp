@@ -170,7 +170,7 @@ void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo,
         voice.playing = false;
         return;
     }
-    const double step = settings.pitch * clip.SampleRate() / static_cast<double>(sampleRate_);
+    const double step = settings.pitch * static_cast<float>(clip.SampleRate()) / static_cast<double>(sampleRate_);
     for (std::size_t i = 0; i < frames; ++i) {
         const auto frame = static_cast<std::size_t>(voice.position);
         const std::size_t next = frame + 1 < length ? frame + 1 : (settings.loop ? 0 : frame);

@@ -58,7 +58,7 @@ bool DragTranslate::SteerTo(float x) {
     const float pixels = (x - expectedX) / perPixel;
     Input& input = Input::Get();
     if (!input.FedPointerHeld()) {
-        input.FeedPointerDown({Screen::Width() * 0.5f, Screen::Height() * 0.5f});
+        input.FeedPointerDown({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
     }
     input.FeedPointerMove(input.FedPointerPosition() + Vec2(pixels, 0.0f));
     unreadPixels_ += pixels;

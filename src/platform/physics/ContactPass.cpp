@@ -371,12 +371,12 @@ void ContactPass::FindPartners(std::uint32_t position) {
     const std::size_t count = entries_.size();
     for (std::size_t j = position + 1; j < count && entries_[j].minZ <= x.maxZ; ++j) {
         const Entry& y = entries_[j];
-        if (OverlapAcross(x, y) & Qualifies(x, y)) Meet(x, y);
+        if (OverlapAcross(x, y) && Qualifies(x, y)) Meet(x, y);
     }
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - reach_;
     for (std::size_t j = position; j-- > 0 && entries_[j].minZ >= from;) {
         const Entry& y = entries_[j];
-        if (!(y.flags & (kChanged | kLong)) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(y, x)) Meet(y, x);
+        if (!(y.flags & (kChanged | kLong)) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
     }
     for (std::uint32_t j : long_) {
         if (j >= position) break;

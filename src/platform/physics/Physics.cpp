@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/GameObject.h"
+#include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
@@ -93,17 +94,14 @@ void Physics::Deliver(Component& receiver, Handle other, bool begins) {
         const Component* still = World::current->ResolveComponent(handle);
         return still ? still->Describe() : std::string("a destroyed component");
     };
-    try {
-        Collider& otherCollider = *LiveCollider(other);
-        if (begins)
-            receiver.OnTriggerEnter(otherCollider);
-        else
-            receiver.OnTriggerExit(otherCollider);
-    } catch (const std::exception& e) {
-        Log::Error("Exception in {} of {}: {}", callback, describe(), e.what());
-    } catch (...) {
-        Log::Error("Exception in {} of {}: unknown exception", callback, describe());
-    }
+    RunGuardedLazily([&] { return fmt::format("Exception in {} of {}", callback, describe()); },
+                     [&] {
+                         Collider& otherCollider = *LiveCollider(other);
+                         if (begins)
+                             receiver.OnTriggerEnter(otherCollider);
+                         else
+                             receiver.OnTriggerExit(otherCollider);
+                     });
 }
 
 } // namespace platform

@@ -9,13 +9,22 @@ Tween Tween::Start(const TweenSpec& recipe) {
     return Tween(TweenSystem::Get().Add(recipe));
 }
 
-Tween Tween::OnTransform(Transform& target, TweenProperty property, TweenMode mode, const Vec3& value, float duration) {
+namespace {
+
+TweenSpec Recipe(Transform& target, TweenProperty property, TweenMode mode, float duration) {
     TweenSpec recipe;
     recipe.object = target.gameObject().GetHandle();
     recipe.property = property;
     recipe.mode = mode;
-    (mode == TweenMode::To ? recipe.end : recipe.amount) = value;
     recipe.duration = duration;
+    return recipe;
+}
+
+} // namespace
+
+Tween Tween::OnTransform(Transform& target, TweenProperty property, TweenMode mode, const Vec3& value, float duration) {
+    TweenSpec recipe = Recipe(target, property, mode, duration);
+    (mode == TweenMode::To ? recipe.end : recipe.amount) = value;
     return Start(recipe);
 }
 
@@ -42,11 +51,8 @@ Tween Tween::MoveZ(Transform& target, float z, float duration) {
 namespace {
 
 TweenSpec RotationTo(Transform& target, TweenProperty property, const Quat& rotation, float duration) {
-    TweenSpec recipe;
-    recipe.object = target.gameObject().GetHandle();
-    recipe.property = property;
+    TweenSpec recipe = Recipe(target, property, TweenMode::To, duration);
     recipe.endRotation = glm::normalize(rotation);
-    recipe.duration = duration;
     return recipe;
 }
 
@@ -82,24 +88,16 @@ Tween Tween::ScaleFrom(Transform& target, const Vec3& scale, float duration) {
 
 Tween Tween::Punch(Transform& target, TweenProperty property, const Vec3& punch, float duration, int vibrato,
                    float elasticity) {
-    TweenSpec recipe;
-    recipe.object = target.gameObject().GetHandle();
-    recipe.property = property;
-    recipe.mode = TweenMode::Punch;
+    TweenSpec recipe = Recipe(target, property, TweenMode::Punch, duration);
     recipe.amount = punch;
-    recipe.duration = duration;
     recipe.vibrato = vibrato;
     recipe.elasticity = Clamp01(elasticity);
     return Start(recipe);
 }
 
 Tween Tween::Shake(Transform& target, TweenProperty property, const Vec3& strength, float duration, int vibrato) {
-    TweenSpec recipe;
-    recipe.object = target.gameObject().GetHandle();
-    recipe.property = property;
-    recipe.mode = TweenMode::Shake;
+    TweenSpec recipe = Recipe(target, property, TweenMode::Shake, duration);
     recipe.amount = strength;
-    recipe.duration = duration;
     recipe.vibrato = vibrato;
     return Start(recipe);
 }

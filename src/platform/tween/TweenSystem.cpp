@@ -176,59 +176,64 @@ Vec3 TweenSystem::ShakeOffset(Running& tween, float progress) {
     return tween.shakeFrom + (tween.shakeTo - tween.shakeFrom) * within;
 }
 
+// One step of a tween: where the eased progress puts the value, then writing it to the target.
 bool TweenSystem::Apply(Running& tween, float progress) {
     GameObject* object = World::current->Resolve(tween.recipe.object);
     if (!object) return false;
-    const TweenSpec& recipe = tween.recipe;
     const float eased = Evaluate(tween.ease, progress);
     const bool atEnd = progress >= 1.0f;
-
-    if (IsRotation(recipe.property)) {
-        Quat rotation;
-        switch (recipe.mode) {
-        case TweenMode::To:
-            rotation = atEnd ? recipe.endRotation : glm::slerp(tween.startRotation, recipe.endRotation, eased);
-            break;
-        case TweenMode::RotateBy: {
-            // Whole turns come back to the start rotation exactly.
-            const Vec3 rest = glm::mod(recipe.amount, Vec3(360.0f));
-            if (!atEnd)
-                rotation = tween.startRotation * QuatFromEuler(recipe.amount * eased);
-            else
-                rotation = rest == Vec3(0.0f) ? tween.startRotation : tween.startRotation * QuatFromEuler(rest);
-            break;
-        }
-        case TweenMode::Punch:
-            rotation = atEnd ? tween.startRotation
-                             : tween.startRotation * QuatFromEuler(recipe.amount * PunchWave(recipe, eased));
-            break;
-        case TweenMode::Shake:
-            rotation = atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(ShakeOffset(tween, eased));
-            break;
-        }
-        Transform& transform = object->transform();
-        if (recipe.property == TweenProperty::Rotation)
-            transform.SetRotation(rotation);
-        else
-            transform.SetLocalRotation(rotation);
+    if (IsRotation(tween.recipe.property)) {
+        WriteRotation(object->transform(), tween.recipe.property, RotationAt(tween, eased, atEnd));
         return true;
     }
+    if (tween.recipe.mode == TweenMode::RotateBy) return true;
+    return WriteValue(object->transform(), tween.recipe, ValueAt(tween, eased, atEnd));
+}
 
-    Vec3 value;
+Quat TweenSystem::RotationAt(Running& tween, float eased, bool atEnd) {
+    const TweenSpec& recipe = tween.recipe;
     switch (recipe.mode) {
     case TweenMode::To:
-        value = atEnd ? recipe.end : tween.start + (recipe.end - tween.start) * eased;
-        break;
-    case TweenMode::Punch:
-        value = atEnd ? tween.start : tween.start + recipe.amount * PunchWave(recipe, eased);
-        break;
-    case TweenMode::Shake:
-        value = atEnd ? tween.start : tween.start + ShakeOffset(tween, eased);
-        break;
-    case TweenMode::RotateBy:
-        return true;
+        return atEnd ? recipe.endRotation : glm::slerp(tween.startRotation, recipe.endRotation, eased);
+    case TweenMode::RotateBy: {
+        // Whole turns come back to the start rotation exactly.
+        const Vec3 rest = glm::mod(recipe.amount, Vec3(360.0f));
+        if (!atEnd) return tween.startRotation * QuatFromEuler(recipe.amount * eased);
+        return rest == Vec3(0.0f) ? tween.startRotation : tween.startRotation * QuatFromEuler(rest);
     }
-    Transform& transform = object->transform();
+    case TweenMode::Punch:
+        return atEnd ? tween.startRotation
+                     : tween.startRotation * QuatFromEuler(recipe.amount * PunchWave(recipe, eased));
+    case TweenMode::Shake:
+        return atEnd ? tween.startRotation : tween.startRotation * QuatFromEuler(ShakeOffset(tween, eased));
+    }
+    return tween.startRotation;
+}
+
+Vec3 TweenSystem::ValueAt(Running& tween, float eased, bool atEnd) {
+    const TweenSpec& recipe = tween.recipe;
+    switch (recipe.mode) {
+    case TweenMode::To:
+        return atEnd ? recipe.end : tween.start + (recipe.end - tween.start) * eased;
+    case TweenMode::Punch:
+        return atEnd ? tween.start : tween.start + recipe.amount * PunchWave(recipe, eased);
+    case TweenMode::Shake:
+        return atEnd ? tween.start : tween.start + ShakeOffset(tween, eased);
+    case TweenMode::RotateBy:
+        break;
+    }
+    return tween.start;
+}
+
+void TweenSystem::WriteRotation(Transform& transform, TweenProperty property, const Quat& rotation) {
+    if (property == TweenProperty::Rotation)
+        transform.SetRotation(rotation);
+    else
+        transform.SetLocalRotation(rotation);
+}
+
+// False when the tween's rectangle is gone.
+bool TweenSystem::WriteValue(Transform& transform, const TweenSpec& recipe, const Vec3& value) {
     switch (recipe.property) {
     case TweenProperty::Position:
         transform.SetPosition(value);

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class Transform;
+
 enum class TweenProperty {
     Position,
     LocalPosition,
@@ -98,6 +100,10 @@ private:
     // False when the target no longer exists.
     bool Begin(Running& tween);
     bool Apply(Running& tween, float progress);
+    Quat RotationAt(Running& tween, float eased, bool atEnd);
+    Vec3 ValueAt(Running& tween, float eased, bool atEnd);
+    static void WriteRotation(Transform& transform, TweenProperty property, const Quat& rotation);
+    static bool WriteValue(Transform& transform, const TweenSpec& recipe, const Vec3& value);
     Vec3 ShakeOffset(Running& tween, float progress);
     void Step(std::size_t index, double now);
     // Marks the tween ended; `complete` first puts it at its end value and runs its completion callback.

@@ -5,6 +5,7 @@
 #include "platform/Time.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/services/analytics/AnalyticsEvent.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

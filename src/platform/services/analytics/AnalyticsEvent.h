@@ -2,7 +2,7 @@
 // One analytics event as the sinks keep it: which service heard it, what kind of event it is, its name and its
 // parameters in the order they were given.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>

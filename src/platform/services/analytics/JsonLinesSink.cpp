@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace platform {
