@@ -7,7 +7,7 @@ packages=(
     libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev
     libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
     libcli11-dev libcpp-httplib-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev python3
 )
 
 missing=()
