@@ -62,7 +62,7 @@ struct Layout {
     std::vector<int> movers; // indices of the moving items, which are never children
     int kind;
 
-    Layout(int count, int kind) : kind(kind) {
+    Layout(int count, int layoutKind) : kind(layoutKind) {
         std::mt19937 random(7);
         const float length = kind == kLanesDensity ? static_cast<float>(count) * kTrackLength / 10000.0f : kTrackLength;
         std::uniform_real_distribution<float> x(-5.0f, 5.0f), y(0.0f, 2.0f), z(0.0f, length), size(0.4f, 1.2f),

@@ -265,6 +265,18 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 0u);
     EXPECT_THAT(journal, UnorderedElementsAre("Piece.Enter(Gate)@0", "Gate.Enter(Piece)@0"));
+
+    // A body above a collider that stood still for a few steps.
+    GameObject& holder = GameObject::Create("Holder");
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    piece.transform().SetParent(&holder.transform());
+    for (int step = 0; step < 3; ++step)
+        physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
+    Destroy(*holder.GetComponent<Rigidbody>());
+    runtime.Frame();
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
 TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {
@@ -403,42 +415,57 @@ TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarnin
     EXPECT_EQ(physics.ContactCount(), 1u);
 }
 
-// Lists longer than one block: links added, removed from the middle, filtered across blocks and cleared, with
-// the freed blocks reused by other records, always holding what a plain set holds.
-TEST(PairListsTest, ListsSpanningSeveralBlocksMatchASetThroughAddsRemovesAndFilters) {
-    constexpr std::uint32_t kRecords = 3;
+// Pairs added, found, removed singly, by record and while walking a record's list, with nodes and table slots
+// reused and the table grown past its first size: always what a plain set of pairs holds.
+TEST(PairListsTest, PairsMatchASetThroughAddsRemovesClearsAndGrowth) {
+    constexpr std::uint32_t kRecords = 40;
     PairLists lists;
     lists.Resize(kRecords);
-    std::set<std::uint32_t> expected[kRecords];
-    auto contents = [&](std::uint32_t record) {
-        std::set<std::uint32_t> partners;
-        lists.ForEach(record, [&](const PairLink& link) { EXPECT_TRUE(partners.insert(link.partner).second); });
-        return partners;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
+    auto ordered = [](std::uint32_t a, std::uint32_t b) { return std::pair{std::min(a, b), std::max(a, b)}; };
+    auto partners = [&](std::uint32_t record) {
+        std::set<std::uint32_t> found;
+        lists.ForEach(record, [&](std::uint32_t, std::uint32_t partner) { EXPECT_TRUE(found.insert(partner).second); });
+        return found;
     };
     std::mt19937 random(3);
-    for (int op = 0; op < 3000; ++op) {
-        const std::uint32_t record = random() % kRecords;
-        const std::uint32_t partner = random() % 30;
-        const std::uint32_t what = random() % 20;
+    for (int op = 0; op < 20000; ++op) {
+        const std::uint32_t a = random() % kRecords;
+        const std::uint32_t b = (a + 1 + random() % (kRecords - 1)) % kRecords;
+        const std::uint32_t what = random() % 40;
         if (what == 0) {
-            lists.Clear(record);
-            expected[record].clear();
+            EXPECT_EQ(lists.Clear(a), std::erase_if(expected, [&](auto p) { return p.first == a || p.second == a; }));
         } else if (what == 1) {
-            const std::uint32_t odd = partner % 2;
-            lists.RemoveIf(record, [&](const PairLink& link) { return link.partner % 2 == odd; });
-            std::erase_if(expected[record], [&](std::uint32_t p) { return p % 2 == odd; });
-        } else if (expected[record].count(partner)) {
-            lists.Remove(record, partner);
-            expected[record].erase(partner);
+            const std::uint32_t odd = b % 2;
+            lists.ForEach(a, [&](std::uint32_t node, std::uint32_t partner) {
+                if (partner % 2 == odd) lists.Remove(node);
+            });
+            std::erase_if(expected, [&](auto p) {
+                return (p.first == a || p.second == a) && (p.first + p.second - a) % 2 == odd;
+            });
+        } else if (expected.count(ordered(a, b))) {
+            ASSERT_NE(lists.Find(b, a), PairLists::kNone);
+            lists.Remove(lists.Find(a, b));
+            expected.erase(ordered(a, b));
         } else {
-            lists.Add(record, {partner, 0});
-            expected[record].insert(partner);
+            ASSERT_EQ(lists.Find(a, b), PairLists::kNone);
+            const std::uint32_t node = lists.Add(a, b, 7);
+            EXPECT_EQ(lists.Seen(node), 7u);
+            EXPECT_EQ(lists.Partner(node, b), a);
+            expected.insert(ordered(a, b));
         }
-        ASSERT_EQ(contents(record), expected[record]) << "operation " << op;
-        ASSERT_EQ(lists.Find(record, partner) != nullptr, expected[record].count(partner) == 1);
+        ASSERT_EQ(lists.Size(), expected.size()) << "operation " << op;
     }
-    for (std::uint32_t record = 0; record < kRecords; ++record)
-        EXPECT_EQ(contents(record), expected[record]);
+    for (std::uint32_t record = 0; record < kRecords; ++record) {
+        std::set<std::uint32_t> want;
+        for (auto [x, y] : expected)
+            if (x == record || y == record) want.insert(x == record ? y : x);
+        EXPECT_EQ(partners(record), want);
+        for (std::uint32_t other = 0; other < kRecords; ++other)
+            if (other != record) {
+                EXPECT_EQ(lists.Find(record, other) != PairLists::kNone, want.count(other) == 1);
+            }
+    }
 }
 
 } // namespace

@@ -54,6 +54,7 @@ void ContactPass::Add(Collider& collider) {
         watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
+        found_.emplace_back();
         links_.Resize(records_.size());
     }
     Record& record = records_[index];
@@ -82,7 +83,7 @@ void ContactPass::BodyChanged(const Collider& collider) {
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
     if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
-    return links_.Find(a.record_, b.record_) != nullptr;
+    return links_.Find(a.record_, b.record_) != PairLists::kNone;
 }
 
 void ContactPass::Run() {
@@ -155,7 +156,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    watch.quiet = record.body.IsNull();
+    watch.quiet = true;
     if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
@@ -226,7 +227,8 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
 
 // A quiet collider whose transform kept its stamp is as it was; only the others are read again. A quiet one is
 // live, and a live collider cannot be destroyed without being switched off first, which ends its quiet: so its
-// transform can be read without asking the world whether it still exists.
+// transform can be read without asking the world whether it still exists. A body that comes or goes ends the
+// quiet of its colliders, so a standing body costs nothing here until it moves.
 void ContactPass::RefreshEntries() {
     const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -339,13 +341,8 @@ void ContactPass::MapNeighbourhood() {
 
 // Pairs of a collider that went away or can no longer touch anything end silently.
 void ContactPass::DropLostPairs() {
-    for (std::uint32_t index : lost_) {
-        links_.ForEach(index, [&](const PairLink& link) {
-            links_.Remove(link.partner, index);
-            --pairCount_;
-        });
-        links_.Clear(index);
-    }
+    for (std::uint32_t index : lost_)
+        pairCount_ -= links_.Clear(index);
     lost_.clear();
 }
 
@@ -362,6 +359,7 @@ void ContactPass::FindPairs() {
         }
         FindPartners(position_[changedRecords_[k]]);
     }
+    SettleMeetings();
 }
 
 // Each pair is looked at once: a changed collider looks at every collider that starts within its extent along
@@ -385,36 +383,57 @@ void ContactPass::FindPartners(std::uint32_t position) {
     }
 }
 
-// x and y qualify and their bounds overlap. A pair found again is marked on the lists of its changed sides, the
-// only ones looked at for pairs that were not found again. It is looked up in a changed side's list, which the
-// sweep of that collider keeps in the cache; an unchanged side's list is only touched for a new pair.
+// x and y qualify and their bounds overlap when their boxes do. The pair is looked up a few meetings later, by
+// when its table slot has come into the cache.
 void ContactPass::Meet(const Entry& x, const Entry& y) {
     if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
-    const bool xChanged = (x.flags & kChanged) != 0;
-    const Entry& changed = xChanged ? x : y;
-    const Entry& other = xChanged ? y : x;
-    if (PairLink* link = links_.Find(changed.record, other.record)) {
-        link->seen = run_;
-        if (other.flags & kChanged) links_.Find(other.record, changed.record)->seen = run_;
-        return;
+    links_.PrefetchPair(x.record, y.record);
+    Meeting& slot = meetings_[meetingCount_ % kMeetingsAhead];
+    if (meetingCount_ >= kMeetingsAhead) Settle(slot);
+    slot = {x.record, y.record};
+    ++meetingCount_;
+}
+
+void ContactPass::SettleMeetings() {
+    const std::uint32_t waiting = std::min(meetingCount_, kMeetingsAhead);
+    for (std::uint32_t k = meetingCount_ - waiting; k < meetingCount_; ++k)
+        Settle(meetings_[k % kMeetingsAhead]);
+    meetingCount_ = 0;
+}
+
+// A pair found again is marked as seen in this run and counted for both sides, so that a changed collider all of
+// whose pairs were found again need not look for ended ones.
+void ContactPass::Settle(const Meeting& meeting) {
+    const std::uint32_t node = links_.Find(meeting.a, meeting.b);
+    if (node != PairLists::kNone) {
+        links_.Seen(node) = run_;
+    } else {
+        links_.Add(meeting.a, meeting.b, run_);
+        ++pairCount_;
+        begun_.push_back(Key(meeting.a, meeting.b));
     }
-    links_.Add(x.record, {y.record, run_});
-    links_.Add(y.record, {x.record, run_});
-    ++pairCount_;
-    begun_.push_back(Key(x.record, y.record));
+    CountFound(meeting.a);
+    CountFound(meeting.b);
+}
+
+void ContactPass::CountFound(std::uint32_t index) {
+    Found& found = found_[index];
+    if (found.run != run_) found = {run_, 0};
+    ++found.count;
 }
 
 // A changed collider's pair that was not found again ended: with a call when its sides still qualify, so they
 // moved apart; silently when a trigger flag or a body went.
 void ContactPass::EndUnseenPairs() {
     for (std::uint32_t index : changedRecords_) {
-        links_.RemoveIf(index, [&](const PairLink& link) {
-            if (link.seen == run_) return false;
-            links_.Remove(link.partner, index);
+        const Found& found = found_[index];
+        if ((found.run == run_ ? found.count : 0u) == links_.Degree(index)) continue;
+        links_.ForEach(index, [&](std::uint32_t node, std::uint32_t partner) {
+            if (links_.Seen(node) == run_) return;
+            links_.Remove(node);
             --pairCount_;
-            if (Qualifies(entries_[position_[index]], entries_[position_[link.partner]]))
-                ended_.push_back(Key(index, link.partner));
-            return true;
+            if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
+                ended_.push_back(Key(index, partner));
         });
     }
 }

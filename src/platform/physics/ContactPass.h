@@ -11,6 +11,7 @@
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/PairLists.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -70,7 +71,7 @@ private:
     struct Watch {
         Transform* transform = nullptr;
         std::uint64_t stamp = 0;
-        bool quiet = false; // live, without a body to check and with nothing to read again but the stamp
+        bool quiet = false; // live, with nothing to read again but the stamp
     };
     // What the sweep and the pair update read, kept together for the cache.
     struct Entry {
@@ -79,6 +80,15 @@ private:
         std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
     };
+
+    struct Meeting {
+        std::uint32_t a, b; // records
+    };
+    struct Found {
+        std::uint32_t run = 0;
+        std::uint32_t count = 0; // of its pairs found again or begun in that run
+    };
+    static constexpr std::uint32_t kMeetingsAhead = 8;
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
@@ -104,6 +114,9 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t position);
     void Meet(const Entry& x, const Entry& y);
+    void Settle(const Meeting& meeting);
+    void SettleMeetings();
+    void CountFound(std::uint32_t index);
     void EndUnseenPairs();
     void ReportEvents();
     void FreeDead();
@@ -113,6 +126,7 @@ private:
     std::vector<Watch> watches_;          // per record
     std::vector<OrientedBox> boxes_;      // per record
     std::vector<std::uint32_t> position_; // per record: its place in entries_
+    std::vector<Found> found_;            // per record
     PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
     std::vector<std::uint32_t> pending_;        // added since the last run
@@ -129,6 +143,8 @@ private:
     std::vector<std::uint64_t> ended_; // keys of the pairs that ended with a call in this run
     std::vector<std::uint64_t> begun_; // and of those that began
     std::vector<ContactEvent> events_;
+    std::array<Meeting, kMeetingsAhead> meetings_{};
+    std::uint32_t meetingCount_ = 0;
 };
 
 } // namespace platform

@@ -1,80 +1,84 @@
 #pragma once
-// For every collider record, the partners it overlaps, in blocks of one cache line taken from a shared pool:
-// a step that makes or ends pairs allocates nothing once the pool has grown to the most pairs seen at once.
+// The overlapping pairs of the contact pass: each pair is one node, found by its two records through an
+// open-addressed table and linked into both records' lists, so finding, adding and removing a pair cost the same
+// however many partners its records have, and a record's partners are walked without a search. Nodes and table
+// slots are reused, so a step that makes or ends pairs allocates nothing once both have grown to the most pairs
+// seen at once.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace platform {
 
-struct PairLink {
-    std::uint32_t partner;
-    std::uint32_t seen; // the last run that found the pair still overlapping
-};
-
 class PairLists {
 public:
-    void Resize(std::size_t records) { head_.resize(records, kNone); }
+    static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    const PairLink* Find(std::uint32_t record, std::uint32_t partner) const {
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next)
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i)
-                if (blocks_[b].links[i].partner == partner) return &blocks_[b].links[i];
-        return nullptr;
+    void Resize(std::size_t records) {
+        head_.resize(records, kNone);
+        degree_.resize(records, 0);
     }
-    PairLink* Find(std::uint32_t record, std::uint32_t partner) {
-        return const_cast<PairLink*>(std::as_const(*this).Find(record, partner));
+
+    // The pair's node, or kNone.
+    std::uint32_t Find(std::uint32_t a, std::uint32_t b) const;
+    // The pair must not be there yet.
+    std::uint32_t Add(std::uint32_t a, std::uint32_t b, std::uint32_t seen);
+    void Remove(std::uint32_t node);
+    // Removes every pair of the record; returns how many.
+    std::size_t Clear(std::uint32_t record);
+    std::size_t Size() const { return size_; }
+    std::uint32_t Degree(std::uint32_t record) const { return degree_[record]; }
+    // Asks for the table slot where the pair is or would be, ahead of a Find or Add.
+    void PrefetchPair(std::uint32_t a, std::uint32_t b) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(Key(a, b)) & (slots_.size() - 1)]);
     }
-    void Add(std::uint32_t record, PairLink link);
+
+    std::uint32_t& Seen(std::uint32_t node) { return nodes_[node].seen; }
+    std::uint32_t Partner(std::uint32_t node, std::uint32_t record) const {
+        const Node& n = nodes_[node];
+        return n.record[0] == record ? n.record[1] : n.record[0];
+    }
     void Prefetch(std::uint32_t record) const {
-        if (head_[record] != kNone) __builtin_prefetch(&blocks_[head_[record]]);
+        if (head_[record] != kNone) __builtin_prefetch(&nodes_[head_[record]]);
     }
-    // The link must be there.
-    void Remove(std::uint32_t record, std::uint32_t partner);
-    void Clear(std::uint32_t record);
 
-    template <class F> void ForEach(std::uint32_t record, F&& visit) const {
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next)
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i)
-                visit(blocks_[b].links[i]);
-    }
-    // Drops the links for which drop(link) is true; drop may change the lists of other records.
-    template <class F> void RemoveIf(std::uint32_t record, F&& drop) {
-        std::uint32_t write = head_[record];
-        std::uint32_t kept = 0;
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next) {
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i) {
-                const PairLink link = blocks_[b].links[i];
-                if (drop(link)) continue;
-                if (kept == kPerBlock) {
-                    blocks_[write].count = kPerBlock;
-                    write = blocks_[write].next;
-                    kept = 0;
-                }
-                blocks_[write].links[kept++] = link;
-            }
+    // visit(node, partner) for each pair of the record; visit may remove the pair it is given.
+    template <class F> void ForEach(std::uint32_t record, F&& visit) {
+        for (std::uint32_t node = head_[record]; node != kNone;) {
+            const Node& n = nodes_[node];
+            const int side = n.record[0] == record ? 0 : 1;
+            const std::uint32_t next = n.next[side];
+            visit(node, n.record[1 - side]);
+            node = next;
         }
-        Truncate(record, write, kept);
     }
 
 private:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr std::uint32_t kPerBlock = 7;
-    struct Block {
-        PairLink links[kPerBlock];
-        std::uint32_t count = 0;
-        std::uint32_t next = kNone;
+    struct Node {
+        std::uint32_t record[2];
+        std::uint32_t next[2]; // in each record's list; a free node's next[0] is the next free one
+        std::uint32_t prev[2];
+        std::uint32_t seen;
     };
+    struct Slot {
+        std::uint64_t key = kEmpty;
+        std::uint32_t node = kNone;
+    };
+    static constexpr std::uint64_t kEmpty = UINT64_MAX;
 
-    std::uint32_t NewBlock();
-    std::uint32_t Tail(std::uint32_t record) const;
-    // Keeps count links in block last and frees the blocks after it, and last itself when it keeps none.
-    void Truncate(std::uint32_t record, std::uint32_t last, std::uint32_t count);
+    static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
+    static std::size_t Hash(std::uint64_t key);
+    std::size_t SlotOf(std::uint64_t key) const; // its slot, or the empty one where it would go
+    void Grow();
+    void Unlink(std::uint32_t node, int side);
+    void EraseSlot(std::size_t slot);
 
-    std::vector<std::uint32_t> head_; // per record: its first block; every block but the last is full
-    std::vector<Block> blocks_;
-    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> head_;   // per record: the first node of its list
+    std::vector<std::uint32_t> degree_; // per record: the length of its list
+    std::vector<Node> nodes_;
+    std::uint32_t freeNodes_ = kNone;
+    std::vector<Slot> slots_; // a power of two, at most half full
+    std::size_t size_ = 0;
 };
 
 } // namespace platform
