@@ -6,6 +6,14 @@
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+
 using namespace platform;
 
 namespace {
@@ -14,13 +22,49 @@ std::filesystem::path LevelsFolder() {
     return Resources::Root() / "levels";
 }
 
+// What the layouts were read from: each file's path, size and time of change.
+std::string FolderSignature(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || !name.starts_with(prefix)) continue;
+        const auto size = entry.file_size(error);
+        const auto changed = entry.last_write_time(error).time_since_epoch().count();
+        files.push_back(fmt::format("{}:{}:{}", entry.path().string(), size, changed));
+    }
+    std::sort(files.begin(), files.end());
+    return fmt::format("{}", fmt::join(files, "|"));
+}
+
+// Every game scene load asks for the layouts: they are read again only when a file came, went or changed.
+std::vector<LevelLayout> CachedLayouts(const std::string& prefix) {
+    struct Cached {
+        std::string signature;
+        std::vector<LevelLayout> layouts;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Cached> cache;
+    const std::filesystem::path folder = LevelsFolder();
+    const std::string signature = FolderSignature(folder, prefix);
+    const std::lock_guard lock(mutex);
+    Cached& cached = cache[prefix];
+    if (cached.signature != signature || signature.empty()) {
+        cached.layouts = LoadLevelLayouts(folder, prefix);
+        // A folder with a file that was skipped is read again, so that each load names it.
+        const auto files = static_cast<std::size_t>(std::count(signature.begin(), signature.end(), '|') + 1);
+        cached.signature = cached.layouts.size() == files ? signature : std::string();
+    }
+    return cached.layouts;
+}
+
 } // namespace
 
 std::vector<LevelLayout> BuiltInLevels() {
-    return LoadLevelLayouts(LevelsFolder(), "level");
+    return CachedLayouts("level");
 }
 std::vector<LevelLayout> BuiltInBonusLevels() {
-    return LoadLevelLayouts(LevelsFolder(), "bonus");
+    return CachedLayouts("bonus");
 }
 
 void BuildStartScene() {

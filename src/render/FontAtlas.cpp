@@ -2,8 +2,13 @@
 
 #include <stb/stb_truetype.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -28,6 +33,33 @@ std::u32string BakedCharacters() {
         characters.push_back(c);
     characters += U"\u00d7\u2026\u20ac\u00e9";
     return characters;
+}
+
+// The cache lives in the user's cache folder; none when there is no home to put it in.
+std::filesystem::path BakedCacheFile() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache && *cache) return std::filesystem::path(cache) / "frimblo" / "font-atlas.bin";
+    if (home && *home) return std::filesystem::path(home) / ".cache" / "frimblo" / "font-atlas.bin";
+    return {};
+}
+
+std::string FileStamp(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return {};
+    const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    if (error) return {};
+    return path.string() + ":" + std::to_string(size) + ":" + std::to_string(changed);
+}
+
+constexpr std::uint32_t kCacheMagic = 0x46524d41; // "FRMA"
+
+template <class T> void Put(std::ostream& out, const T& value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+template <class T> bool Take(std::istream& in, T& value) {
+    return bool(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
 }
 
 } // namespace
@@ -141,8 +173,16 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
 
 FontAtlas& FontAtlas::Default() {
     static FontAtlas atlas(std::string(kFontFolder) + "DejaVuSans.ttf",
-                           std::string(kFontFolder) + "DejaVuSans-Bold.ttf");
+                           std::string(kFontFolder) + "DejaVuSans-Bold.ttf", BakedCacheFile());
     return atlas;
+}
+
+FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath,
+                     const std::filesystem::path& cacheFile) {
+    const std::string key = CacheKey(regularPath, boldPath);
+    if (!key.empty() && Load(cacheFile, key)) return;
+    *this = FontAtlas(regularPath, boldPath);
+    if (!key.empty()) Save(cacheFile, key);
 }
 
 FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& rowHeight) {
@@ -193,6 +233,76 @@ FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& row
     }
     if (!face.glyphs.contains(U'?')) throw std::runtime_error("font has no question mark: " + path);
     return face;
+}
+
+// The fonts and the program itself: a new build may bake differently, so it bakes again.
+std::string FontAtlas::CacheKey(const std::string& regularPath, const std::string& boldPath) {
+    const std::string program = FileStamp("/proc/self/exe");
+    const std::string regular = FileStamp(regularPath);
+    const std::string bold = FileStamp(boldPath);
+    if (program.empty() || regular.empty() || bold.empty()) return {};
+    return program + "|" + regular + "|" + bold;
+}
+
+bool FontAtlas::Load(const std::filesystem::path& file, const std::string& key) {
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::uint32_t magic = 0, keyLength = 0;
+    if (!Take(in, magic) || magic != kCacheMagic || !Take(in, keyLength) || keyLength != key.size()) return false;
+    std::string stored(keyLength, '\0');
+    if (!in.read(stored.data(), keyLength) || stored != key) return false;
+    if (!Take(in, width_) || !Take(in, height_) || width_ != 1024 || height_ <= 0 || height_ > 2048) return false;
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    if (!in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()))) return false;
+    for (FontFace* face : {&regular_, &bold_}) {
+        std::uint32_t count = 0;
+        if (!Take(in, face->bakeSize) || !Take(in, face->ascent) || !Take(in, face->descent) ||
+            !Take(in, face->lineGap) || !Take(in, count) || count > 4096)
+            return false;
+        face->glyphs.clear();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            char32_t c = 0;
+            Glyph glyph;
+            if (!Take(in, c) || !Take(in, glyph)) return false;
+            face->glyphs.emplace(c, glyph);
+        }
+    }
+    return true;
+}
+
+// Written aside and renamed, so that a process that stops half way or a second one writing at once leaves no
+// torn file; a cache that cannot be written only costs the next start its bake.
+void FontAtlas::Save(const std::filesystem::path& file, const std::string& key) const {
+    if (file.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path aside = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        Put(out, kCacheMagic);
+        Put(out, static_cast<std::uint32_t>(key.size()));
+        out.write(key.data(), static_cast<std::streamsize>(key.size()));
+        Put(out, width_);
+        Put(out, height_);
+        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+        for (const FontFace* face : {&regular_, &bold_}) {
+            Put(out, face->bakeSize);
+            Put(out, face->ascent);
+            Put(out, face->descent);
+            Put(out, face->lineGap);
+            Put(out, static_cast<std::uint32_t>(face->glyphs.size()));
+            for (const auto& [c, glyph] : face->glyphs) {
+                Put(out, c);
+                Put(out, glyph);
+            }
+        }
+        if (!out) {
+            std::filesystem::remove(aside, error);
+            return;
+        }
+    }
+    std::filesystem::rename(aside, file, error);
+    if (error) std::filesystem::remove(aside, error);
 }
 
 } // namespace render

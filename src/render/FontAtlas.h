@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,7 +55,9 @@ class FontAtlas {
 public:
     // Reads and bakes both faces; throws std::runtime_error naming a font file that is missing or unreadable.
     FontAtlas(const std::string& regularPath, const std::string& boldPath);
-    static FontAtlas& Default(); // DejaVu Sans from the system's font folder
+    // The same, read from `cacheFile` when it holds this bake of these fonts, and written there when not.
+    FontAtlas(const std::string& regularPath, const std::string& boldPath, const std::filesystem::path& cacheFile);
+    static FontAtlas& Default(); // DejaVu Sans from the system's font folder, cached in the user's cache folder
 
     const FontFace& Regular() const { return regular_; }
     const FontFace& Bold() const { return bold_; }
@@ -66,6 +69,9 @@ public:
 
 private:
     FontFace Bake(const std::string& path, int& penX, int& penY, int& rowHeight);
+    static std::string CacheKey(const std::string& regularPath, const std::string& boldPath);
+    bool Load(const std::filesystem::path& file, const std::string& key);
+    void Save(const std::filesystem::path& file, const std::string& key) const;
 
     int width_ = 1024;
     int height_ = 0;

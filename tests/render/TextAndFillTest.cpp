@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace render;
 using platform::FillMethod;
@@ -128,4 +132,37 @@ TEST(FontAtlas, MissingFontFileIsAClearError) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
     }
+}
+
+// A second start reads the bake back; a cache cut short or of other fonts is baked again and replaced.
+TEST(FontAtlas, CachedBakeReadsBackTheSameAtlasAndABadCacheIsBakedAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("frimblo-atlas-" + std::to_string(::getpid()));
+    const std::filesystem::path file = dir / "atlas.bin";
+    const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const FontAtlas baked(regular, bold, file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto same = [&](const FontAtlas& atlas) {
+        EXPECT_EQ(atlas.Height(), baked.Height());
+        EXPECT_EQ(atlas.Pixels(), baked.Pixels());
+        EXPECT_EQ(atlas.Bold().glyphs.size(), baked.Bold().glyphs.size());
+        EXPECT_FLOAT_EQ(atlas.Regular().Width(U"Store 12", 40.0f), baked.Regular().Width(U"Store 12", 40.0f));
+        EXPECT_FLOAT_EQ(atlas.Bold().ascent, baked.Bold().ascent);
+    };
+    same(FontAtlas(regular, bold, file));
+    {
+        // Marks the first pixel in the file: the next atlas shows the mark, so it came from the cache.
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        std::uint32_t keyLength = 0;
+        io.seekg(4);
+        io.read(reinterpret_cast<char*>(&keyLength), 4);
+        io.seekp(16 + keyLength);
+        io.put(char(baked.Pixels()[0] ^ 0x55));
+    }
+    EXPECT_EQ(FontAtlas(regular, bold, file).Pixels()[0], baked.Pixels()[0] ^ 0x55);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    same(FontAtlas(regular, bold, file));
+    EXPECT_GT(std::filesystem::file_size(file), baked.Pixels().size());
+    same(FontAtlas(regular, bold, file)); // rewritten whole
+    std::filesystem::remove_all(dir);
 }
