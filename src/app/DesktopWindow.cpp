@@ -145,6 +145,7 @@ public:
         drawer_->Draw(g.drawableWidth, g.drawableHeight);
         TakeDueShots(g.drawableWidth, g.drawableHeight);
         window_.Swap();
+        drawer_->EndFrame(run_.frameStats);
         renderSeconds_ = Seconds(SteadyClock::now() - start).count();
         run_.endTime = Time::NowPrecise();
         if (!run_.scripted && !run_.shots.empty() && !run_.TimedShotsLeft() && !run_.WantsLastFrame())
