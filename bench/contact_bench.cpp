@@ -8,8 +8,10 @@
 // bounds of the moving boxes, their setAabb and calculateOverlappingPairs. Bullet keeps a pair while its
 // margin-widened boxes overlap, so it reports a few more pairs. The plain sweep sorts every box along z each step
 // and tests the neighbours of each; it keeps no pairs and reports none.
-// Reported: ns_per_collider_step, the time of one step divided by the number of colliders, and the pairs.
+// Timed by the thread's CPU clock. Reported: ns_per_collider_step, the time of one step divided by the number of
+// colliders, and the pairs.
 
+#include "BenchClock.h"
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +22,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -113,10 +114,6 @@ struct Layout {
     }
 };
 
-template <class Clock = std::chrono::steady_clock> double Seconds(typename Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 void Report(benchmark::State& state, const Layout& layout, double seconds, std::size_t pairs) {
     state.counters["ns_per_collider_step"] =
         seconds * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(layout.items.size()));
@@ -135,9 +132,9 @@ template <class Update> double TimeSteps(benchmark::State& state, const Layout& 
     double total = 0.0;
     for (auto _ : state) {
         layout.Move(positions, ++step);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         update(positions);
-        const double seconds = Seconds(start);
+        const double seconds = ThreadSeconds() - start;
         total += seconds;
         state.SetIterationTime(seconds);
     }

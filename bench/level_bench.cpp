@@ -1,7 +1,9 @@
 // The running game headless: frames of a level with chains of 1 to 1,000 pieces, a whole 60-second level played by
 // the autopilot, and the frame of levels from 300 m to 19.2 km long with the same content near the hand.
-// Every case builds its own session in memory (no disk store) and times only frames of a running level.
+// Every case builds its own session in memory (no disk store) and times only frames of a running level, by the
+// thread's CPU clock.
 
+#include "BenchClock.h"
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
@@ -15,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -65,9 +66,9 @@ template <class F> double TimeFrames(Runtime& runtime, int frames, F&& beforeEac
     double seconds = 0.0;
     for (int i = 0; i < frames; ++i) {
         beforeEach();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         runtime.Frame();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     return seconds;
 }
@@ -103,20 +104,18 @@ void ChainFrame(benchmark::State& state) {
 // A 1,200 m level (60 s at the hand's usual speed) built from the first level's items, played by the
 // autopilot from the start of the run to its end or 60 game seconds.
 void WholeLevel(benchmark::State& state) {
+    int frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto session = StartedRun(TiledLevel(1200.0f, true));
         Runtime& runtime = session->runtime();
         Autopilot pilot;
-        state.ResumeTiming();
-        for (int frame = 0; frame < 3600 && GameWatch::IsRunning(); ++frame) {
-            pilot.Steer(1.0f / 60.0f);
-            runtime.Frame();
-        }
-        state.PauseTiming();
-        session.reset();
-        state.ResumeTiming();
+        frames = 0;
+        double seconds = 0.0;
+        for (; frames < 3600 && GameWatch::IsRunning(); ++frames)
+            seconds += TimeFrames(runtime, 1, [&] { pilot.Steer(1.0f / 60.0f); });
+        state.SetIterationTime(seconds);
     }
+    state.counters["frames"] = frames;
 }
 
 // The first two seconds of a run on levels of growing length: the content near the hand is the same.
@@ -136,7 +135,7 @@ BENCHMARK(ChainFrame)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(WholeLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLevel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLength)
     ->Arg(300)
     ->Arg(1200)

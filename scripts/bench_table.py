@@ -31,7 +31,7 @@ def arg(b, key):
 
 
 contacts = load("contact_bench")
-print("\n## Contact pass, ns per collider and step (pairs)\n")
+print("\n## Contact pass, ns per collider and step (pairs), thread CPU time\n")
 row("layout", "colliders", "ours", "Bullet dbvt", "plain sweep", "Bullet / ours", "ours / sweep")
 row(*["---"] * 7)
 for kind in (0, 1, 2):
@@ -52,15 +52,14 @@ for kind in (0, 1, 2):
             "%.2fx" % (bullet / ours) if ours and bullet else "-", "%.2fx" % (ours / sweep) if ours and sweep else "-")
 
 levels = load("level_bench")
-print("\n## Running level, headless\n")
+print("\n## Running level, headless (thread CPU time)\n")
 row("case", "value")
 row("---", "---")
 for b in find(levels, "ChainFrame/"):
     row("chain of %d pieces: frame" % int(b.get("pieces", 0)),
-        "%.1f us, %.0f ns per piece" % (b["real_time"] if b["time_unit"] == "us" else b["real_time"] / 1e3,
-                                        b.get("ns_per_piece_frame", 0)))
+        "%.1f us, %.0f ns per piece" % (b["real_time"] / 60, b.get("ns_per_piece_frame", 0)))
 for b in find(levels, "WholeLevel"):
-    row("60 s of a 1,200 m level with the autopilot", "%.1f ms" % b["real_time"])
+    row("a 1,200 m level with the autopilot, %d frames" % int(b.get("frames", 0)), "%.1f ms" % b["real_time"])
 base = None
 for b in find(levels, "LevelLength/"):
     length = int(b["name"].split("/")[1])
