@@ -55,6 +55,15 @@ bool Matches(const ReportJson& actual, const platform::Json& expected, double to
     return ReportText(actual) == ReportText(expected);
 }
 
+bool Contains(const ReportJson& actual, const platform::Json& part, double tolerance) {
+    if (actual.is_string() && part.is_string())
+        return actual.get<std::string>().find(part.get<std::string>()) != std::string::npos;
+    if (!actual.is_array()) return false;
+    for (const ReportJson& element : actual)
+        if (Matches(element, part, tolerance)) return true;
+    return false;
+}
+
 std::optional<std::string> Check(const Expectation& expectation, const ReportJson& reports) {
     const ReportJson* report = FindReport(reports, expectation.report);
     if (!report) return "there is no such report";
@@ -62,6 +71,12 @@ std::optional<std::string> Check(const Expectation& expectation, const ReportJso
     if (!value) return "the report has nothing at this path";
     if (expectation.equals && !Matches(*value, *expectation.equals, expectation.tolerance))
         return fmt::format("expected {}, got {}", ReportText(*expectation.equals), ReportText(*value));
+    if (expectation.contains && !Contains(*value, *expectation.contains, expectation.tolerance))
+        return fmt::format("expected something containing {}, got {}", ReportText(*expectation.contains),
+                           ReportText(*value));
+    if (expectation.excludes && Contains(*value, *expectation.excludes, expectation.tolerance))
+        return fmt::format("expected nothing containing {}, got {}", ReportText(*expectation.excludes),
+                           ReportText(*value));
     if ((expectation.atLeast || expectation.atMost) && !value->is_number())
         return fmt::format("expected a number, got {}", ReportText(*value));
     if (expectation.atLeast && value->get<double>() < *expectation.atLeast)

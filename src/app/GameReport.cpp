@@ -1,5 +1,6 @@
 #include "app/GameReport.h"
 
+#include "app/GameReportSections.h"
 #include "app/GameWatch.h"
 #include "data/GameConstants.h"
 #include "platform/Haptics.h"
@@ -25,14 +26,12 @@ using namespace platform;
 
 namespace {
 
-// A float as its shortest text reads back, so 0.1f reports as 0.1 and not 0.10000000149.
 double Number(float value) {
-    if (!std::isfinite(value)) return 0.0;
-    return std::stod(fmt::format("{}", value));
+    return ReportNumber(value);
 }
 
 double Seconds(double time) {
-    return std::round(time * 10000.0) / 10000.0;
+    return ReportSeconds(time);
 }
 
 ReportJson Vector(const Vec3& v) {
@@ -190,7 +189,17 @@ template <class Build> ReportJson Section(const char* name, Build&& build) {
 
 } // namespace
 
-ReportJson BuildReport(const std::string& label) {
+// A float as its shortest text reads back, so 0.1f reports as 0.1 and not 0.10000000149.
+double ReportNumber(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    return std::stod(fmt::format("{}", value));
+}
+
+double ReportSeconds(double time) {
+    return std::round(time * 10000.0) / 10000.0;
+}
+
+ReportJson BuildReport(const std::string& label, ReportCursor& cursor, const AppState& app) {
     ReportJson report;
     report["label"] = label;
     report["time"] = Seconds(Time::NowPrecise());
@@ -210,7 +219,21 @@ ReportJson BuildReport(const std::string& label) {
     report["screens"] = Section("screens", ScreensSection);
     report["texts"] = Section("texts", TextsSection);
     report["camera"] = Section("camera", CameraSection);
+    report["win"] = Section("win", WinSection);
+    report["fail"] = Section("fail", FailSection);
+    report["finish"] = Section("finish", FinishSection);
+    report["powerups"] = Section("powerups", PowerupsSection);
+    report["flags"] = Section("flags", FlagsSection);
+    report["labels"] = Section("labels", LabelsSection);
+    report["ads"] = Section("ads", [&cursor] { return AdsSection(cursor.adJournal); });
+    report["remote"] = Section("remote", RemoteSection);
+    report["app"] = Section("app", [&app] { return AppSection(app); });
     return report;
+}
+
+ReportJson BuildReport(const std::string& label) {
+    ReportCursor cursor;
+    return BuildReport(label, cursor);
 }
 
 std::string ReportText(const ReportJson& report, int indent) {

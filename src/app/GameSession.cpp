@@ -4,10 +4,15 @@
 #include "data/GameConstants.h"
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
+#include "platform/Resources.h"
 #include "platform/SqliteStore.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
+#include "platform/services/consent/SimulatedConsent.h"
+#include "platform/services/remote/RemoteConfigClient.h"
 #include "run/LevelGenerator.h"
+
+#include <cstdlib>
 
 using namespace platform;
 
@@ -35,7 +40,65 @@ void ConfigureAds(const Json& ads) {
     }
 }
 
+// A source the client cannot fetch from stops the launch with its reason, before anything has run.
+void UseRemoteSource(Runtime& runtime, const std::string& source) {
+    if (source.empty()) return;
+    try {
+        runtime.FindSystem<RemoteConfigClient>()->UseSource(source);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(fmt::format("remote settings source \"{}\": {}", source, e.what()));
+    }
+}
+
+// A fixed start of the remote server's clock, so the fetch times in logs and reports repeat run to run.
+constexpr std::chrono::seconds kHeadlessWallClock{1767225600}; // 2026-01-01 00:00:00 UTC
+
+void ConfigureRemote(const LaunchSettings& settings) {
+    RemoteConfigClient& client = RemoteConfigControl();
+    if (!settings.realFrameTime) client.SetWallClock(ConfigTime(kHeadlessWallClock));
+    if (!settings.remote) return;
+    const RemoteOptions& remote = *settings.remote;
+    // The scenario's document is the server, reached through the same backend interface as a file or HTTP.
+    if (remote.document.is_object()) client.UseDocument(remote.document);
+    if (remote.latency) client.latency = *remote.latency;
+    if (remote.throttleLimit) client.throttleLimit = *remote.throttleLimit;
+    if (remote.throttleWindowSeconds) client.throttleWindowSeconds = *remote.throttleWindowSeconds;
+    client.failEveryFetch = remote.failEveryFetch;
+    for (FetchFailure failure : remote.failNextFetches)
+        client.ScriptNextFetch(failure);
+}
+
+void ConfigureServices(const std::optional<ServicesOptions>& services) {
+    if (!services) return;
+    AnalyticsService& analytics = Analytics();
+    analytics.dependencyStatus = services->status;
+    analytics.dependencyDelaySeconds = services->delaySeconds;
+}
+
+void ConfigureConsent(const std::optional<ConsentOptions>& consent) {
+    if (!consent) return;
+    SimulatedConsent& service = SimulatedConsentService();
+    if (consent->region) service.region = *consent->region;
+    if (consent->answer) service.formChoice = *consent->answer;
+    if (consent->latency) service.latency = *consent->latency;
+    if (!consent->failAt) return;
+    const ConsentError error{ConsentErrorCode::Internal, "The consent service failed (scripted)"};
+    if (*consent->failAt == "update") service.ScriptNextUpdateError(error);
+    if (*consent->failAt == "formLoad") service.ScriptNextFormLoadError(error);
+    if (*consent->failAt == "dismissal") service.ScriptNextDismissalError(error);
+}
+
 } // namespace
+
+std::filesystem::path SampleRemoteSettings() {
+    return Resources::Root() / "remote" / "RemoteSettings.json";
+}
+
+std::string ChooseRemoteSource(const std::optional<std::string>& option) {
+    if (option) return *option;
+    if (const char* variable = std::getenv(kRemoteSourceVariable); variable && *variable) return variable;
+    return SampleRemoteSettings().string();
+}
 
 GameSession::GameSession(const LaunchSettings& settings) {
     const std::filesystem::path dataDir = settings.dataDir.empty() ? Runtime::DefaultDataDir() : settings.dataDir;
@@ -50,10 +113,14 @@ GameSession::GameSession(const LaunchSettings& settings) {
     if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
     if (settings.frontEnd) settings.frontEnd(*runtime_);
+    UseRemoteSource(*runtime_, settings.remoteSource);
 
     SeedStore(runtime_->store(), settings.storeSeed);
     ApplyDeviceOverrides(settings);
     ConfigureAds(settings.ads);
+    ConfigureRemote(settings);
+    ConfigureServices(settings.services);
+    ConfigureConsent(settings.consent);
     if (settings.generatedLevel) LevelGenerator::PlayFrom(*settings.generatedLevel);
 
     ContentOptions content;
@@ -69,10 +136,9 @@ GameSession::GameSession(const LaunchSettings& settings) {
         runtime_->scenes().LoadScene(kStartScene);
     }
     // One frame builds the scene, the next starts its objects.
+    // The services' dependency check waits for its worker's answer, so that answer reaches the game on the same
+    // frame every run and reports repeat exactly.
     runtime_->RunFrames(kLaunchFrames);
-    // The services' dependency check answers on a worker thread; headless runs wait for it here, so its answer
-    // reaches the game on the same frame every run and reports repeat exactly.
-    if (!settings.realFrameTime) AnalyticsControl().WaitForWorker();
 }
 
 GameSession::~GameSession() {

@@ -24,11 +24,22 @@ struct LaunchSettings {
     platform::Json ads;                                  // simulated ad network settings, or null
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
+    std::optional<RemoteOptions> remote;     // the simulated remote configuration server
+    std::optional<ServicesOptions> services; // the services' dependency check
+    std::optional<ConsentOptions> consent;   // the consent service's device and answer
     ScenarioStart start = ScenarioStart::Boot;
     std::optional<int> generatedLevel; // the first level plays the track laid out from this record of the level file
     bool realFrameTime = false;        // frames measure the wall clock (a window's loop) instead of 1/60 s each
     std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load
+    std::string remoteSource;                         // the remote settings' file or http URL; none when empty
 };
+
+// The environment variable that names the remote settings' source when no option does.
+inline constexpr const char* kRemoteSourceVariable = "FRIMBLO_REMOTE_CONFIG";
+// The document shipped with the game, holding every remote key at its default.
+std::filesystem::path SampleRemoteSettings();
+// The option's source if given, else the environment variable's, else the shipped sample.
+std::string ChooseRemoteSource(const std::optional<std::string>& option);
 
 class GameSession {
 public:

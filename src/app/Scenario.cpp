@@ -95,11 +95,33 @@ constexpr std::pair<const char*, ScenarioStart> kStartNames[] = {{"boot", Scenar
                                                                  {"game", ScenarioStart::Game}};
 constexpr std::pair<const char*, platform::NetworkOverride> kNetworkNames[] = {
     {"online", platform::NetworkOverride::Online}, {"offline", platform::NetworkOverride::Offline}};
+constexpr std::pair<const char*, AppEvent> kAppNames[] = {
+    {"background", AppEvent::Background}, {"foreground", AppEvent::Foreground}, {"quit", AppEvent::Quit}};
+// In build order: the name's index is the scene's build index.
+constexpr std::pair<const char*, int> kSceneNames[] = {{"start", 0}, {"splash", 1}, {"game", 2}, {"restart", 3}};
+constexpr std::pair<const char*, platform::FetchFailure> kFetchFailureNames[] = {
+    {"error", platform::FetchFailure::Error},
+    {"throttled", platform::FetchFailure::Throttled},
+    {"timeout", platform::FetchFailure::Timeout},
+    {"cancel", platform::FetchFailure::Cancel}};
+constexpr std::pair<const char*, platform::DependencyStatus> kDependencyNames[] = {
+    {"available", platform::DependencyStatus::Available},
+    {"missing", platform::DependencyStatus::UnavailableMissing},
+    {"updateRequired", platform::DependencyStatus::UnavailableUpdateRequired},
+    {"other", platform::DependencyStatus::UnavailableOther}};
+constexpr std::pair<const char*, platform::DebugGeography> kRegionNames[] = {
+    {"eea", platform::DebugGeography::Eea}, {"other", platform::DebugGeography::NotEea}};
+constexpr std::pair<const char*, platform::ConsentFormChoice> kAnswerNames[] = {
+    {"agree", platform::ConsentFormChoice::Agree},
+    {"decline", platform::ConsentFormChoice::Decline},
+    {"none", platform::ConsentFormChoice::Wait}};
+constexpr std::pair<const char*, int> kConsentFailNames[] = {{"update", 0}, {"formLoad", 1}, {"dismissal", 2}};
 
 using Kind = ScenarioStep::Kind;
 constexpr std::pair<const char*, Kind> kStepNames[] = {
     {"wait", Kind::Wait},   {"steer", Kind::Steer}, {"back", Kind::Back},   {"call", Kind::Call},
-    {"click", Kind::Click}, {"ad", Kind::Ad},       {"until", Kind::Until}, {"report", Kind::Report}};
+    {"click", Kind::Click}, {"ad", Kind::Ad},       {"until", Kind::Until}, {"report", Kind::Report},
+    {"app", Kind::App},     {"scene", Kind::Scene}};
 
 const char* StepName(Kind kind) {
     for (const auto& [name, value] : kStepNames)
@@ -114,8 +136,20 @@ Kind StepKind(const Json& json, const std::string& where) {
         if (found) Fail(where, fmt::format("names two steps, \"{}\" and \"{}\"", StepName(*found), name));
         found = kind;
     }
-    if (!found) Fail(where, "unknown step; a step is one of wait, steer, back, call, click, ad, until, report");
+    if (!found)
+        Fail(where, "unknown step; a step is one of wait, steer, back, call, click, ad, until, report, app, scene");
     return *found;
+}
+
+// A scene by name or by build index.
+int SceneIndex(const Json& json, const std::string& where) {
+    const Json& value = json.at("scene");
+    constexpr int count = static_cast<int>(std::size(kSceneNames));
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() < count)
+        return value.get<int>();
+    if (!value.is_string())
+        Fail(where, fmt::format("\"scene\" must be a scene name or a build index 0 to {}", count - 1));
+    return Choice(json, "scene", kSceneNames, where);
 }
 
 void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& where) {
@@ -161,6 +195,14 @@ void ParseStepFields(ScenarioStep& step, const Json& json, const std::string& wh
         RejectUnknownKeys(json, {"report"}, where);
         step.text = TextAt(json, "report", where);
         break;
+    case Kind::App:
+        RejectUnknownKeys(json, {"app"}, where);
+        step.app = Choice(json, "app", kAppNames, where);
+        break;
+    case Kind::Scene:
+        RejectUnknownKeys(json, {"scene"}, where);
+        step.scene = SceneIndex(json, where);
+        break;
     }
 }
 
@@ -188,10 +230,75 @@ std::vector<LevelLayout> ParseLayouts(const Json& json, const std::string& where
     return layouts;
 }
 
+void RequireObject(const Json& json, const std::string& where) {
+    if (!json.is_object()) Fail(where, "must be an object");
+}
+
+std::vector<platform::FetchFailure> FetchFailures(const Json& list, const std::string& where) {
+    std::vector<platform::FetchFailure> failures;
+    for (const Json& entry : list)
+        failures.push_back(Choice(Json{{"fail", entry}}, "fail", kFetchFailureNames, where));
+    return failures;
+}
+
+RemoteOptions ParseRemote(const Json& json) {
+    const std::string where = "options.remote";
+    RequireObject(json, where);
+    RejectUnknownKeys(json, {"document", "latency", "fail", "throttleLimit", "throttleWindow"}, where);
+    RemoteOptions remote;
+    if (json.contains("document")) {
+        if (!json.at("document").is_object()) Fail(where, "\"document\" must be an object of remote key: value");
+        remote.document = json.at("document");
+    }
+    if (json.contains("latency")) remote.latency = NonNegative(NumberAt(json, "latency", where), "latency", where);
+    if (json.contains("fail")) {
+        if (json.at("fail").is_array())
+            remote.failNextFetches = FetchFailures(json.at("fail"), where);
+        else
+            remote.failEveryFetch = Choice(json, "fail", kFetchFailureNames, where);
+    }
+    if (json.contains("throttleLimit")) {
+        const Json& limit = json.at("throttleLimit");
+        if (!limit.is_number_unsigned() || limit.get<std::uint64_t>() > 1000000)
+            Fail(where, "\"throttleLimit\" must be a whole number of fetches");
+        remote.throttleLimit = limit.get<int>();
+    }
+    if (json.contains("throttleWindow"))
+        remote.throttleWindowSeconds = NonNegative(NumberAt(json, "throttleWindow", where), "throttleWindow", where);
+    return remote;
+}
+
+ServicesOptions ParseServices(const Json& json) {
+    const std::string where = "options.services";
+    RequireObject(json, where);
+    RejectUnknownKeys(json, {"dependencies", "delay"}, where);
+    ServicesOptions services;
+    if (json.contains("dependencies")) services.status = Choice(json, "dependencies", kDependencyNames, where);
+    if (json.contains("delay")) services.delaySeconds = NonNegative(NumberAt(json, "delay", where), "delay", where);
+    return services;
+}
+
+ConsentOptions ParseConsent(const Json& json) {
+    const std::string where = "options.consent";
+    RequireObject(json, where);
+    RejectUnknownKeys(json, {"region", "answer", "latency", "fail"}, where);
+    ConsentOptions consent;
+    if (json.contains("region")) consent.region = Choice(json, "region", kRegionNames, where);
+    if (json.contains("answer")) consent.answer = Choice(json, "answer", kAnswerNames, where);
+    if (json.contains("latency")) consent.latency = NonNegative(NumberAt(json, "latency", where), "latency", where);
+    if (json.contains("fail")) {
+        Choice(json, "fail", kConsentFailNames, where);
+        consent.failAt = json.at("fail").get<std::string>();
+    }
+    return consent;
+}
+
 ScenarioOptions ParseOptions(const Json& json) {
     const std::string where = "options";
     if (!json.is_object()) Fail(where, "must be an object");
-    RejectUnknownKeys(json, {"network", "memoryMb", "appVersion", "ads", "levels", "bonusLevels"}, where);
+    RejectUnknownKeys(
+        json, {"network", "memoryMb", "appVersion", "ads", "levels", "bonusLevels", "remote", "services", "consent"},
+        where);
     ScenarioOptions options;
     if (json.contains("network")) options.network = Choice(json, "network", kNetworkNames, where);
     if (json.contains("memoryMb")) {
@@ -208,24 +315,31 @@ ScenarioOptions ParseOptions(const Json& json) {
     }
     if (json.contains("levels")) options.levels = ParseLayouts(json.at("levels"), "options.levels");
     if (json.contains("bonusLevels")) options.bonusLevels = ParseLayouts(json.at("bonusLevels"), "options.bonusLevels");
+    if (json.contains("remote")) options.remote = ParseRemote(json.at("remote"));
+    if (json.contains("services")) options.services = ParseServices(json.at("services"));
+    if (json.contains("consent")) options.consent = ParseConsent(json.at("consent"));
     return options;
 }
 
 Expectation ParseExpectation(const Json& json, int number) {
     std::string where = fmt::format("expect {} {}", number, Quote(json));
     if (!json.is_object()) Fail(where, "an expectation must be an object");
-    RejectUnknownKeys(json, {"report", "path", "equals", "atLeast", "atMost", "tolerance"}, where);
+    RejectUnknownKeys(json, {"report", "path", "equals", "contains", "excludes", "atLeast", "atMost", "tolerance"},
+                      where);
     Expectation expectation;
     expectation.number = number;
     if (json.contains("report")) expectation.report = TextAt(json, "report", where);
     expectation.path = TextAt(json, "path", where);
     if (json.contains("equals")) expectation.equals = json.at("equals");
+    if (json.contains("contains")) expectation.contains = json.at("contains");
+    if (json.contains("excludes")) expectation.excludes = json.at("excludes");
     if (json.contains("atLeast")) expectation.atLeast = NumberAt(json, "atLeast", where);
     if (json.contains("atMost")) expectation.atMost = NumberAt(json, "atMost", where);
     if (json.contains("tolerance"))
         expectation.tolerance = NonNegative(NumberAt(json, "tolerance", where), "tolerance", where);
-    if (!expectation.equals && !expectation.atLeast && !expectation.atMost)
-        Fail(where, "needs \"equals\", \"atLeast\" or \"atMost\"");
+    if (!expectation.equals && !expectation.contains && !expectation.excludes && !expectation.atLeast &&
+        !expectation.atMost)
+        Fail(where, "needs \"equals\", \"contains\", \"excludes\", \"atLeast\" or \"atMost\"");
     return expectation;
 }
 

@@ -8,6 +8,9 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Resources.h"
 #include "platform/services/ads/AdMediationSdk.h"
+#include "platform/services/analytics/AnalyticsService.h"
+#include "platform/services/consent/SimulatedConsent.h"
+#include "platform/services/remote/RemoteConfigClient.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +26,12 @@ public:
 enum class ScenarioStart { Boot, Game };
 enum class UntilCondition { Running, Won, Failed, WinScreen, Menu };
 enum class AdOutcome { Reward, Close, Fail };
+enum class AppEvent { Background, Foreground, Quit };
 
 const char* UntilConditionName(UntilCondition condition);
 
 struct ScenarioStep {
-    enum class Kind { Wait, Steer, Back, Call, Click, Ad, Until, Report };
+    enum class Kind { Wait, Steer, Back, Call, Click, Ad, Until, Report, App, Scene };
     Kind kind = Kind::Wait;
     int number = 0;                                // 1-based position in "steps", for messages
     double seconds = 0.0;                          // wait; until's timeout
@@ -37,9 +41,35 @@ struct ScenarioStep {
     AdOutcome ad = AdOutcome::Reward;
     platform::AdFormat adFormat = platform::AdFormat::Rewarded; // which format a scripted next show is for
     UntilCondition until = UntilCondition::Running;
+    AppEvent app = AppEvent::Background;
+    int scene = 0; // build index
 
     // "step 3 (steer)", for messages.
     std::string Describe() const;
+};
+
+// The simulated remote configuration server. `document` null: no server, every fetch fails.
+struct RemoteOptions {
+    platform::Json document;
+    std::optional<double> latency;
+    std::optional<platform::FetchFailure> failEveryFetch;
+    std::vector<platform::FetchFailure> failNextFetches; // in the order of the fetches they answer
+    std::optional<int> throttleLimit;
+    std::optional<double> throttleWindowSeconds;
+};
+
+// The services' dependency check: its answer and how long it takes.
+struct ServicesOptions {
+    platform::DependencyStatus status = platform::DependencyStatus::Available;
+    double delaySeconds = 0.0;
+};
+
+// The consent service's device and the player's answer on the form.
+struct ConsentOptions {
+    std::optional<platform::DebugGeography> region;
+    std::optional<platform::ConsentFormChoice> answer;
+    std::optional<double> latency;
+    std::optional<std::string> failAt; // "update", "formLoad" or "dismissal": that answer comes as an error
 };
 
 struct ScenarioOptions {
@@ -49,6 +79,9 @@ struct ScenarioOptions {
     platform::Json ads; // null, or the simulated ad network's settings
     std::optional<std::vector<LevelLayout>> levels;
     std::optional<std::vector<LevelLayout>> bonusLevels;
+    std::optional<RemoteOptions> remote;
+    std::optional<ServicesOptions> services;
+    std::optional<ConsentOptions> consent;
 };
 
 // One check of a report: the value at a dotted path ("chain.pieces", "level.background.1", "screens.ui_swipe").
@@ -56,7 +89,9 @@ struct Expectation {
     int number = 0;
     std::string report; // the report's label; empty: the last report
     std::string path;
-    std::optional<platform::Json> equals; // numbers compare within `tolerance`, arrays and objects element-wise
+    std::optional<platform::Json> equals;   // numbers compare within `tolerance`, arrays and objects element-wise
+    std::optional<platform::Json> contains; // a list has an element that equals it; a text has it as a part
+    std::optional<platform::Json> excludes; // the opposite of contains
     std::optional<double> atLeast;
     std::optional<double> atMost;
     double tolerance = 1e-3;

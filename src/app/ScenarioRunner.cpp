@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include "app/GameWatch.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Operations.h"
 #include "platform/input/DragTranslate.h"
@@ -87,8 +88,44 @@ void WaitUntil(Runtime& runtime, const ScenarioStep& step) {
                    step.seconds);
 }
 
-void RunStep(Runtime& runtime, const ScenarioStep& step, ReportJson& reports) {
+// What the steps know of the app between them.
+struct RunState {
+    Runtime& runtime;
+    ReportJson& reports;
+    ReportCursor cursor;
+    AppState app;
+};
+
+// Phones pause a backgrounded game; this one keeps running, and only the return is an event the game hears.
+void ChangeApp(RunState& state, const ScenarioStep& step) {
+    switch (step.app) {
+    case AppEvent::Background:
+        if (state.app.inBackground) return Log::Error("{}: the app is in the background already", step.Describe());
+        state.app.inBackground = true;
+        return;
+    case AppEvent::Foreground:
+        if (!state.app.inBackground) return Log::Error("{}: the app is not in the background", step.Describe());
+        state.app.inBackground = false;
+        Application::RaiseReturnFromBackground();
+        return state.runtime.Frame();
+    case AppEvent::Quit:
+        state.app.quit = true;
+        Application::Quit();
+        return;
+    }
+}
+
+// The load happens at the next frame's activation step; the frame after it starts the scene's objects.
+void LoadScene(Runtime& runtime, const ScenarioStep& step) {
+    runtime.scenes().LoadScene(step.scene);
+    runtime.RunFrames(2);
+}
+
+void RunStep(RunState& state, const ScenarioStep& step) {
     using Kind = ScenarioStep::Kind;
+    Runtime& runtime = state.runtime;
+    if (state.app.quit && step.kind != Kind::Report)
+        return Log::Warning("{}: not carried out, the app has quit", step.Describe());
     switch (step.kind) {
     case Kind::Wait:
         return runtime.RunSeconds(step.seconds);
@@ -107,8 +144,12 @@ void RunStep(Runtime& runtime, const ScenarioStep& step, ReportJson& reports) {
     case Kind::Until:
         return WaitUntil(runtime, step);
     case Kind::Report:
-        reports.push_back(BuildReport(step.text));
+        state.reports.push_back(BuildReport(step.text, state.cursor, state.app));
         return;
+    case Kind::App:
+        return ChangeApp(state, step);
+    case Kind::Scene:
+        return LoadScene(runtime, step);
     }
 }
 
@@ -124,16 +165,19 @@ LaunchSettings ScenarioLaunch(const Scenario& scenario, LaunchSettings base, con
     base.ads = options.ads;
     base.levels = options.levels;
     base.bonusLevels = options.bonusLevels;
+    base.remote = options.remote;
+    base.services = options.services;
+    base.consent = options.consent;
     base.start = scenario.start;
     return base;
 }
 
 ReportJson RunScenario(const Scenario& scenario, const LaunchSettings& launch) {
     GameSession session(launch);
-    Runtime& runtime = session.runtime();
     ReportJson reports = ReportJson::array();
+    RunState state{session.runtime(), reports, {}, {}};
     for (const ScenarioStep& step : scenario.steps)
-        RunGuarded(step.Describe(), [&] { RunStep(runtime, step, reports); });
-    reports.push_back(BuildReport("end"));
+        RunGuarded(step.Describe(), [&] { RunStep(state, step); });
+    reports.push_back(BuildReport("end", state.cursor, state.app));
     return reports;
 }

@@ -106,6 +106,11 @@ int main(int argc, char** argv) {
     auto* net = app.add_option("--network", network, "Network reachability to report")
                     ->check(CLI::IsMember({"online", "offline"}));
     auto* version = app.add_option("--app-version", appVersion, "App version to report");
+    std::string remoteSource;
+    auto* remote =
+        app.add_option("--remote-config", remoteSource,
+                       "Remote settings source: a JSON file or an http:// URL (default: $FRIMBLO_REMOTE_CONFIG, "
+                       "else the sample in assets/remote/RemoteSettings.json)");
     DesktopOptions desktop;
     auto* screenshot = app.add_option("--screenshot", desktop.screenshot,
                                       "PNG file of the last frame drawn, or of the frames at --screenshot-at");
@@ -125,6 +130,8 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    launch.remoteSource =
+        ChooseRemoteSource(remote->count() > 0 ? std::optional<std::string>(remoteSource) : std::nullopt);
     if (generated->count() > 0) launch.generatedLevel = generatedLevel;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 

@@ -17,6 +17,11 @@ class CameraFollow : public platform::Component {
 public:
     static inline platform::Ref<CameraFollow> Instance;
 
+    // The game camera's place above and behind what it follows, and how near it keeps to its targets on the
+    // level menu and at the level end; the scene puts the camera there to begin with.
+    static constexpr platform::Vec3 kGameOffset{0.0f, 13.0f, -9.0f};
+    static constexpr float kMenuMinDistance = 6.0f;
+
     float greatestDistance = 0.0f;
     platform::Vec3 center{0.0f};
     platform::Ref<platform::BoxCollider> limits;

@@ -51,6 +51,7 @@ void RegisterGameManager() {
         {"ShowClaim", &GM::ShowClaim},
         {"HideClaim", &GM::HideClaim},
         {"ShowExitPanel", &GM::ShowExitPanel},
+        {"ShowBonusOffer", &GM::ShowBonusOffer},
         {"HideExitPanel", &GM::HideExitPanel},
         {"ChangeDonutShape", &GM::ChangeDonutShape},
         {"ChangeHand", &GM::ChangeHand},

@@ -36,7 +36,7 @@ constexpr int kDefaultHand = 5;
 GameObject& MainCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.SetTag(kMainCameraTag);
-    object.transform().SetPosition(kStart + Vec3{0.0f, 13.0f, -9.0f});
+    object.transform().SetPosition(kStart + CameraFollow::kGameOffset);
     object.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
     object.AddComponent<Camera>().fieldOfView = 60.0f;
     object.AddComponent<CameraFollow>();
@@ -128,8 +128,10 @@ Chain BuildChain(const SceneMaterials& m, std::vector<TemplateRef> shapes) {
     GameObject& root = GameObject::Create("Snake");
     root.transform().SetPosition(kStart);
     GameObject& head = kit::Child(root, "Hand");
-    auto& controller = head.AddComponent<SnakeController>();
+    // The steering first: it moves the hand in a physics step before the chain puts piece 0 on it, so that
+    // piece never lags a step behind.
     auto& movement = head.AddComponent<PlayerMovement>();
+    auto& controller = head.AddComponent<SnakeController>();
     movement.startingPos = kStart;
     head.AddComponent<DragTranslate>();
     kit::Trigger(head, {0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 2.0f});

@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,95 @@ template <class T> T Required(const Json& object, const char* key, const std::st
     return Field<T>(object, key, T{}, where);
 }
 
+// The words a layout may use for gate settings: the names the game gives the decorations, materials and
+// shape templates (listed in LevelLayout.h).
+using Words = std::vector<std::pair<const char*, int>>;
+const Words kToppingWords{{"bunties", 1}, {"nuts", 2}, {"strawberry", 3}, {"sprinkles", 4},
+                          {"cherry", 5},  {"kiwi", 6}, {"pine", 7}};
+const Words kLayerWords{{"bottom", 3}, {"top", 5}};
+const Words kJuiceWords{{"strawberry", 0}, {"fried", 1}, {"orange", 2}, {"lime", 3},
+                        {"blueberry", 4},  {"grape", 5}, {"yellow", 6}, {"pink", 7}};
+const Words kShapeWords{{"star", 0},   {"heart", 1}, {"octa", 2},   {"dough", 3},
+                        {"square", 4}, {"plain", 5}, {"glazed", 6}, {"unicorn", 7}};
+constexpr int kCreamVariants = 3;
+
+std::string WordList(const Words& words) {
+    std::string list;
+    for (const auto& [word, number] : words)
+        list += std::string(list.empty() ? "" : ", ") + word;
+    return list;
+}
+
+// One gate setting, as a word or as its number (older files); when both are given they must agree. The
+// number must name something the game has: a gate that could never do anything is refused.
+int GateSetting(const Json& json, const char* wordKey, const Words& words, const char* numberKey,
+                std::optional<int> fallback, const std::string& where) {
+    std::optional<int> number;
+    if (json.contains(numberKey)) number = Field(json, numberKey, 0, where);
+    if (json.contains(wordKey)) {
+        const std::string word = Field<std::string>(json, wordKey, "", where);
+        const auto found =
+            std::find_if(words.begin(), words.end(), [&](const auto& entry) { return word == entry.first; });
+        if (found == words.end())
+            throw LayoutError(
+                fmt::format("{}: unknown \"{}\" \"{}\" (expected one of {})", where, wordKey, word, WordList(words)));
+        if (number && *number != found->second)
+            throw LayoutError(
+                fmt::format("{}: \"{}\" \"{}\" and \"{}\" {} disagree", where, wordKey, word, numberKey, *number));
+        return found->second;
+    }
+    if (!number) number = fallback;
+    if (!number) throw LayoutError(fmt::format("{}: \"{}\" is missing (one of {})", where, wordKey, WordList(words)));
+    const bool known =
+        std::any_of(words.begin(), words.end(), [&](const auto& entry) { return entry.second == *number; });
+    if (!known)
+        throw LayoutError(fmt::format("{}: \"{}\" {} names nothing this gate can give ({} would)", where, numberKey,
+                                      *number, WordList(words)));
+    return *number;
+}
+
+// The shape gates the level set-up hides when they would give the player's own shape.
+std::string ShapeGateTag(int shapeIndex) {
+    switch (shapeIndex) {
+    case 0:
+        return std::string(Tag::GateStar);
+    case 1:
+        return std::string(Tag::GateHeart);
+    case 2:
+        return std::string(Tag::GateStarry);
+    default:
+        return "Gate";
+    }
+}
+
+void ParseGate(const Json& json, LayoutItem& item, const std::string& where) {
+    item.gate = ParseName(kGateTypes, Required<std::string>(json, "gate", where), where);
+    std::string tag = "Gate";
+    switch (item.gate) {
+    case GateType::Juice:
+        item.childIndex = GateSetting(json, "layer", kLayerWords, "childIndex", std::nullopt, where);
+        item.materialIndex = GateSetting(json, "juice", kJuiceWords, "materialIndex", 0, where);
+        break;
+    case GateType::Toppings:
+        item.childIndex = GateSetting(json, "topping", kToppingWords, "childIndex", std::nullopt, where);
+        break;
+    case GateType::Cream:
+        item.creamIndex = Field(json, "creamIndex", item.creamIndex, where);
+        CheckRange(item.creamIndex, 1, kCreamVariants, "creamIndex", where);
+        break;
+    case GateType::Shape:
+        item.shapeIndex = GateSetting(json, "shape", kShapeWords, "shapeIndex", item.shapeIndex, where);
+        if (json.contains("shape")) tag = ShapeGateTag(item.shapeIndex);
+        break;
+    case GateType::Plate:
+    case GateType::Fry:
+        break;
+    }
+    item.tag = Field<std::string>(json, "tag", tag, where);
+    if (item.tag.find("Gate") == std::string::npos)
+        throw LayoutError(where + ": a gate's \"tag\" must contain \"Gate\"");
+}
+
 LayoutItem ParseItem(const Json& json, const std::string& where) {
     if (!json.is_object()) throw LayoutError(where + ": an item must be an object");
     LayoutItem item;
@@ -126,14 +217,7 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
         CheckRange(item.length, kMinDropLength, kMaxLevelLength, "length", where);
         break;
     case ItemType::Gate:
-        item.gate = ParseName(kGateTypes, Required<std::string>(json, "gate", where), where);
-        item.childIndex = Field(json, "childIndex", item.childIndex, where);
-        item.materialIndex = Field(json, "materialIndex", item.materialIndex, where);
-        item.creamIndex = Field(json, "creamIndex", item.creamIndex, where);
-        item.shapeIndex = Field(json, "shapeIndex", item.shapeIndex, where);
-        item.tag = Field<std::string>(json, "tag", "Gate", where);
-        if (item.tag.find("Gate") == std::string::npos)
-            throw LayoutError(where + ": a gate's \"tag\" must contain \"Gate\"");
+        ParseGate(json, item, where);
         break;
     case ItemType::AdBoard:
         item.fixed = Field(json, "fixed", false, where);
@@ -205,6 +289,19 @@ std::vector<LevelLayout> LoadLevelLayouts(const std::filesystem::path& folder, c
         }
     }
     return layouts;
+}
+
+std::vector<std::string> GateSettingWords(std::string_view key) {
+    const Words* words = key == "topping" ? &kToppingWords
+                         : key == "layer" ? &kLayerWords
+                         : key == "juice" ? &kJuiceWords
+                         : key == "shape" ? &kShapeWords
+                                          : nullptr;
+    std::vector<std::string> list;
+    if (words)
+        for (const auto& [word, number] : *words)
+            list.emplace_back(word);
+    return list;
 }
 
 const char* ItemTypeName(ItemType type) {

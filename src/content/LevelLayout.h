@@ -3,8 +3,21 @@
 // stands and the placed items. This format is kept stable; tests and scenarios write it too.
 //
 // {"name": "Level 1", "length": 300, "ending": {"type": "cake"}, "stands": 3,
-//  "items": [{"type": "donut", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "childIndex": 5, "x": 0, "z":
-//  60}]}
+//  "items": [{"type": "donut", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "topping": "cherry", "x": 0,
+//  "z": 60}]}
+//
+// Gate settings, in words (the names the game gives the decorations, juice materials and shape templates) or as
+// the numbers older files use; given both, they must agree:
+//   toppings  "topping": bunties 1, nuts 2, strawberry 3, sprinkles 4, cherry 5, kiwi 6, pine 7 ("childIndex")
+//   juice     "layer": bottom 3, top 5 ("childIndex"), required;
+//             "juice": strawberry 0, fried 1, orange 2, lime 3, blueberry 4, grape 5, yellow 6, pink 7
+//             ("materialIndex", default 0)
+//   cream     "creamIndex" 1 (pink), 2 (yellow) or 3 (grape), default 1
+//   shape     "shape": star 0, heart 1, octa 2, dough 3, square 4, plain 5, glazed 6, unicorn 7 ("shapeIndex",
+//             default 1). Numbers up to 5 give the player's selected shape and 6 turns only dough; star, heart
+//             and octa gates are tagged "Gate_Star", "Gate_Heart", "Gate_Starry" unless "tag" says otherwise,
+//             so the level hides the one that would give the player's own shape.
+// A number that names nothing the gate can give is refused with the file and the item, like any bad item.
 
 #include "platform/Resources.h"
 
@@ -12,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class EndingType { Cake, Character };
@@ -72,3 +86,6 @@ LevelLayout LoadLevelLayout(const std::filesystem::path& file);
 std::vector<LevelLayout> LoadLevelLayouts(const std::filesystem::path& folder, const std::string& prefix);
 
 const char* ItemTypeName(ItemType type);
+// The words a gate setting ("topping", "layer", "juice", "shape") may be given in, in the order of their numbers;
+// empty for any other key.
+std::vector<std::string> GateSettingWords(std::string_view key);

@@ -11,7 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "run/Gates.h"
-#include "run/PlayerMovement.h"
+#include "run/PickupMovement.h"
+#include "run/RotateModel.h"
 #include "run/Tags.h"
 #include "run/UnicornScript.h"
 #include "services/InGameAds.h"
@@ -30,19 +31,23 @@ GameObject& Placed(GameObject& parent, std::string name, std::string_view tag, c
     return object;
 }
 
+// A walking donut rides on a walker of its own: a level load replaces every loose donut by a copy of the
+// selected shape under the same parent, and the walk must survive that.
 GameObject& Donut(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
-    GameObject& donut = Instantiate(*At(c.shapes, c.shape, "shape template"), {item.x, 0.4f, item.z}, QuatIdentity(),
-                                    &parent.transform());
-    donut.SetTag(Tag::Coin);
+    GameObject* holder = &parent;
     if (item.walk) {
-        auto& walk = donut.AddComponent<PickupMovement>();
+        holder = &kit::Child(parent, "WalkingDonut", {item.x, 0.0f, item.z});
+        auto& walk = holder->AddComponent<PickupMovement>();
         walk.t = item.walk->t;
         walk.l = item.walk->l;
         walk.posX = item.walk->posX;
         walk.m_stop = true;
         walk.m_rotation = item.walk->turn;
     }
-    return donut;
+    GameObject& donut = Instantiate(*At(c.shapes, c.shape, "shape template"), {item.x, 0.4f, item.z}, QuatIdentity(),
+                                    &holder->transform());
+    donut.SetTag(Tag::Coin);
+    return item.walk ? *holder : donut;
 }
 
 GameObject& Cash(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
@@ -78,9 +83,13 @@ GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackCont
     return wall;
 }
 
+// The hand climbs to about 4 over a drop and flies level: the area reaches above its flight, so the hand stays
+// inside until the drop ends instead of leaving it on the way up and falling back in.
+constexpr float kDropAreaHeight = 7.0f;
+
 GameObject& Drop(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& drop = Placed(parent, "Drop", Tag::Drop, item);
-    kit::Trigger(drop, {0.0f, 0.5f, item.length * 0.5f}, {kTrackWidth, 1.0f, item.length});
+    kit::Trigger(drop, {0.0f, kDropAreaHeight * 0.5f, item.length * 0.5f}, {kTrackWidth, kDropAreaHeight, item.length});
     kit::MeshChild(drop, "Ramp", "ramp", c.materials.drop, {0.0f, 0.0f, item.length * 0.5f},
                    {kTrackWidth, 1.0f, item.length});
     return drop;

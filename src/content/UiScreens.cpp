@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
+#include "run/StartControl.h"
 
 #include <string>
 
@@ -94,6 +95,7 @@ void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
     Label(coin, "Amount", "100", {40.0f, 0.0f}, 44);
     m.ui_coin = coin;
     m.button_Store = ui.ButtonTo(ui.canvas_, "StoreButton", "Store", "GameManager.ShowStore", {-380.0f, -700.0f});
+    m.button_Bonus = ui.ButtonTo(ui.canvas_, "BonusButton", "Bonus", "GameManager.ShowBonusOffer", {380.0f, -700.0f});
     m.button_dailyReward =
         ui.ButtonTo(ui.canvas_, "DailyRewardButton", "Daily", "GameManager.ShowDailyRewardPanel", {-380.0f, 600.0f});
     m.button_Name = ui.ButtonTo(ui.canvas_, "NameButton", "Name", "GameManager.OpenDrawPanel", {380.0f, 600.0f});
@@ -164,6 +166,9 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     GameObject& swipe = ui.ButtonTo(canvas, "Swipe", "Swipe to start", "SnakeController.StartMovement", {0.0f, -300.0f},
                                     {1080.0f, 700.0f});
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    auto& start = swipe.AddComponent<StartControl>();
+    start.chain = chain;
+    start.steering = manager.PlayerMovement;
     manager.ui_swipe = swipe;
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);

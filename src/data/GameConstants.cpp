@@ -20,35 +20,16 @@ void GameConstants::SetInstance(std::unique_ptr<GameConstants> constants) {
 
 void GameConstants::ResetForNewProcess() {
     instance.reset();
-    IsPlayerMoving = false;
-    LevelStarted = false;
-    centerOffset = 3;
-    AdsCounter = 1;
-    LevelPerAd = 1;
-    bonusLevel = false;
-    revive = false;
-    canShowAd = false;
-    isAdSdkInitialized = false;
-    isRewardedAdReady = false;
-    isInterstitialAdReady = false;
-    AdsRemoved = false;
-    memorySize = 1024;
-    AdsManager.Reset();
-    magnetAd = false;
-    magnetRecieved = false;
-    shieldRecieved = false;
-    shieldTime = 10.0f;
-    scoreToAdd = 0;
-    Haptic = false;
-    Sound = false;
-    Music = false;
+    state = GameProcessState{};
 }
 
 void GameConstants::InitializeConstants() {
-    AdsCounter = 1;
+    // The pacing and the boosts start over from their process-start values.
+    const GameProcessState start;
+    AdsCounter = start.AdsCounter;
     LevelPerAd = Keys::LevelPerAd.Get();
-    shieldTime = 10.0f;
-    scoreToAdd = 0;
+    shieldTime = start.shieldTime;
+    scoreToAdd = start.scoreToAdd;
     bonusLevel = revive = magnetAd = magnetRecieved = shieldRecieved = false;
     canShowAd = true;
     isAdSdkInitialized = isRewardedAdReady = isInterstitialAdReady = false;

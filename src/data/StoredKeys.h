@@ -45,6 +45,8 @@ inline constexpr StoredInt Level{"Level", 1};
 inline constexpr StoredInt Coins{"Coins", 100};
 inline constexpr StoredInt Restart{"Restart", -1};
 inline constexpr StoredInt BonuslvlPlayed{"BonuslvlPlayed", 0};
+// The regular levels won when the level menu last opened the bonus offer by itself, so it opens once per turn.
+inline constexpr StoredInt BonusOffered{"BonusOffered", 0};
 inline constexpr StoredInt ShowReview{"ShowReview", 1};
 
 // Store, shapes and hands

@@ -8,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "run/GameManager.h"
 
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -21,13 +23,14 @@ constexpr float kStepSeconds = 0.05f;
 
 // The faces switch first, so a panel whose revive button is missing still leaves the player a way on.
 void FailLevel::OnEnable() {
-    const bool offered = GameConstants::isRewardedAdReady;
+    const bool afterInterstitial = std::exchange(afterInterstitial_, false);
+    const bool offered = GameConstants::isRewardedAdReady && !afterInterstitial;
     if (offered) {
         SetActive(revivePanel, true);
         SetActive(gameOverPanel, false);
         StartSequence("Countdown", Countdown());
     } else {
-        ShowGameOver();
+        ShowGameOver(!afterInterstitial);
     }
     SetReviveOffered(offered);
 }
@@ -39,10 +42,10 @@ void FailLevel::SetReviveOffered(bool offered) {
         .interactable = offered;
 }
 
-void FailLevel::ShowGameOver() {
+void FailLevel::ShowGameOver(bool askInterstitial) {
     SetActive(revivePanel, false);
     SetActive(gameOverPanel, true);
-    if (GameManager* manager = GameManager::inst.Get()) manager->ShowInterstitialAd();
+    if (GameManager* manager = GameManager::inst.Get(); manager && askInterstitial) manager->ShowInterstitialAd();
 }
 
 Sequence FailLevel::Countdown() {

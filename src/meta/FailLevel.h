@@ -23,6 +23,9 @@ public:
 
     void OnEnable() override;
 
+    // The next opening shows the game-over face without a revive offer or an interstitial: one was just seen.
+    void OpenOnGameOverNext() { afterInterstitial_ = true; }
+
     // The countdown's state while it runs.
     int TicksLeft() const { return ticks_; }
     float BarValue() const { return barValue_; }
@@ -30,9 +33,10 @@ public:
 private:
     platform::Sequence Countdown();
     void SetReviveOffered(bool offered);
-    void ShowGameOver();
+    void ShowGameOver(bool askInterstitial = true);
 
     int ticks_ = 5;
     float barValue_ = 1.0f;
     float lastTickValue_ = 1.0f;
+    bool afterInterstitial_ = false;
 };

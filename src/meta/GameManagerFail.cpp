@@ -2,6 +2,7 @@
 
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/FailLevel.h"
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
 #include "run/GameManager.h"
@@ -57,8 +58,12 @@ void GameManager::Restart() {
 }
 
 void GameManager::ShowFailAd() {
-    if (GameConstants::AdsRemoved || !GameConstants::isInterstitialAdReady)
-        LevelFail();
-    else
-        ShowInterstitialAd();
+    // The interstitial closes onto the game-over face, which asks for no second one.
+    const bool shown = ShowInterstitialAdThen([manager = Ref<GameManager>(*this)] {
+        if (!manager) return;
+        if (FailLevel* panel = manager->ui_levelFail ? manager->ui_levelFail->GetComponent<FailLevel>() : nullptr)
+            panel->OpenOnGameOverNext();
+        manager->LevelFail();
+    });
+    if (!shown) LevelFail();
 }

@@ -7,7 +7,6 @@
 #include "platform/Haptics.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
-#include "services/Data.h"
 #include "services/GameEvents.h"
 
 using namespace platform;
@@ -86,9 +85,7 @@ void GameManager::ToggleMusic() {
 }
 
 void GameManager::CloseApp() {
-    if (Data::ServicesLoaded()) {
-        GameEvents::Send("Game_Exit", "Exit", "Exited");
-        GameEvents::Design("Game_Exit: Exit: Exited");
-    }
+    GameEvents::Send("Game_Exit", "Exit", "Exited");
+    GameEvents::Design("Game_Exit: Exit: Exited");
     Application::Quit();
 }

@@ -3,24 +3,13 @@
 #include "data/GameConstants.h"
 #include "platform/Checked.h"
 #include "platform/Random.h"
-#include "platform/StaticReset.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 
 using namespace platform;
 
-namespace {
-const StaticReset resetSoundManager([] { SoundManager::Instance.Reset(); });
-}
-
 void SoundManager::Awake() {
-    if (!Instance) {
-        Instance = *this;
-    } else if (Instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    DontDestroyOnLoad(gameObject());
+    Instance.Take(*this);
 }
 
 void SoundManager::PlayClip(const AudioClipRef& clip) {

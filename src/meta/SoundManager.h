@@ -2,6 +2,7 @@
 // The one persistent player of sound effects and music; it honours the sound and music switches.
 
 #include "platform/Component.h"
+#include "platform/PersistentSlot.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 
@@ -13,7 +14,7 @@ class AudioSource;
 
 class SoundManager : public platform::Component {
 public:
-    static inline platform::Ref<SoundManager> Instance;
+    static inline platform::PersistentSlot<SoundManager> Instance;
 
     platform::Ref<platform::AudioSource> EffectsSource;
     platform::Ref<platform::AudioSource> MusicSource;

@@ -223,8 +223,9 @@ bool Store::PickLockedItem() {
     return true;
 }
 
+// An unlock while the use-now panel is up is ignored before anything is drawn: Use reads `indexCount`.
 void Store::UnlockWithCash() {
-    if (!PickLockedItem() || m_Pressed) return;
+    if (m_Pressed || !PickLockedItem()) return;
     GameManager& gm = Manager();
     adWatched = false;
     gm.HideStoreTutorial();
@@ -237,16 +238,18 @@ void Store::UnlockWithCash() {
 }
 
 void Store::WatchVideo(int item) {
+    if (m_Pressed) return;
     if (item != 3 && item != 5) {
         if (!PickLockedItem()) return;
     } else {
         indexCount = item;
     }
-    if (m_Pressed) return;
     GameManager& gm = Manager();
     adWatched = true;
-    gm.ShowRewardedAds([store = Ref<Store>(*this)] {
+    // The reward unlocks the item drawn for this ad, whatever was asked for while it played.
+    gm.ShowRewardedAds([store = Ref<Store>(*this), chosen = indexCount] {
         if (!store) return;
+        store->indexCount = chosen;
         store->UnlockDounut();
         store->RaisePrice();
     });

@@ -112,13 +112,15 @@ void WinMultiplier::UpdateCoins() {
 
 void WinMultiplier::StopPointer() {
     if (once) return;
+    // A pointer frozen by an ad that paid nothing swings again with every choice still open: marking the
+    // reward as taken here would leave no control that pays or closes the screen.
     if (m_stop) {
         m_stop = false;
-    } else {
-        m_stop = true;
-        if (GameManager* manager = Manager()) manager->UpdateCoins(watchAdsCoins);
-        CloseLater();
+        return;
     }
+    m_stop = true;
+    if (GameManager* manager = Manager()) manager->UpdateCoins(watchAdsCoins);
+    CloseLater();
     once = true;
 }
 
@@ -143,7 +145,8 @@ void WinMultiplier::WatchVideo(int val) {
 }
 
 void WinMultiplier::GetRewardedCoins() {
-    if (buttonName != kAfterMultiply) return;
+    // A reward that arrives after another choice has paid, or after the screen closed, pays nothing more.
+    if (buttonName != kAfterMultiply || once || !gameObject().ActiveInHierarchy()) return;
     once = true;
     GameEvents::Send("Score", "Win_Score", "Doubled");
     GameEvents::Design("Socre: Win_Score: Doubled");

@@ -42,6 +42,7 @@ std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() 
         {"button_dailyReward", button_dailyReward},
         {"button_Name", button_Name},
         {"button_CloseMrec", button_CloseMrec},
+        {"button_Bonus", button_Bonus},
         {"ui_Store", ui_Store},
         {"ui_levelFail", ui_levelFail},
         {"ui_swipe", ui_swipe},
@@ -132,8 +133,8 @@ void GameManager::InitializeLevel() {
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->laziness = 15.0f;
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
     }
     showTutorial = Keys::StoreTutorial.Get() != 0 && Keys::Coins.Get() >= NextShapePrice();
     if (!AdsManager)
@@ -213,12 +214,14 @@ void GameManager::OnLevelLoaded() {
         magnet->transform().GetChild(3).gameObject().SetActive(!firstMagnet);
         magnet->transform().GetChild(1).gameObject().SetActive(firstMagnet);
     }
+    OfferBonusIfDue();
     Invoke("ShowBannerAd", 5.0f, [this] { ShowBannerAd(); });
 }
 
 void GameManager::PlaceStartingDonut() {
     const TemplateRef& shape = At(PlayerController->shapeTemplates, Keys::Shape.Get(), "shape template");
-    const Vec3 position = Snake->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
+    // On the hand where it stands: at the start of a level, and ahead of the obstacle after a revive.
+    const Vec3 position = PlayerController->transform().Position() + Vec3{0.0f, 0.45f, 0.0f};
     GameObject& donut = Instantiate(*shape); // keeps the template's rotation
     donut.transform().SetPosition(position);
     donut.SetTag(Tag::Coin);
@@ -227,9 +230,12 @@ void GameManager::PlaceStartingDonut() {
 void GameManager::OnLevelStarted() {
     GameConstants::LevelStarted = true;
     GameEvents::ProgressionStart(LevelLabel());
-    GameEvents::Send("Level_Start", "Level", m_currentLevel);
-    if (isBonusLevel) GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
-    for (const ObjectRef* hidden : {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin})
+    if (isBonusLevel)
+        GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
+    else
+        GameEvents::Send("Level_Start", "Level", m_currentLevel);
+    for (const ObjectRef* hidden :
+         {&button_Store, &button_Name, &button_dailyReward, &ui_swipe, &ui_coin, &button_Bonus, &ui_BonusPlayUI})
         SetActive(*hidden, false);
     if (CameraFollow* follow = CameraFollow::Instance.Get()) follow->minDistance = 2.0f;
     HideMRECAd();
@@ -264,8 +270,8 @@ void GameManager::ScoreMultiplier() {
 void GameManager::OnLevelCompleted() {
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
         follow->SetTargets(cameraTarget.Get(), cameraTarget.Get());
-        follow->minDistance = 6.0f;
-        follow->generalOffset = {0.0f, 13.0f, -9.0f};
+        follow->minDistance = CameraFollow::kMenuMinDistance;
+        follow->generalOffset = CameraFollow::kGameOffset;
         follow->followTargetsCenter = false;
     }
     PlayerController->transform().SetPosition(startV);

@@ -40,7 +40,7 @@ public:
     platform::Vec4 brownBGColor{1.0f, 0.88f, 0.7f, 1.0f};
     platform::Vec4 blueBGColor{0.5f, 0.88f, 1.0f, 1.0f};
 
-    platform::ObjectRef button_Store, button_dailyReward, button_Name, button_CloseMrec;
+    platform::ObjectRef button_Store, button_dailyReward, button_Name, button_CloseMrec, button_Bonus;
     platform::ObjectRef ui_Store;
     platform::ObjectRef hapticImage, soundImage, musicImage;
     bool showTutorial = false;
@@ -113,6 +113,8 @@ public:
     // Ad gates.
     void ShowRewardedAds(std::function<void()> reward);
     void ShowInterstitialAd();
+    // False when no interstitial is shown; else `afterwards` runs once it has closed.
+    bool ShowInterstitialAdThen(std::function<void()> afterwards);
     void ShowBannerAd();
     void ShowMRECAd();
     void HideMRECAd();
@@ -129,6 +131,12 @@ public:
     void HideClaim();
     void ShowExitPanel();
     void HideExitPanel();
+
+    // The bonus offer: on demand from the level menu's button, and by itself every fourth regular level won.
+    void ShowBonusOffer();
+    void OfferBonusIfDue();
+    // Whether the offer's turn has come with `won` regular levels won, the last turn taken at `lastOffered`.
+    static bool BonusOfferDue(int won, int lastOffered);
 
     // Settings.
     void SettingButtonClicked();
@@ -168,4 +176,6 @@ private:
     std::string LevelLabel() const;
     int NextShapePrice() const;
     void ReadSettings();
+
+    bool movingBeforeExit_ = false; // whether the chain ran when the exit panel opened
 };

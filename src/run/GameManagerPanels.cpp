@@ -1,48 +1,15 @@
-// GameManager: the ad gates and the panels that cover the level menu.
+// GameManager: the panels that cover the level menu, and what they change on their way.
 
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
 #include "platform/Haptics.h"
-#include "platform/Runtime.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
-#include "services/AdsManager.h"
-#include "services/Data.h"
 #include "services/GameEvents.h"
 
 using namespace platform;
-
-void GameManager::ShowRewardedAds(std::function<void()> reward) {
-    ::AdsManager* ads = AdsComponent.Get();
-    if (GameConstants::isRewardedAdReady && ads && ads->IsSdkInitialized()) ads->ShowRewardedAd(std::move(reward));
-}
-
-void GameManager::ShowInterstitialAd() {
-    ::AdsManager* ads = AdsComponent.Get();
-    if (!GameConstants::AdsRemoved && GameConstants::isInterstitialAdReady && ads && ads->IsSdkInitialized())
-        ads->ShowInterstitial();
-}
-
-void GameManager::ShowBannerAd() {
-    ::AdsManager* ads = AdsComponent.Get();
-    if (!AdsManager || !ads || !GameConstants::isAdSdkInitialized) return;
-    if (GameConstants::AdsRemoved)
-        ads->HideBanner();
-    else
-        ads->ShowBanner();
-}
-
-void GameManager::ShowMRECAd() {
-    if (::AdsManager* ads = AdsComponent.Get(); ads && !GameConstants::AdsRemoved && GameConstants::isAdSdkInitialized)
-        ads->ShowMrec();
-}
-
-void GameManager::HideMRECAd() {
-    if (::AdsManager* ads = AdsComponent.Get(); ads && GameConstants::isAdSdkInitialized) ads->HideMrec();
-    SetActive(button_CloseMrec, false);
-}
 
 void GameManager::ShowStore() {
     HideMRECAd();
@@ -99,18 +66,19 @@ void GameManager::HideClaim() {
 }
 
 void GameManager::ShowExitPanel() {
+    // The back action is held over several frames; only the first opening sees the state to come back to.
+    if (!ui_exitPanel || !ui_exitPanel->ActiveSelf()) movingBeforeExit_ = GameConstants::IsPlayerMoving;
     SetActive(button_dailyReward, false);
     SetActive(ui_exitPanel, true);
 }
 
 void GameManager::HideExitPanel() {
     HideMRECAd();
-    if (Data::ServicesLoaded()) {
-        GameEvents::Send("Game_Exit", "Exit", "Not Exited");
-        GameEvents::Design("Game_Exit: Exit: Not Exited");
-    }
+    GameEvents::Send("Game_Exit", "Exit", "Not Exited");
+    GameEvents::Design("Game_Exit: Exit: Not Exited");
     SetActive(ui_exitPanel, false);
-    GameConstants::IsPlayerMoving = true;
+    // Staying goes back to what was going on: a running chain runs on, a menu or a panel stays still.
+    GameConstants::IsPlayerMoving = movingBeforeExit_;
 }
 
 void GameManager::ChangeDonutShape() {

@@ -1,21 +1,11 @@
 #include "run/ObjectPool.h"
 
-#include "platform/StaticReset.h"
 #include "platform/World.h"
 
 using namespace platform;
 
-namespace {
-const StaticReset resetPool([] { ObjectPool::SharedInstance.Reset(); });
-}
-
 void ObjectPool::Awake() {
-    if (SharedInstance && SharedInstance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    SharedInstance = *this;
-    DontDestroyOnLoad(gameObject());
+    SharedInstance.Take(*this);
 }
 
 void ObjectPool::PoolObjects() {

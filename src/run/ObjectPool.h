@@ -2,6 +2,7 @@
 // The one pool of price pop-ups, kept across scene loads. A pop-up is free while it is inactive.
 
 #include "platform/Component.h"
+#include "platform/PersistentSlot.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
 
@@ -9,7 +10,7 @@
 
 class ObjectPool : public platform::Component {
 public:
-    static inline platform::Ref<ObjectPool> SharedInstance;
+    static inline platform::PersistentSlot<ObjectPool> SharedInstance;
 
     std::vector<platform::ObjectRef> pooledObjects;
     platform::TemplateRef objectToPool; // an object whose child 0 carries a text label

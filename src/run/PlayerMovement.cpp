@@ -5,9 +5,6 @@
 #include "platform/Transform.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
-#include "run/Tags.h"
-
-#include <cmath>
 
 using namespace platform;
 
@@ -52,41 +49,4 @@ void PlayerMovement::FixedUpdate() {
     else if (!jump && height > 0.0f)
         move = forward - vertical;
     transform().Translate(move, Space::World);
-}
-
-void PickupMovement::Update() {
-    if (!m_stop) return;
-    // Runs 0 -> l -> 0 at t units per second.
-    const float travelled = std::fmod(t * Time::Now(), 2.0f * l);
-    m_pingpong = travelled <= l ? travelled : 2.0f * l - travelled;
-    if (m_rotation) {
-        if (m_pingpong > 9.8f && !done) {
-            transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-            done = true;
-        } else if (m_pingpong < 0.5f && done) {
-            transform().SetEulerAngles({0.0f, -90.0f, 0.0f});
-            done = false;
-        }
-        if (gameObject().CompareTag(Tag::Untagged)) {
-            OnAttachedToSnake();
-            m_stop = false;
-            m_rotation = false;
-        }
-    }
-    Vec3 position = transform().Position();
-    position.x = posX + m_pingpong;
-    transform().SetPosition(position);
-}
-
-void PickupMovement::OnAttachedToSnake() {
-    transform().SetEulerAngles({90.0f, transform().EulerAngles().y, 90.0f});
-    transform().Translate({0.0f, 0.5f, 0.0f}, Space::World);
-}
-
-void RotateModel::Update() {
-    transform().Rotate(rotaionAngles * speed * Time::DeltaTime());
-}
-
-void RotateSprite::Update() {
-    transform().Rotate({0.0f, 0.0f, speed * Time::DeltaTime()});
 }

@@ -25,33 +25,3 @@ public:
     void Update() override;
     void FixedUpdate() override;
 };
-
-// A loose donut that walks from side to side and turns at the ends of its walk.
-class PickupMovement : public platform::Component {
-public:
-    float t = 10.0f;
-    float l = 10.0f;
-    float posX = -5.0f;
-    bool m_stop = false;
-    bool m_rotation = false;
-    float m_pingpong = 0.0f;
-    bool done = false;
-
-    void OnAttachedToSnake();
-    void Update() override;
-};
-
-// Spins its object about its own axes.
-class RotateModel : public platform::Component {
-public:
-    float speed = 50.0f;
-    platform::Vec3 rotaionAngles{0.0f, 0.0f, 1.0f};
-    void Update() override;
-};
-
-// Spins its object about its own forward axis.
-class RotateSprite : public platform::Component {
-public:
-    float speed = 50.0f;
-    void Update() override;
-};

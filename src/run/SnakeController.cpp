@@ -137,6 +137,7 @@ void SnakeController::ChooseFinish() {
 
 void SnakeController::ClearChainObjects() {
     BodyParts.clear();
+    fedPieces = fedReward = 0;
     DestroyChildren(m_BodyParts.Get());
     DestroyChildren(mouth.Get());
     DestroyChildren(passedDonuts.Get());

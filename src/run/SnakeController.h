@@ -64,6 +64,9 @@ public:
     platform::TemplateRef multiplyPref; // a multiplier box: a mesh with a text label on its child 0
     std::vector<std::shared_ptr<platform::Material>> blockColors;
     std::vector<platform::ObjectRef> DonutTargets;
+    // What the finish has fed so far, pieces and the cash their multipliers brought; what reports show.
+    int fedPieces = 0;
+    int fedReward = 0;
 
     // Appearance: shapes and hands.
     std::vector<std::shared_ptr<platform::Material>> donutMaterial; // 0 plain, 1 fried
@@ -153,8 +156,22 @@ private:
     platform::Sequence RunPowerUp(bool SnakeController::*active, platform::ObjectRef indicator, float seconds,
                                   bool bothShown, bool pullArea);
     void LayOutIndicators(bool bothShown);
+    // How an ending receives its pieces: the size of their multiplier boxes, and whether they pile up on the
+    // receiver and stay there (the cake) or are eaten (the character).
+    struct FeedStyle {
+        platform::Vec3 boxScale;
+        bool pile = false;
+    };
     // One piece fed at the finish: its box, its multiplied cash; false when it no longer exists.
     bool FeedPiece(std::size_t index, int& multiplier, const platform::Vec3& boxScale);
+    platform::Sequence FeedChain(FeedStyle style);
+    platform::Sequence FinishEmpty();
+    void EndFinish();
+    platform::ObjectRef PrepareCharacterFinish();
+    platform::Sequence EatFedPieces();
+    void PrepareCakeFinish();
+    platform::Sequence CrownCake();
+    void SetDragEnabled(bool enabled);
     platform::Sequence ShowUnservedCustomers();
     platform::Sequence Chew();
     void ShowLevelText(bool shown);

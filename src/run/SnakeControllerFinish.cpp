@@ -1,5 +1,4 @@
-// SnakeController: the finish, where the chain's pieces are fed last first with rising multipliers, and the
-// chain's part of a revive.
+// SnakeController: the finish, where the chain's pieces are fed last first with rising multipliers.
 
 #include "camera/CameraFollow.h"
 #include "data/GameConstants.h"
@@ -70,6 +69,8 @@ bool SnakeController::FeedPiece(std::size_t index, int& multiplier, const Vec3& 
         BodyParts.erase(BodyParts.begin() + static_cast<std::ptrdiff_t>(index));
         return false;
     }
+    // From here the piece obeys only the feed: flying over an unserved stand must not hand it out as well.
+    if (auto* collider = piece->GetComponent<Collider>()) collider->SetEnabled(false);
     if (multiplyPref && blockLayout) {
         GameObject& box = Instantiate(*multiplyPref, &blockLayout->transform());
         box.transform().SetLocalScale(boxScale);
@@ -86,58 +87,98 @@ bool SnakeController::FeedPiece(std::size_t index, int& multiplier, const Vec3& 
     const int price = SnakeBody::Of(*piece).m_price;
     ItemPricePopup(price);
     m_cash += price * multiplier;
+    ++fedPieces;
+    fedReward += price * multiplier;
     UpdateScore(m_cash);
     multiplier += 1;
     SoundManager::PlayClip(GameManager::inst->s_pass);
     return true;
 }
 
+// The feed both endings share: the pieces, last first, fly to the receiver with rising multipliers; on a cake
+// they pile up 0.5 apart and stay on it.
+Sequence SnakeController::FeedChain(FeedStyle style) {
+    int multiplier = 10;
+    float height = 0.0f;
+    std::size_t remaining = BodyParts.size();
+    while (remaining > 0) {
+        const std::size_t index = --remaining;
+        if (!FeedPiece(index, multiplier, style.boxScale)) continue;
+        const ObjectRef piece = BodyParts[index]; // read now: the piece may leave the list during the wait
+        if (style.pile) reachEnd = changeScale = true;
+        Tween::Move(piece->transform(), mouth->transform().Position() + Vec3{0.0f, height, 0.0f}, 1.0f);
+        if (style.pile) {
+            piece->transform().SetParent(&mouth->transform(), true);
+            height += 0.5f;
+        }
+        camTarget = piece;
+        co_await Wait(0.1f);
+        if (objectToFlicker) StartSequence("FadeShot", FadeShot(objectToFlicker));
+        remaining = std::min(remaining, BodyParts.size());
+    }
+}
+
+// An empty chain at the finish: the customers who got nothing look disappointed.
+Sequence SnakeController::FinishEmpty() {
+    co_await Wait(1.0f);
+    co_await ShowUnservedCustomers();
+}
+
+void SnakeController::EndFinish() {
+    GameManager::inst->ScoreMultiplier();
+    if (CameraFollow* follow = Follow()) follow->laziness = 15.0f;
+}
+
+void SnakeController::SetDragEnabled(bool enabled) {
+    if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(enabled);
+}
+
+// The character ending: the pieces are fed into the mouth, then chewed.
 Sequence SnakeController::Level_Complete_Init() {
+    const ObjectRef character = PrepareCharacterFinish();
+    if (BodyParts.empty()) {
+        FollowBoth(camTarget.Get());
+        if (CameraFollow* follow = Follow()) follow->minDistance = 50.0f;
+        co_await FinishEmpty();
+    } else {
+        SetDragEnabled(false);
+        co_await Wait(0.5f);
+        if (character) character->transform().GetChild(2).gameObject().SetActive(true);
+        co_await FeedChain({.boxScale = kVecOne, .pile = false});
+        co_await EatFedPieces();
+    }
+    EndFinish();
+}
+
+// Returns the character, the face's grandparent.
+ObjectRef SnakeController::PrepareCharacterFinish() {
     GameObject& face = *m_Face;
     if (GrandparentNamed(face, Name::Squid)) blendShapeIndex = 2;
-    int multiplier = 10;
     StopForFinish();
     SetMouthWeight(GrandparentNamed(face, Name::Poppy) || GrandparentNamed(face, Name::Squid) ? 100.0f : 0.0f);
     if (CameraFollow* follow = Follow()) {
         follow->generalOffset = {0.0f, 10.0f, -10.0f};
         follow->endView = false;
     }
-    Transform& character = Require(Require(face.transform().Parent(), "the face's parent").Parent(), "the character");
-    if (BodyParts.empty()) {
-        FollowBoth(camTarget.Get());
-        if (CameraFollow* follow = Follow()) follow->minDistance = 50.0f;
-        co_await Wait(1.0f);
-        co_await ShowUnservedCustomers();
-    } else {
-        if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(false);
-        co_await Wait(0.5f);
-        character.GetChild(2).gameObject().SetActive(true);
-        for (std::size_t i = BodyParts.size(); i-- > 0;) {
-            if (!FeedPiece(i, multiplier, kVecOne)) continue;
-            GameObject& piece = *BodyParts[i];
-            Tween::Move(piece.transform(), mouth->transform().Position(), 1.0f);
-            co_await Wait(0.1f);
-            if (objectToFlicker) StartSequence("FadeShot", FadeShot(objectToFlicker));
-            camTarget = BodyParts[i];
-        }
-        FollowBoth(camTarget.Get());
-        if (CameraFollow* follow = Follow()) follow->minDistance = 50.0f;
-        co_await Wait(1.0f);
-        if (CameraFollow* follow = Follow()) follow->followTargetsCenter = true;
-        ShowLevelText(true);
-        for (const ObjectRef& piece : BodyParts)
-            if (piece) piece->SetActive(false);
-        SetMouthWeight(0.0f);
-        co_await Wait(0.01f);
-        co_await Chew();
-        ShowLevelText(false);
-        SetMouthWeight(0.0f);
-        Haptics::Pulse(HapticKind::Success);
-        if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(true);
-        co_await Wait(1.0f);
-    }
-    GameManager::inst->ScoreMultiplier();
-    if (CameraFollow* follow = Follow()) follow->laziness = 15.0f;
+    return Require(Require(face.transform().Parent(), "the face's parent").Parent(), "the character").gameObject();
+}
+
+Sequence SnakeController::EatFedPieces() {
+    FollowBoth(camTarget.Get());
+    if (CameraFollow* follow = Follow()) follow->minDistance = 50.0f;
+    co_await Wait(1.0f);
+    if (CameraFollow* follow = Follow()) follow->followTargetsCenter = true;
+    ShowLevelText(true);
+    for (const ObjectRef& piece : BodyParts)
+        if (piece) piece->SetActive(false);
+    SetMouthWeight(0.0f);
+    co_await Wait(0.01f);
+    co_await Chew();
+    ShowLevelText(false);
+    SetMouthWeight(0.0f);
+    Haptics::Pulse(HapticKind::Success);
+    SetDragEnabled(true);
+    co_await Wait(1.0f);
 }
 
 // Three chews of the character's mouth.
@@ -176,7 +217,7 @@ Sequence SnakeController::ShowUnservedCustomers() {
     const bool characterEnding = !cakeEnding;
     if (characterEnding) ShowLevelText(true);
     co_await Wait(2.0f);
-    if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(true);
+    SetDragEnabled(true);
     co_await Wait(1.0f);
     if (characterEnding) ShowLevelText(false);
 }
@@ -194,61 +235,42 @@ void SnakeController::ShowLevelText(bool shown) {
     Tween::PunchScale(label.transform(), {0.4f, 0.4f, 0.4f}, 2.0f);
 }
 
+// The cake ending: the pieces pile up on the cake and the top one gets its topper.
 Sequence SnakeController::Level_Complete_Init2() {
-    int multiplier = 10;
-    StopForFinish();
-    blockLayout = Require(mouth->transform().Parent(), "the cake").GetChild(2).gameObject();
-    auto pointCameraAtTheCake = [this](GameObject* target) {
-        FollowBoth(target);
-        if (CameraFollow* follow = Follow()) {
-            follow->minDistance = 15.0f;
-            follow->generalOffset = {0.0f, 20.0f, -10.0f};
-            follow->followTargetsCenter = true;
-            follow->endView = false;
-        }
-    };
+    PrepareCakeFinish();
     if (BodyParts.empty()) {
-        pointCameraAtTheCake(mouth.Get());
-        co_await Wait(1.0f);
-        co_await ShowUnservedCustomers();
+        co_await FinishEmpty();
     } else {
         camTarget = mouth;
-        pointCameraAtTheCake(mouth.Get());
-        if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(false);
-        float height = 0.0f;
-        for (std::size_t i = BodyParts.size(); i-- > 0;) {
-            if (!FeedPiece(i, multiplier, {0.4f, 0.3f, 0.4f})) continue;
-            reachEnd = changeScale = true;
-            GameObject& piece = *BodyParts[i];
-            Tween::Move(piece.transform(), mouth->transform().Position() + Vec3{0.0f, height, 0.0f}, 1.0f);
-            piece.transform().SetParent(&mouth->transform(), true);
-            height += 0.5f;
-            camTarget = piece;
-            co_await Wait(0.1f);
-            if (objectToFlicker) StartSequence("FadeShot", FadeShot(objectToFlicker));
-        }
-        FollowBoth(camTarget.Get());
-        Transform& cake = mouth->transform();
-        if (reachEnd && cake.ChildCount() > 0) {
-            Transform& top = cake.GetChild(cake.ChildCount() - 1);
-            if (top.ChildCount() > 3) top.GetChild(3).gameObject().SetActive(true);
-        }
-        SoundManager::PlayClip(GameManager::inst->s_crowdSound);
-        reachEnd = false;
-        Haptics::Pulse(HapticKind::Success);
-        if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(true);
-        co_await Wait(3.0f);
+        SetDragEnabled(false);
+        co_await FeedChain({.boxScale = {0.4f, 0.3f, 0.4f}, .pile = true});
+        co_await CrownCake();
     }
-    GameManager::inst->ScoreMultiplier();
-    if (CameraFollow* follow = Follow()) follow->laziness = 15.0f;
+    EndFinish();
 }
 
-Sequence SnakeController::Revive() {
-    if (auto* drag = GetComponent<DragTranslate>()) drag->SetEnabled(true);
-    transform().Translate({0.0f, 0.0f, 4.0f}, Space::World);
-    if (!Name::Contains(transform().GetChild(0).gameObject().Name(), "Dounut_"))
-        GameManager::inst->PlaceStartingDonut();
-    co_await Wait(1.0f);
-    GameConstants::IsPlayerMoving = true;
-    if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(true);
+void SnakeController::PrepareCakeFinish() {
+    StopForFinish();
+    blockLayout = Require(mouth->transform().Parent(), "the cake").GetChild(2).gameObject();
+    FollowBoth(mouth.Get());
+    if (CameraFollow* follow = Follow()) {
+        follow->minDistance = 15.0f;
+        follow->generalOffset = {0.0f, 20.0f, -10.0f};
+        follow->followTargetsCenter = true;
+        follow->endView = false;
+    }
+}
+
+Sequence SnakeController::CrownCake() {
+    FollowBoth(camTarget.Get());
+    Transform& cake = mouth->transform();
+    if (reachEnd && cake.ChildCount() > 0) {
+        Transform& top = cake.GetChild(cake.ChildCount() - 1);
+        if (top.ChildCount() > 3) top.GetChild(3).gameObject().SetActive(true);
+    }
+    SoundManager::PlayClip(GameManager::inst->s_crowdSound);
+    reachEnd = false;
+    Haptics::Pulse(HapticKind::Success);
+    SetDragEnabled(true);
+    co_await Wait(3.0f);
 }

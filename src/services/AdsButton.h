@@ -2,8 +2,8 @@
 // Keeps a rewarded-ad button interactable only while a rewarded ad is ready to be shown.
 
 #include "platform/Component.h"
+#include "platform/Notification.h"
 #include "platform/Ref.h"
-#include "platform/services/ads/Notification.h"
 
 namespace platform {
 class Button;

@@ -75,9 +75,6 @@ const StaticReset resetAds([] {
     AdsManager::AppOpenAdUnitId.clear();
 });
 
-Ref<AdsManager> instance;
-const StaticReset resetInstance([] { instance.Reset(); });
-
 void AdEvent(AdEventAction action, AdEventType type, const std::string& unit) {
     GameplayAnalyticsService().NewAdEvent(action, type, kNetwork, unit);
 }
@@ -105,19 +102,6 @@ AdsManager::AdsManager()
 
 float AdsManager::RetryDelay(std::int32_t failures) {
     return std::pow(2.0f, static_cast<float>(std::clamp(failures, 0, 6)));
-}
-
-void AdsManager::Awake() {
-    if (instance && instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = *this;
-    DontDestroyOnLoad(gameObject());
-}
-
-void AdsManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 bool AdsManager::IsSdkInitialized() const {
@@ -207,11 +191,15 @@ void AdsManager::SubscribeInterstitial() {
     });
     events.onHidden.Add([self](const std::string&, const AdInfo&) {
         GameEvents::Design("AdWatched: AdWatched: Interstitial");
-        if (self) self->LoadInterstitial();
+        if (!self) return;
+        self->LoadInterstitial();
+        self->FinishInterstitial();
     });
     events.onDisplayFailed.Add([self](const std::string& unit, const AdError&, const AdInfo&) {
         AdEvent(AdEventAction::FailedShow, AdEventType::Interstitial, unit);
-        if (self) self->LoadInterstitial();
+        if (!self) return;
+        self->LoadInterstitial();
+        self->FinishInterstitial();
     });
     events.onRevenuePaid.Add([](const std::string&, const AdInfo& info) { RevenueEvent(info); });
 }
@@ -351,11 +339,19 @@ void AdsManager::LoadRewardedAd() {
     AdSdk().LoadRewardedAd(adUnitId);
 }
 
-void AdsManager::ShowInterstitial() {
+bool AdsManager::ShowInterstitial(std::function<void()> afterwards) {
     AdMediationSdk& sdk = AdSdk();
-    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) return;
+    if (!sdk.IsInterstitialReady(InterstitialadUnitId) || !sdk.IsInitialized()) return false;
+    afterInterstitial_ = std::move(afterwards);
     GameConstants::canShowAd = false;
     sdk.ShowInterstitial(InterstitialadUnitId);
+    return true;
+}
+
+void AdsManager::FinishInterstitial() {
+    // Taken out before it runs, so a second notification of the same ad runs nothing.
+    if (std::function<void()> afterwards = std::exchange(afterInterstitial_, nullptr))
+        RunGuarded("AdsManager.ShowInterstitial", afterwards);
 }
 
 bool AdsManager::Is_InterstitialReady() const {

@@ -4,15 +4,17 @@
 // app-open ad after each showing, reports ad activity to analytics, and runs a reward action at most once
 // when a rewarded ad pays out. Its state is published through the ad flags of GameConstants.
 
-#include "platform/Component.h"
-#include "platform/services/ads/Notification.h"
+#include "platform/Notification.h"
+#include "services/GenericSingletonClass.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-class AdsManager : public platform::Component {
+class AdsManager : public GenericSingletonClass<AdsManager> {
 public:
+    static constexpr const char* kObjectName = "AdsManager";
+
     AdsManager();
 
     std::function<void()> OnRewardRecieved;
@@ -40,7 +42,8 @@ public:
     bool Is_RewardedReady() const;
     void LoadRewardedAd();
 
-    void ShowInterstitial();
+    // False when none can be shown; else `afterwards` runs once the interstitial has closed or failed to show.
+    bool ShowInterstitial(std::function<void()> afterwards = {});
     bool Is_InterstitialReady() const;
     void LoadInterstitial();
 
@@ -55,9 +58,6 @@ public:
     void StartShowingAppOpen();
     static void ShowAdIfReady();
 
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     void OnSdkInitialized();
     void SubscribeInterstitial();
@@ -71,7 +71,9 @@ private:
     void OnRewardedHidden(const std::string& unit);
     void SettleUnrewardedAd();
     void OnRewardReceived(const std::string& unit, int amount, const std::string& label);
+    void FinishInterstitial();
 
     bool initHandlerAdded_ = false;
     bool formatHandlersAdded_ = false;
+    std::function<void()> afterInterstitial_;
 };

@@ -16,6 +16,8 @@
 
 class Data : public GenericSingletonClass<Data> {
 public:
+    static constexpr const char* kObjectName = "Data";
+
     // Written once by the dependency check's worker, read on the main thread; process-wide, so a worker that
     // answers late never writes into a destroyed object.
     static inline std::atomic<bool> servicesLoaded = false;

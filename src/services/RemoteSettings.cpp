@@ -1,5 +1,6 @@
 #include "services/RemoteSettings.h"
 
+#include "data/RemoteKeys.h"
 #include "data/StoredKeys.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -19,25 +20,9 @@ namespace {
 std::thread::id mainThread;
 
 const StaticReset resetRemoteSettings([] {
-    RemoteSettings::Instance.Reset();
     RemoteSettings::versionNumber.clear();
     mainThread = std::this_thread::get_id();
 });
-
-namespace RemoteKey {
-constexpr std::string_view AdMemoryLimit = "AdmobMemoryLimit";
-constexpr std::string_view Internet_Must = "Internet_Must";
-constexpr std::string_view Notification_Title = "Notification_Title";
-constexpr std::string_view Notification_Description = "Notification_Description";
-constexpr std::string_view Show_Max_Ads = "Show_Max_Ads";
-constexpr std::string_view Notification_Time = "Notification_Time";
-constexpr std::string_view Show_Ads_With_Version = "Show_Ads_With_Version";
-constexpr std::string_view Version_Number = "Version_Number";
-constexpr std::string_view Game_Setting = "Game_Setting";
-constexpr std::string_view Move_Camera = "Move_Camera";
-constexpr std::string_view InGame_Ads = "InGame_Ads";
-constexpr std::string_view LevelPerAd = "LevelPerAd";
-} // namespace RemoteKey
 
 // The service hands out 64-bit integers; the game keeps their low 32 bits.
 std::int32_t Int(std::string_view key) {
@@ -61,17 +46,11 @@ void OnActivated(const ConfigInfo& info) {
 } // namespace
 
 void RemoteSettings::Awake() {
-    if (Instance && Instance.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = *this;
-    DontDestroyOnLoad(gameObject());
-    TakeStoredValues();
+    if (Instance.Take(*this)) TakeStoredValues();
 }
 
 void RemoteSettings::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    Instance.Leave(*this);
 }
 
 void RemoteSettings::TakeStoredValues() {
@@ -128,18 +107,18 @@ void RemoteSettings::SetRecievedData() {
 }
 
 void RemoteSettings::ReadRemoteValues() {
-    memorySize = Int(RemoteKey::AdMemoryLimit);
-    checkInternet = Int(RemoteKey::Internet_Must);
-    Notification_Title = Text(RemoteKey::Notification_Title);
-    Notification_Description = Text(RemoteKey::Notification_Description);
-    canShowAdsRemote = Flag(RemoteKey::Show_Max_Ads);
-    NotificationTime = Int(RemoteKey::Notification_Time);
-    canShowAdsWithVersion = Flag(RemoteKey::Show_Ads_With_Version);
-    versionNumber = Text(RemoteKey::Version_Number);
-    gameSetting = Int(RemoteKey::Game_Setting);
-    moveCamera = Int(RemoteKey::Move_Camera);
-    showGameAds = Int(RemoteKey::InGame_Ads);
-    levelPerAd = Int(RemoteKey::LevelPerAd);
+    memorySize = Int(RemoteKeys::AdMemoryLimit);
+    checkInternet = Int(RemoteKeys::Internet_Must);
+    Notification_Title = Text(RemoteKeys::Notification_Title);
+    Notification_Description = Text(RemoteKeys::Notification_Description);
+    canShowAdsRemote = Flag(RemoteKeys::Show_Max_Ads);
+    NotificationTime = Int(RemoteKeys::Notification_Time);
+    canShowAdsWithVersion = Flag(RemoteKeys::Show_Ads_With_Version);
+    versionNumber = Text(RemoteKeys::Version_Number);
+    gameSetting = Int(RemoteKeys::Game_Setting);
+    moveCamera = Int(RemoteKeys::Move_Camera);
+    showGameAds = Int(RemoteKeys::InGame_Ads);
+    levelPerAd = Int(RemoteKeys::LevelPerAd);
 }
 
 void RemoteSettings::WriteStoredKeys() const {

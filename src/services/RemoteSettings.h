@@ -3,7 +3,7 @@
 // them the next time they run. Nothing reads the remote values directly.
 
 #include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/PersistentSlot.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ struct FetchTaskResult;
 
 class RemoteSettings : public platform::Component {
 public:
-    static inline platform::Ref<RemoteSettings> Instance;
+    static inline platform::PersistentSlot<RemoteSettings> Instance;
 
     std::int32_t memorySize = 1024;
     std::int32_t checkInternet = 1;

@@ -36,6 +36,9 @@ TEST(ScenarioParse, MalformedStepIsNamedByNumber) {
         {{{"call", "StartMovement"}}, "Component.Operation"},
         {{{"click", "Canvas/Store"}, {"path", "x"}}, "unknown field \"path\""},
         {Json::array({1}), "must be an object"},
+        {{{"app", "sleep"}}, "\"app\" must be one of background, foreground, quit"},
+        {{{"scene", 4}}, "a scene name or a build index 0 to 3"},
+        {{{"scene", "menu"}}, "\"scene\" must be one of start, splash, game, restart"},
     };
     for (const Case& c : cases) {
         const Json scenario = {{"steps", Json::array({{{"wait", 1}}, {{"report", "a"}}, c.step})}};
@@ -96,6 +99,51 @@ TEST(ScenarioParse, ReadsEveryStepAndOption) {
     EXPECT_EQ(scenario.expect.at(0).atLeast, 2.0);
 }
 
+TEST(ScenarioParse, ReadsTheServicesOptionsAndTheAppAndSceneSteps) {
+    const Json json = Json::parse(R"({
+        "options": {"remote": {"document": {"LevelPerAd": 4294967298}, "latency": 0.5, "fail": ["throttled", "error"],
+                               "throttleLimit": 2, "throttleWindow": 30},
+                    "services": {"dependencies": "updateRequired", "delay": 3},
+                    "consent": {"region": "eea", "answer": "none", "latency": 0, "fail": "formLoad"}},
+        "steps": [{"app": "background"}, {"app": "foreground"}, {"app": "quit"}, {"scene": "restart"}, {"scene": 1}]
+    })");
+    const Scenario scenario = ParseScenario(json);
+    const RemoteOptions& remote = scenario.options.remote.value();
+    EXPECT_EQ(remote.document.at("LevelPerAd").get<std::int64_t>(), 4294967298);
+    EXPECT_EQ(remote.latency, 0.5);
+    EXPECT_FALSE(remote.failEveryFetch);
+    EXPECT_EQ(remote.failNextFetches,
+              (std::vector<platform::FetchFailure>{platform::FetchFailure::Throttled, platform::FetchFailure::Error}));
+    EXPECT_EQ(remote.throttleLimit, 2);
+    EXPECT_EQ(scenario.options.services->status, platform::DependencyStatus::UnavailableUpdateRequired);
+    EXPECT_EQ(scenario.options.services->delaySeconds, 3.0);
+    EXPECT_EQ(scenario.options.consent->region, platform::DebugGeography::Eea);
+    EXPECT_EQ(scenario.options.consent->answer, platform::ConsentFormChoice::Wait);
+    EXPECT_EQ(scenario.options.consent->failAt, "formLoad");
+    ASSERT_EQ(scenario.steps.size(), 5u);
+    EXPECT_EQ(scenario.steps[1].app, AppEvent::Foreground);
+    EXPECT_EQ(scenario.steps[2].app, AppEvent::Quit);
+    EXPECT_EQ(scenario.steps[3].scene, 3);
+    EXPECT_EQ(scenario.steps[4].scene, 1);
+}
+
+TEST(ScenarioParse, BadServiceOptionsNameTheirField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"remote": {"fail": "slow"}})", "options.remote: \"fail\" must be one of error, throttled"},
+        {R"({"remote": {"fail": ["error", 3]}})", "options.remote: \"fail\" must be one of"},
+        {R"({"remote": {"document": [1]}})", "options.remote: \"document\" must be an object"},
+        {R"({"remote": {"latency": -1}})", "options.remote: \"latency\" must be 0 or more"},
+        {R"({"remote": {"url": "x"}})", "options.remote: unknown field \"url\""},
+        {R"({"services": {"dependencies": "broken"}})", "options.services: \"dependencies\" must be one of available"},
+        {R"({"consent": {"region": "mars"}})", "options.consent: \"region\" must be one of eea, other"},
+        {R"({"consent": {"fail": "show"}})", "options.consent: \"fail\" must be one of update, formLoad, dismissal"},
+    };
+    for (const auto& [options, fragment] : cases) {
+        const std::string message = ParseError({{"options", Json::parse(options)}});
+        EXPECT_NE(message.find(fragment), std::string::npos) << options << ": " << message;
+    }
+}
+
 TEST(ScenarioParse, BadLevelLayoutNamesItsPlace) {
     const Json scenario = {{"options", {{"levels", Json::array({{{"length", "long"}}})}}}};
     EXPECT_NE(ParseError(scenario).find("options.levels[0]"), std::string::npos) << ParseError(scenario);
@@ -150,6 +198,26 @@ TEST(ScenarioExpect, ChecksPathsNumbersAndLists) {
     EXPECT_NE(failures[0].find("at least 2"), std::string::npos) << failures[0];
     EXPECT_NE(failures[1].find("nothing at this path"), std::string::npos) << failures[1];
     EXPECT_NE(failures[2].find("no such report"), std::string::npos) << failures[2];
+}
+
+TEST(ScenarioExpect, ContainsAndExcludesLookIntoListsAndTexts) {
+    const ReportJson reports = ReportJson::parse(R"([
+        {"label": "end", "log": [{"level": "log", "text": "Show Form"}, {"level": "error", "text": "No form"}],
+         "ads": {"loaded": ["rewarded"]}, "win": {"text": "1.2k"}}
+    ])");
+    const Json expect = Json::parse(R"([
+        {"path": "log", "contains": {"text": "Show Form"}},
+        {"path": "log", "contains": {"level": "log", "text": "No form"}},
+        {"path": "ads.loaded", "contains": "rewarded"},
+        {"path": "ads.loaded", "excludes": "interstitial"},
+        {"path": "win.text", "contains": "2k"},
+        {"path": "log", "excludes": {"level": "error"}}
+    ])");
+    const std::vector<std::string> failures = CheckExpectations(ParseScenario({{"expect", expect}}).expect, reports);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("expect 2"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find("expect 6"), std::string::npos) << failures[1];
+    EXPECT_NE(failures[1].find("expected nothing containing"), std::string::npos) << failures[1];
 }
 
 } // namespace

@@ -254,6 +254,51 @@ TEST_F(BoostBonusTest, SkippingSetsTheSameRegularLevelUpAgainAndClearsAStrayRequ
     EXPECT_EQ(Keys::BonuslvlPlayed.Get(), 0);
 }
 
+TEST(BonusOfferTurn, ComesAfterEveryFourthRegularLevelWonOncePerTurn) {
+    struct Case {
+        int won, lastOffered;
+        bool due;
+    };
+    const Case cases[] = {{0, 0, false}, {3, 0, false}, {4, 0, true},  {4, 4, false},
+                          {5, 4, false}, {8, 4, true},  {8, 8, false}, {12, 8, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::BonusOfferDue(c.won, c.lastOffered), c.due) << c.won << " " << c.lastOffered;
+}
+
+// After the fourth regular level won the menu opens the offer; declined, it stays closed, also after a restart.
+TEST_F(BoostBonusTest, TheLevelMenuOpensTheOfferOnItsTurnAndADeclineKeepsItClosed) {
+    StartGame(5);
+    GameManager& m = Manager();
+    EXPECT_TRUE(m.ui_BonusPlayUI->ActiveSelf());
+    EXPECT_TRUE(m.button_Bonus->ActiveSelf());
+    EXPECT_EQ(Keys::BonusOffered.Get(), 4);
+    ClickOffer("Skip");
+    EXPECT_FALSE(m.ui_BonusPlayUI->ActiveSelf());
+    EXPECT_FALSE(m.isBonusLevel);
+    m.ReloadScene();
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.scenes().ActiveSceneIndex() == kRestartScene; }, 1.0));
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.scenes().ActiveSceneIndex() == kGameScene; }, 10.0));
+    runtime.RunFrames(2);
+    EXPECT_FALSE(Manager().ui_BonusPlayUI->ActiveSelf());
+}
+
+// Off its turn the offer waits for the menu's bonus button, which leads to a bonus level; its run starts
+// under the bonus names only.
+TEST_F(BoostBonusTest, TheBonusButtonOpensTheOfferAndTheBonusRunStartsAsABonus) {
+    StartGame(3);
+    GameManager& m = Manager();
+    EXPECT_FALSE(m.ui_BonusPlayUI->ActiveSelf());
+    ASSERT_TRUE(m.button_Bonus->ActiveSelf());
+    Click(m.button_Bonus);
+    ASSERT_TRUE(m.ui_BonusPlayUI->ActiveSelf());
+    ClickOffer("Play");
+    ASSERT_TRUE(m.isBonusLevel);
+    EXPECT_FALSE(m.button_Bonus->ActiveSelf()) << "no bonus button over a bonus level";
+    m.OnLevelStarted();
+    EXPECT_TRUE(Recorded("analytics event Bonus_Start Bonus_Level=3"));
+    EXPECT_FALSE(Recorded("analytics event Level_Start Level=3"));
+}
+
 TEST_F(BoostBonusTest, TheOfferStaysOpenWithoutAnAdAndPlaysTheBonusAfterOne) {
     StartGame(6);
     ClickOffer("WatchAd");

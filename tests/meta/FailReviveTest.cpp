@@ -204,6 +204,26 @@ TEST_P(ShowFailAdTest, OpensThePanelOnlyWhenNoInterstitialIsShown) {
     EXPECT_EQ(Interstitials(), c.interstitialReady && !c.adsRemoved ? 1 : 0);
 }
 
+// The interstitial closes onto the game-over face: no revive offer and no second interstitial over it.
+TEST_F(FailReviveTest, ShowFailAdOpensTheGameOverFaceOnceItsInterstitialCloses) {
+    StartGame(true, 5);
+    Manager().ShowFailAd();
+    EXPECT_FALSE(PanelOpen());
+    ASSERT_TRUE(runtime.RunUntil([] { return SimulatedAds().Showing() == nullptr; }, 2.0));
+    runtime.RunFrames(3);
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_TRUE(Shown(Panel().gameOverPanel));
+    EXPECT_FALSE(Shown(Panel().revivePanel));
+    EXPECT_FALSE(ReviveButton().interactable);
+    EXPECT_EQ(Interstitials(), 1);
+    EXPECT_EQ(Keys::Restart.Get(), Manager().m_levelActive);
+    EXPECT_TRUE(HasEvent("progression fail part1=Level 5"));
+    // A later fail offers the revive as usual.
+    Manager().ui_levelFail->SetActive(false);
+    Manager().LevelFail();
+    EXPECT_TRUE(Shown(Panel().revivePanel));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ShowFailAdTest,
                          ::testing::Values(FailAdCase{false, true, false}, FailAdCase{true, true, true},
                                            FailAdCase{false, false, true}));

@@ -13,6 +13,7 @@
 #include "platform/services/calendar/DailyRewardCalendar.h"
 #include "run/GameManager.h"
 #include "services/AdsManager.h"
+#include "services/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,10 @@ TEST_F(SettingsTest, TheSettingsPanelHidesTheMediumRectangleAndDailyButtonWhileO
 TEST_F(SettingsTest, StayingFromTheExitPanelReportsNotExitedAndLetsTheChainMoveLeavingQuits) {
     StartGame();
     GameManager& m = Manager();
+    GameConstants::IsPlayerMoving = true; // a run under way
     m.ShowExitPanel();
     GameConstants::IsPlayerMoving = false;
+    m.ShowExitPanel(); // the back action still held on the next frame
     ASSERT_TRUE(m.ui_exitPanel->ActiveSelf());
     EXPECT_FALSE(m.button_dailyReward->ActiveSelf());
 
@@ -156,6 +159,35 @@ TEST_F(SettingsTest, StayingFromTheExitPanelReportsNotExitedAndLetsTheChainMoveL
     EXPECT_TRUE(Recorded("Game_Exit Exit=Exited"));
     EXPECT_TRUE(Recorded("Game_Exit: Exit: Exited"));
     EXPECT_TRUE(Application::QuitRequested());
+}
+
+// From the level menu, the fail panel or the win screen the chain stood still, and staying keeps it so.
+TEST_F(SettingsTest, StayingFromTheExitPanelOverAStillChainKeepsItStill) {
+    StartGame();
+    GameManager& m = Manager();
+    for (ObjectRef panel : {ObjectRef(), m.ui_levelFail, m.ui_winMultiplier}) {
+        if (panel) panel->SetActive(true);
+        GameConstants::IsPlayerMoving = false;
+        m.ShowExitPanel();
+        Call("GameManager.HideExitPanel");
+        runtime.RunFrames(3);
+        EXPECT_FALSE(GameConstants::IsPlayerMoving) << (panel ? panel->Name() : "level menu");
+        EXPECT_FALSE(GameConstants::LevelStarted);
+        if (panel) panel->SetActive(false);
+    }
+}
+
+// The second analytics service hears the exit panel's events even before the services are loaded.
+TEST_F(SettingsTest, ExitPanelEventsReachTheSecondServiceWithoutTheServices) {
+    StartGame();
+    Data::Find()->servicesLoaded = false;
+    AnalyticsControl().recorder().Clear();
+    Manager().ShowExitPanel();
+    Call("GameManager.HideExitPanel");
+    Call("GameManager.CloseApp");
+    EXPECT_TRUE(Recorded("Game_Exit: Exit: Not Exited"));
+    EXPECT_TRUE(Recorded("Game_Exit: Exit: Exited"));
+    EXPECT_FALSE(Recorded("Game_Exit Exit="));
 }
 
 TEST_F(SettingsTest, ShowingTheDailyRewardPanelStartsOpeningTheCalendarsReward) {

@@ -187,6 +187,29 @@ TEST_F(StoreTest, AnUnlockWhileTheUseNowPanelIsShownIsIgnored) {
     EXPECT_EQ(Keys::ShapePrice.Get(), 2);
 }
 
+// The ignored requests leave the unlocked item the one Use puts on the chain, whatever they would have drawn.
+TEST_F(StoreTest, UseAfterIgnoredUnlocksSelectsTheItemJustUnlocked) {
+    StartGame(true);
+    Keys::Coins.Set(1000000);
+    OpenStore();
+    Store& store = TheStore();
+    for (int round = 0; round < Store::kItemCount - 1; ++round) {
+        SCOPED_TRACE("unlock " + std::to_string(round + 1));
+        const std::string before = Keys::Hands.Get();
+        store.UnlockWithCash();
+        const std::vector<int> unlocked = NewlyOwned(before);
+        ASSERT_EQ(unlocked.size(), 1u);
+        for (int i = 0; i < 3; ++i) {
+            store.UnlockWithCash();
+            store.WatchVideo(1);
+            WatchRewardedAd();
+        }
+        store.UseDonut();
+        EXPECT_EQ(Keys::SelectedHand.Get(), unlocked.front());
+        EXPECT_NE(Keys::Hands.Get()[static_cast<std::size_t>(Keys::SelectedHand.Get())], '0');
+    }
+}
+
 TEST_F(StoreTest, RequestsThatCannotBePaidOrFindNothingLockedChangeNothing) {
     StartGame();
     Keys::Coins.Set(1000);

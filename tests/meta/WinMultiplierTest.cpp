@@ -34,9 +34,7 @@ namespace {
 struct WinMultiplierTest : ::testing::Test {
     Runtime runtime;
 
-    void SetUp() override {
-        StartGameSceneWithServices(runtime);
-    }
+    void SetUp() override { StartGameSceneWithServices(runtime); }
     GameManager& Manager() { return *GameManager::inst; }
     WinMultiplier& Screen() { return *Manager().ui_winMultiplier->GetComponent<WinMultiplier>(); }
 
@@ -174,20 +172,70 @@ TEST_F(WinMultiplierTest, PlainRewardFliesThreeIconsAndPaysTheCashAfterTheFlight
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-// A second stop before any reward lets the pointer swing again, and then only the rewarded choice pays.
-TEST_F(WinMultiplierTest, StopOnAStoppedPointerResumesTheSwingAndClosesThePlainChoice) {
+// A second stop before any reward lets the pointer swing again with every choice still open.
+TEST_F(WinMultiplierTest, StopOnAStoppedPointerResumesTheSwingAndKeepsEveryChoice) {
     const int before = Coins();
     WinMultiplier& screen = Win(40);
     screen.m_stop = true;
     screen.StopPointer();
     EXPECT_FALSE(screen.m_stop);
-    EXPECT_TRUE(screen.once);
+    EXPECT_FALSE(screen.once);
     runtime.Frame();
     EXPECT_TRUE(screen._pointer->gameObject().GetComponent<Animator>()->Enabled());
     Click("NoThanks");
-    runtime.RunSeconds(2.5);
-    EXPECT_EQ(Coins(), before);
-    EXPECT_FALSE(UnlockPanelShown());
+    runtime.RunSeconds(2.1);
+    EXPECT_EQ(Coins(), before + 40);
+    EXPECT_TRUE(UnlockPanelShown());
+}
+
+// Whatever the presses and the ad outcomes, a control that pays and closes the screen is always left, and the
+// screen pays once.
+TEST_F(WinMultiplierTest, EveryOrderOfChoicesEndsInOnePayOutAndTheUnlockPanel) {
+    enum Press { Stop, NoThanks, AdClosedEarly, AdWatched };
+    const std::vector<std::vector<Press>> orders = {
+        {AdClosedEarly, Stop, NoThanks},
+        {AdClosedEarly, Stop, Stop},
+        {AdClosedEarly, Stop, AdWatched},
+        {AdClosedEarly, NoThanks},
+        {AdClosedEarly, Stop, AdClosedEarly, Stop, NoThanks},
+        {Stop, AdWatched},
+        {AdWatched, Stop, NoThanks},
+    };
+    LoadRewardedAd();
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE("order " + std::to_string(i));
+        Manager().ui_unlockShape->SetActive(false);
+        int payments = 0, last = Coins();
+        auto count = [&] {
+            if (Coins() != last) ++payments;
+            last = Coins();
+        };
+        WinMultiplier& screen = Win(40);
+        for (Press press : orders[i]) {
+            if (press == Stop) Click("Stop");
+            if (press == NoThanks) Click("NoThanks");
+            if (press == AdClosedEarly || press == AdWatched) {
+                ASSERT_TRUE(runtime.RunUntil([&] { return Manager().AdsComponent->Is_RewardedReady(); }, 2.0));
+                Click("WatchAd");
+                // A stopped pointer offers no ad.
+                if (SimulatedAds().Showing() && press == AdClosedEarly) SimulatedAds().PressClose();
+                if (SimulatedAds().Showing() && press == AdWatched) SimulatedAds().WatchShowingToEnd();
+            }
+            count();
+            runtime.RunFrames(5);
+            count();
+        }
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] {
+                count();
+                return UnlockPanelShown();
+            },
+            2.5));
+        runtime.RunSeconds(1.0);
+        count();
+        EXPECT_EQ(payments, 1);
+        EXPECT_FALSE(screen.gameObject().ActiveSelf());
+    }
 }
 
 TEST_F(WinMultiplierTest, RewardedChoiceWithoutAnAdFreezesThePointerAndLeavesThePlainReward) {

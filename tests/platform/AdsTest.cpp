@@ -377,5 +377,27 @@ TEST_F(AdsTest, ScenarioSettingsApplyWholeOrNotAtAll) {
     EXPECT_TRUE(ads.AdView(kBannerUnit)->loaded);
 }
 
+// A queue scripts the format's loads and shows in their order, then loads end as its fill word says.
+TEST_F(AdsTest, AnOutcomeQueueScriptsLoadsAndShowsInOrder) {
+    StartSdk();
+    ads.Configure(Json::parse(R"({"rewarded": ["fail", "fill", "closeEarly", "fill", "none"]})"));
+    ads.settings().fillRate = 1.0f;
+    ListenRewarded();
+    for (int load = 0; load < 4; ++load) {
+        ads.LoadRewardedAd(kRewardedUnit);
+        runtime.Frame();
+        if (ads.IsRewardedAdReady(kRewardedUnit)) {
+            ads.ShowRewardedAd(kRewardedUnit);
+            runtime.RunFrames(3);
+        }
+    }
+    EXPECT_EQ(heard, (Names{"rewarded.load_failed", "rewarded.loaded", "rewarded.displayed", "rewarded.revenue_paid",
+                            "rewarded.hidden", "rewarded.loaded", "rewarded.displayed", "rewarded.revenue_paid",
+                            "rewarded.reward_received", "rewarded.hidden", "rewarded.load_failed"}));
+
+    for (const char* bad : {R"({"rewarded": ["fill", "later"]})", R"({"banner": ["fill", "closeEarly"]})"})
+        EXPECT_THROW(ads.Configure(Json::parse(bad)), std::invalid_argument) << bad;
+}
+
 } // namespace
 } // namespace platform

@@ -155,6 +155,20 @@ TEST_F(AnalyticsTest, DependencyCheckContinuationRunsOnAWorkerAndPostsToTheMainT
     }
 }
 
+// A slow check answers once its delay of game time has passed, and the call that hands it over returns only
+// after the continuation has run, so every run sees the answer on the same frame.
+TEST(DependencyCheckTest, ASlowCheckAnswersAfterItsDelayOnTheSameFrameEveryRun) {
+    Runtime fresh;
+    AnalyticsService& analytics = AnalyticsControl().analytics();
+    analytics.dependencyDelaySeconds = 1.0;
+    std::atomic<bool> answered = false;
+    analytics.CheckAndFixDependenciesAsync([&](DependencyStatus) { answered = true; });
+    fresh.RunSeconds(0.9);
+    EXPECT_FALSE(answered);
+    fresh.RunSeconds(0.2);
+    EXPECT_TRUE(answered);
+}
+
 TEST(CrashReporterTest, KeepsErrorsOnlyWhileCollecting) {
     Runtime runtime;
     CrashReporter& crashes = Crashes();

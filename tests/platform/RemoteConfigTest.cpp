@@ -143,6 +143,8 @@ TEST(RemoteConfigFailureTest, FailedFetchChangesNoValueAndSaysWhy) {
          FetchTaskStatus::Faulted, LastFetchStatus::FailureError},
         {"throttled", [](auto& c) { c.throttleLimit = 1; }, FetchTaskStatus::Faulted,
          LastFetchStatus::FailureThrottled},
+        {"scripted throttling", [](auto& c) { c.ScriptNextFetch(FetchFailure::Throttled); }, FetchTaskStatus::Faulted,
+         LastFetchStatus::FailureThrottled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +160,7 @@ TEST(RemoteConfigFailureTest, FailedFetchChangesNoValueAndSaysWhy) {
         client.UseDocument({{"LevelPerAd", 9}});
         c.arrange(client);
         std::optional<FetchTaskResult> result;
+        const double askedAt = platform::Time::NowPrecise();
         client.FetchAsync(0, [&](const FetchTaskResult& r) { result = r; });
         EXPECT_EQ(client.Info().lastFetchStatus, LastFetchStatus::Pending);
         ASSERT_TRUE(fresh.RunUntil([&] { return result.has_value(); }, 12.0));
@@ -170,8 +173,11 @@ TEST(RemoteConfigFailureTest, FailedFetchChangesNoValueAndSaysWhy) {
         EXPECT_EQ(client.Info().lastFetchStatus, c.status);
         EXPECT_EQ(changed, false);
         EXPECT_EQ(client.GetValue("LevelPerAd").LongValue(), 2);
-        if (c.status == LastFetchStatus::FailureThrottled) { // the first fetch, at time 0, leaves the window
-            EXPECT_EQ(client.Info().throttledEndTime, client.ToConfigTime(client.throttleWindowSeconds));
+        if (c.status == LastFetchStatus::FailureThrottled) {
+            // By the limit: when the first fetch, at time 0, leaves the window; scripted: a window from the ask.
+            const ConfigTime end = client.Info().throttledEndTime;
+            EXPECT_TRUE(end == client.ToConfigTime(client.throttleWindowSeconds) ||
+                        end == client.ToConfigTime(askedAt + client.throttleWindowSeconds));
         }
     }
     std::filesystem::remove(file);

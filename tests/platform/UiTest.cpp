@@ -21,8 +21,6 @@ struct UiTest : ::testing::Test {
     Runtime runtime;
     UiSystem& ui = UiSystem::Get();
 
-    ~UiTest() override { Screen::SetSize(540, 960); }
-
     static Canvas& MakeCanvas(const std::string& name, int sortOrder = 0) {
         RectTransform& rect = RectTransform::Create(name, nullptr);
         Canvas& canvas = rect.gameObject().AddComponent<Canvas>();
@@ -46,6 +44,16 @@ struct UiTest : ::testing::Test {
         EXPECT_NEAR(actual->size.y, expected.size.y, 1e-3f) << what;
     }
 };
+
+TEST(ScreenTest, ANewRuntimeStartsAtTheHeadlessSize) {
+    {
+        Runtime first;
+        Screen::SetSize(1080, 1920);
+    }
+    Runtime second;
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_EQ(Screen::Height(), 960);
+}
 
 TEST_F(UiTest, AnchorsAndPivotsLayOutAgainstTheReferenceResolutionOnTwoScreens) {
     Canvas& canvas = MakeCanvas("Canvas");

@@ -36,17 +36,6 @@ bool Near(Rgb a, Rgb b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-class ScreenSize {
-public:
-    ScreenSize(int width, int height) : width_(Screen::Width()), height_(Screen::Height()) {
-        Screen::SetSize(width, height);
-    }
-    ~ScreenSize() { Screen::SetSize(width_, height_); }
-
-private:
-    int width_, height_;
-};
-
 // A camera five units before the origin looking along z, a red cube at the origin, a green disc to its right
 // facing the camera, and a yellow square on a screen canvas above the centre.
 void BuildScene() {
@@ -73,6 +62,7 @@ void BuildScene() {
 class RenderPixels : public ::testing::Test {
 protected:
     void SetUp() override {
+        Screen::SetSize(kSize, kSize); // the next Runtime starts at the headless size again
         try {
             gl_ = std::make_unique<render::OffscreenContext>(kSize, kSize);
         } catch (const std::runtime_error& e) {
@@ -80,7 +70,6 @@ protected:
         }
     }
     std::unique_ptr<render::OffscreenContext> gl_;
-    ScreenSize screen_{kSize, kSize};
     Runtime runtime_;
 };
 

@@ -1,6 +1,7 @@
 #include "RunFixture.h"
 
 #include "platform/input/Input.h"
+#include "run/PickupMovement.h"
 
 namespace runtest {
 namespace {

@@ -131,7 +131,9 @@ TEST_F(SplashTest, LoadingTheSplashAgainKeepsOneOfEachBootObject) {
     EXPECT_EQ(FindObjectsOfType<Data>().size(), 1u);
 }
 
-struct Probe : GenericSingletonClass<Probe> {};
+struct Probe : GenericSingletonClass<Probe> {
+    static constexpr const char* kObjectName = "Probe";
+};
 
 TEST(GenericSingletonTest, InstanceMakesOneNamedAfterTheTypeAndALaterCopyRemovesItself) {
     Runtime runtime;

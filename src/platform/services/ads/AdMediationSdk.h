@@ -4,7 +4,7 @@
 // that caused it. Main thread only.
 
 #include "platform/Math.h"
-#include "platform/services/ads/Notification.h"
+#include "platform/Notification.h"
 
 #include <string>
 #include <string_view>

@@ -392,13 +392,44 @@ AdFill ParseFill(const Json& value, const std::string& key) {
     throw std::invalid_argument("ads." + key + ": expected \"ready\", \"none\" or \"random\", got " + value.dump());
 }
 
-AdShowOutcome ParseOutcome(const Json& value, const std::string& key) {
+std::optional<AdShowOutcome> OutcomeNamed(const Json& value) {
     if (value == "watch") return AdShowOutcome::WatchToEnd;
-    if (value == "wait") return AdShowOutcome::WaitForClose;
-    if (value == "close") return AdShowOutcome::CloseEarly;
-    if (value == "fail") return AdShowOutcome::FailToDisplay;
-    throw std::invalid_argument("ads.show." + key + ": expected \"watch\", \"wait\", \"close\" or \"fail\", got " +
-                                value.dump());
+    if (value == "wait" || value == "waitForClose") return AdShowOutcome::WaitForClose;
+    if (value == "close" || value == "closeEarly") return AdShowOutcome::CloseEarly;
+    if (value == "fail" || value == "displayFail") return AdShowOutcome::FailToDisplay;
+    return std::nullopt;
+}
+
+AdShowOutcome ParseOutcome(const Json& value, const std::string& key) {
+    if (std::optional<AdShowOutcome> outcome = OutcomeNamed(value)) return *outcome;
+    throw std::invalid_argument(
+        "ads.show." + key + ": expected \"watch\", \"wait\", \"closeEarly\" or \"displayFail\", got " + value.dump());
+}
+
+// A queue of one format: loads "fill" / "fail" and shows "watch" / "waitForClose" / "closeEarly" /
+// "displayFail", each kind taken in its order; a fill word ("ready", "none", "random") says how loads end
+// once the queue has run out ("ready" if none is given).
+struct OutcomeQueue {
+    std::vector<bool> loadsFill;
+    std::vector<AdShowOutcome> shows;
+    AdFill then = AdFill::Ready;
+};
+
+OutcomeQueue ParseQueue(const Json& list, const std::string& key, bool fullScreen) {
+    OutcomeQueue queue;
+    for (const Json& entry : list) {
+        if (entry == "fill" || entry == "fail") {
+            queue.loadsFill.push_back(entry == "fill");
+        } else if (std::optional<AdShowOutcome> outcome = OutcomeNamed(entry); outcome && fullScreen) {
+            queue.shows.push_back(*outcome);
+        } else if (entry == "ready" || entry == "none" || entry == "random") {
+            queue.then = ParseFill(entry, key);
+        } else {
+            throw std::invalid_argument("ads." + key + ": " + entry.dump() +
+                                        (fullScreen ? " is not a load or show outcome" : " is not a load outcome"));
+        }
+    }
+    return queue;
 }
 
 double ParseNonNegative(const Json& value, const std::string& key) {
@@ -415,10 +446,20 @@ void SimulatedAdNetwork::Configure(const Json& script) {
     // Everything is parsed into copies first, so a bad entry changes nothing.
     auto fill = fill_;
     auto outcomes = showOutcome_;
+    auto loadScripts = loadScripts_;
+    auto showScripts = showScripts_;
     SimulatedAdSettings settings = settings_;
     for (const auto& [key, value] : script.items()) {
         AdFormat format;
-        if (ParseAdFormat(key, format)) {
+        if (ParseAdFormat(key, format) && value.is_array()) {
+            const OutcomeQueue queue = ParseQueue(value, key, IsFullScreen(format));
+            fill[Index(format)] = queue.then;
+            for (const bool fills : queue.loadsFill)
+                loadScripts[Index(format)].push_back(
+                    fills ? std::nullopt : std::optional<AdError>(AdError{AdErrorCode::NoFill, "No fill"}));
+            for (const AdShowOutcome outcome : queue.shows)
+                showScripts[Index(format)].push_back(outcome);
+        } else if (ParseAdFormat(key, format)) {
             fill[Index(format)] = ParseFill(value, key);
         } else if (key == "latency") {
             settings.initLatency = settings.loadLatency = settings.displayLatency = ParseNonNegative(value, key);
@@ -437,6 +478,8 @@ void SimulatedAdNetwork::Configure(const Json& script) {
     }
     fill_ = fill;
     showOutcome_ = outcomes;
+    loadScripts_ = std::move(loadScripts);
+    showScripts_ = std::move(showScripts);
     settings_ = std::move(settings);
 }
 
@@ -490,6 +533,17 @@ AdViewEvents& SimulatedAdNetwork::ViewEventsOf(AdFormat format) {
     if (format == AdFormat::Banner) return banner;
     if (format == AdFormat::MRec) return mrec;
     throw std::invalid_argument("not an ad view format");
+}
+
+bool SimulatedAdNetwork::IsLoaded(AdFormat format) const {
+    if (!IsFullScreen(format)) {
+        for (const auto& [unit, view] : views_)
+            if (view.format == format && view.loaded) return true;
+        return false;
+    }
+    for (const auto& [key, unit] : units_)
+        if (key.first == format && unit.ready) return initialized_;
+    return false;
 }
 
 std::vector<std::string> SimulatedAdNetwork::Notifications(std::optional<AdFormat> format) const {

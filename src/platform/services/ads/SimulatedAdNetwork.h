@@ -116,7 +116,10 @@ public:
 
     // Scenario settings: {"rewarded": "ready", "interstitial": "none", "latency": 0, "fill_rate": 0.5,
     // "show": {"rewarded": "close"}} with fills "ready" / "none" / "random" and outcomes "watch" / "wait" /
-    // "close" / "fail". Checked whole before anything changes; throws std::invalid_argument naming the fault.
+    // "close" / "fail" (or "waitForClose" / "closeEarly" / "displayFail"). A format may instead name a queue,
+    // {"rewarded": ["fail", "fill", "closeEarly", "fill"]}: its loads ("fill", "fail") and its shows take
+    // the queue's outcomes in order, then loads end as a fill word in it says ("ready" when there is none).
+    // Checked whole before anything changes; throws std::invalid_argument naming the fault.
     void Configure(const Json& script);
 
     // The ad on screen, if any, and its buttons. Each returns false when there is nothing to act on; what it
@@ -134,6 +137,8 @@ public:
     const AdViewState* AdView(const std::string& adUnitId) const;
     const std::map<std::string, AdViewState>& AdViews() const { return views_; }
     const std::vector<AdJournalEntry>& Journal() const { return journal_; }
+    // An ad of the format is loaded and not yet shown (banners and rectangles: a view has loaded).
+    bool IsLoaded(AdFormat format) const;
     // The notifications delivered so far, as "format.kind" texts, optionally for one format only.
     std::vector<std::string> Notifications(std::optional<AdFormat> format = std::nullopt) const;
     Json JournalJson() const;

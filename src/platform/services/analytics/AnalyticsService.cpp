@@ -25,10 +25,21 @@ void AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsPara
     sink_.Record({"analytics", AnalyticsKind::Event, std::string(name), std::move(parameters), Time::NowPrecise()});
 }
 
+// The main thread waits for the continuation it hands over, so its answer reaches the game at the same point
+// of the same frame every run, however late the worker thread gets to run.
 void AnalyticsService::CheckAndFixDependenciesAsync(Continuation continuation) {
-    worker_.Post([status = dependencyStatus, continuation = std::move(continuation)] {
-        if (continuation) continuation(status);
-    });
+    auto answer = [this, status = dependencyStatus, continuation = std::move(continuation)] {
+        worker_.Post([status, continuation] {
+            if (continuation) continuation(status);
+        });
+        worker_.WaitIdle();
+    };
+    if (dependencyDelaySeconds <= 0.0) return answer();
+    delayedChecks_.Schedule(Time::NowPrecise() + dependencyDelaySeconds, std::move(answer));
+}
+
+void AnalyticsService::RunDueChecks(double now) {
+    if (!delayedChecks_.Empty()) delayedChecks_.RunDue(now, "Exception in the services' dependency check");
 }
 
 } // namespace platform

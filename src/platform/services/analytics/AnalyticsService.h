@@ -6,6 +6,7 @@
 // continuation of the dependency check runs on a worker: it may set atomic flags and post work with
 // Runtime::PostToMainThread, nothing else (not even a log line).
 
+#include "platform/services/ads/DeliveryQueue.h"
 #include "platform/services/analytics/AnalyticsEvent.h"
 
 #include <atomic>
@@ -45,14 +46,20 @@ public:
     void SetCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
     bool IsCollectionEnabled() const { return collectionEnabled_; }
 
-    // Answers `dependencyStatus` (as set when called) to `continuation` on the worker thread.
+    // Answers `dependencyStatus` (as set when called) to `continuation` on the worker thread, after
+    // `dependencyDelaySeconds` of game time; the calling thread waits until the continuation has run.
     void CheckAndFixDependenciesAsync(Continuation continuation);
     DependencyStatus dependencyStatus = DependencyStatus::Available;
+    double dependencyDelaySeconds = 0.0;
+
+    // Main thread: hands the delayed checks that are due to the worker.
+    void RunDueChecks(double now);
 
 private:
     AnalyticsSink& sink_;
     WorkerQueue& worker_;
     std::atomic<bool> collectionEnabled_ = true;
+    DeliveryQueue delayedChecks_;
 };
 
 } // namespace platform

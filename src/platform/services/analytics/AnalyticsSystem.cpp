@@ -1,6 +1,7 @@
 #include "platform/services/analytics/AnalyticsSystem.h"
 
 #include "platform/Runtime.h"
+#include "platform/Time.h"
 
 #include <stdexcept>
 
@@ -11,6 +12,10 @@ AnalyticsSystem::AnalyticsSystem() : worker_(Runtime::Current()), analytics_(*th
 // The worker stops first: a continuation still running may reach the services.
 AnalyticsSystem::~AnalyticsSystem() {
     worker_.WaitIdle();
+}
+
+void AnalyticsSystem::RunServices() {
+    analytics_.RunDueChecks(Time::NowPrecise());
 }
 
 void AnalyticsSystem::OpenFileSink(std::filesystem::path path) {

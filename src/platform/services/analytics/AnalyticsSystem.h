@@ -34,6 +34,9 @@ public:
     // Blocks until the worker has run everything posted to it; for tests.
     void WaitForWorker() { worker_.WaitIdle(); }
 
+    // Delayed dependency checks that fall due.
+    void RunServices() override;
+
 private:
     void Record(const AnalyticsEvent& event) override;
 

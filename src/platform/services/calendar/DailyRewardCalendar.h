@@ -4,7 +4,7 @@
 // stored state: the next day's index and the last claim date ("YYYY-MM-DD", local time).
 
 #include "platform/Component.h"
-#include "platform/services/ads/Notification.h"
+#include "platform/Notification.h"
 
 #include <cstdint>
 #include <functional>

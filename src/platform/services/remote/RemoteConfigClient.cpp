@@ -71,6 +71,11 @@ ConfigTime RemoteConfigClient::ToConfigTime(double gameSeconds) const {
     return wallAtStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
 }
 
+void RemoteConfigClient::SetWallClock(ConfigTime now) {
+    wallAtStart_ = now;
+    gameAtStart_ = Time::NowPrecise();
+}
+
 void RemoteConfigClient::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
     if (std::this_thread::get_id() != mainThread_) {
         runtime_.PostToMainThread([this, cacheExpirationSeconds, done = std::move(done)]() mutable {
@@ -104,6 +109,10 @@ std::optional<RemoteConfigClient::Outcome> RemoteConfigClient::Refusal(double ca
     if (failure == FetchFailure::Error)
         return Outcome{LastFetchStatus::FailureError, Faulted("the server answered with an error")};
     if (failure == FetchFailure::Timeout) return Outcome{LastFetchStatus::FailureError, Faulted("fetch timed out")};
+    if (failure == FetchFailure::Throttled) {
+        info_.throttledEndTime = ToConfigTime(now + throttleWindowSeconds);
+        return Outcome{LastFetchStatus::FailureThrottled, Faulted("fetch throttled")};
+    }
     if (!backend_) return Outcome{LastFetchStatus::FailureError, Faulted("no remote configuration source is set")};
     while (!serverFetchTimes_.empty() && serverFetchTimes_.front() + throttleWindowSeconds <= now)
         serverFetchTimes_.pop_front();

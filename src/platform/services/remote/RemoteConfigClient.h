@@ -23,9 +23,10 @@ class Runtime;
 
 // Outcomes a test or scenario can force on a fetch.
 enum class FetchFailure {
-    Error,   // the server answered with an error
-    Timeout, // no answer in time
-    Cancel,  // the task was cancelled
+    Error,     // the server answered with an error
+    Throttled, // the server refused: too many fetches; fetching is allowed again a throttle window later
+    Timeout,   // no answer in time
+    Cancel,    // the task was cancelled
 };
 
 class RemoteConfigClient : public RuntimeSystem, public RemoteConfig {
@@ -65,6 +66,13 @@ public:
 
     // The game time of `gameSeconds` as a wall-clock time.
     ConfigTime ToConfigTime(double gameSeconds) const;
+    // Pins the wall clock at the current game time, so the times it reports repeat run to run.
+    void SetWallClock(ConfigTime now);
+
+    // What reports show: fetch calls so far, whether any fetched values were activated, the active values.
+    std::uint64_t FetchCalls() const { return lastCall_; }
+    bool HasActivated() const { return activatedCall_ > 0; }
+    const nlohmann::json& ActiveValues() const { return active_; }
 
 private:
     struct Outcome {

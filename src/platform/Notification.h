@@ -1,6 +1,7 @@
 #pragma once
-// A list of handlers told about one kind of service event. Handlers may add or remove handlers while being
-// told; a removed handler is not called again, an added one is called from the next event on.
+// A list of handlers told about one kind of event (of a service, the reward calendar, the ad buttons). Handlers
+// may add or remove handlers while being told; a removed handler is not called again, an added one is called
+// from the next event on.
 
 #include "platform/Guard.h"
 

@@ -1,0 +1,230 @@
+// Rules of a run checked on the real game scene: the finish pay-out, the revive, the chain on the hand, walking
+// donuts, drops and the start of a later level.
+
+#include "content/FinishAreas.h"
+#include "content/Scenes.h"
+#include "data/GameConstants.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "run/GameManager.h"
+#include "run/SnakeBody.h"
+#include "run/SnakeController.h"
+#include "run/Tags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+LevelLayout Layout(const std::string& json) {
+    return ParseLevelLayout(Json::parse(json), "test layout");
+}
+
+std::vector<std::string> Errors() {
+    std::vector<std::string> errors;
+    for (const LogLine& line : Log::Captured())
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    return errors;
+}
+
+struct InPlayTest : ::testing::Test {
+    Runtime runtime;
+
+    // The game scene with `layout` as every regular level, the level loaded and waiting in its menu.
+    void StartGame(const std::string& layout) {
+        InstallScenes(runtime, {.levels = std::vector<LevelLayout>(3, Layout(layout)), .bonusLevels = {}});
+        runtime.scenes().LoadScene(kGameScene);
+        runtime.RunFrames(10);
+    }
+    SnakeController& Chain() { return *GameManager::inst->PlayerController; }
+    GameObject& Hand() { return Chain().gameObject(); }
+    Vec3 HandAt() { return Hand().transform().Position(); }
+    void Run() { ASSERT_TRUE(Operations::Call(Hand(), "SnakeController.StartMovement")); }
+    bool RunUntilHandAt(float z, double seconds = 20.0) {
+        return runtime.RunUntil([&] { return HandAt().z >= z; }, seconds);
+    }
+};
+
+// Five loose donuts on the middle line, so the chain is one column of five on the hand.
+const char* kFiveDonuts = R"([{"type": "donut", "x": 0, "z": 10}, {"type": "donut", "x": 0, "z": 14},
+                              {"type": "donut", "x": 0, "z": 18}, {"type": "donut", "x": 0, "z": 22}])";
+
+struct FinishCase {
+    const char* ending;
+    bool cake;
+};
+
+class FinishPayOutTest : public InPlayTest, public ::testing::WithParamInterface<FinishCase> {};
+
+// The hand stops short of the stands, so every fed piece flies over three unserved stands on its way.
+TEST_P(FinishPayOutTest, FedPiecesPayOnlyTheirMultipliedPriceAndNoneIsHandedOutOnTheWay) {
+    StartGame(std::string(R"({"length": 200, "stands": 3, "ending": )") + GetParam().ending + R"(, "items": )" +
+              kFiveDonuts + "}");
+    Run();
+    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
+    GameConstants::IsPlayerMoving = false;
+    SnakeController& chain = Chain();
+    ASSERT_EQ(chain.BodyParts.size(), 5u);
+    std::vector<ObjectRef> pieces = chain.BodyParts;
+    for (const ObjectRef& piece : pieces)
+        piece->GetComponent<SnakeBody>()->m_price = 5;
+    const int before = SnakeController::m_cash;
+
+    chain.CompleteLevel();
+    ASSERT_TRUE(runtime.RunUntil([] { return GameManager::inst->ui_winMultiplier->ActiveSelf(); }, 20.0));
+    EXPECT_EQ(SnakeController::m_cash, before + 5 * (10 + 11 + 12 + 13 + 14));
+    EXPECT_EQ(chain.BodyParts, pieces) << "no piece left the list during the feed";
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag(Tag::Target).size(), 3u) << "no stand was served";
+    for (const ObjectRef& piece : pieces) {
+        if (GetParam().cake)
+            EXPECT_EQ(piece->transform().Parent(), &chain.mouth->transform());
+        else
+            EXPECT_FALSE(piece->ActiveSelf()) << "eaten";
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FinishPayOutTest,
+                         ::testing::Values(FinishCase{R"({"type": "cake"})", true},
+                                           FinishCase{R"({"type": "character", "character": "Squid"})", false}));
+
+// A piece that leaves the list while it flies (as a hand-out would take it) is still the one the camera is
+// given, and the feed goes on to the win screen.
+TEST_F(InPlayTest, TheCameraTargetIsThePieceLastSentToTheMouthEvenWhenOneLeavesTheListMidFeed) {
+    StartGame(std::string(R"({"length": 200, "stands": 1, "ending": {"type": "character", "character": "Poppy"},
+                             "items": )") +
+              kFiveDonuts + "}");
+    Run();
+    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
+    GameConstants::IsPlayerMoving = false;
+    SnakeController& chain = Chain();
+    ASSERT_EQ(chain.BodyParts.size(), 5u);
+    const std::vector<ObjectRef> pieces = chain.BodyParts;
+    Transform& boxes = chain.blockLayout->transform();
+    const int boxesBefore = boxes.ChildCount();
+    auto fed = [&](int count) {
+        return runtime.RunUntil([&] { return boxes.ChildCount() - boxesBefore >= count; }, 5.0);
+    };
+
+    chain.CompleteLevel();
+    ASSERT_TRUE(fed(2)); // pieces 4 and 3 sent; piece 3 is in the air
+    chain.BodyParts.erase(chain.BodyParts.begin() + 3);
+    ASSERT_TRUE(fed(3));
+    EXPECT_EQ(chain.camTarget.Get(), pieces[2].Get());
+    ASSERT_TRUE(runtime.RunUntil([] { return GameManager::inst->ui_winMultiplier->ActiveSelf(); }, 20.0));
+    EXPECT_EQ(chain.camTarget.Get(), pieces[0].Get());
+    EXPECT_EQ(boxes.ChildCount() - boxesBefore, 5);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+bool LooseDonutNear(const Vec3& at, float distance) {
+    return std::ranges::any_of(GameObject::FindGameObjectsWithTag(Tag::Coin), [&](GameObject* donut) {
+        return glm::length(donut->transform().Position() - at) < distance;
+    });
+}
+
+TEST_F(InPlayTest, AReviveSetsTheStartingDonutOnTheHandWhereItStandsAndTheHandTakesIt) {
+    StartGame(R"({"length": 200, "stands": 1, "items": [{"type": "obstacle", "x": 0, "z": 30}]})");
+    Run();
+    ASSERT_TRUE(runtime.RunUntil([] { return GameManager::inst->ui_levelFail->ActiveSelf(); }, 5.0));
+    SnakeController& chain = Chain();
+    const std::size_t pieces = chain.BodyParts.size();
+    GameManager::inst->ReviveLevel();
+    runtime.RunSeconds(1.5);
+    EXPECT_TRUE(GameConstants::IsPlayerMoving);
+    EXPECT_FALSE(LooseDonutNear({0.0f, 0.45f, 0.0f}, 5.0f)) << "nothing left at the track's start";
+    EXPECT_EQ(chain.BodyParts.size(), pieces + 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(InPlayTest, PieceZeroSitsOnTheHandEveryStepWithoutLagging) {
+    StartGame(R"({"length": 300, "stands": 1, "items": []})");
+    Run();
+    for (int i = 0; i < 30; ++i) {
+        runtime.RunFrames(3);
+        ASSERT_EQ(Chain().BodyParts.size(), 1u);
+        const Vec3 piece = Chain().BodyParts[0]->transform().Position();
+        ASSERT_NEAR(piece.z, HandAt().z, 1e-4f) << "step " << i;
+        EXPECT_NEAR(piece.y, HandAt().y + 0.45f, 1e-4f);
+    }
+    EXPECT_GT(HandAt().z, 20.0f);
+}
+
+TEST_F(InPlayTest, AWalkingDonutStillWalksAfterTheLevelLoadReplacedIt) {
+    StartGame(R"({"length": 200, "stands": 1,
+                  "items": [{"type": "donut", "x": 0, "z": 40, "walk": {"t": 4, "l": 8, "posX": -4, "turn": true}}]})");
+    const auto loose = GameObject::FindGameObjectsWithTag(Tag::Coin);
+    ASSERT_EQ(loose.size(), 1u);
+    const ObjectRef donut = *loose.front();
+    ASSERT_NE(donut->GetComponent<SnakeBody>(), nullptr);
+    float lowest = donut->transform().Position().x, highest = lowest;
+    for (int i = 0; i < 60; ++i) {
+        runtime.RunFrames(2);
+        ASSERT_TRUE(donut);
+        lowest = std::min(lowest, donut->transform().Position().x);
+        highest = std::max(highest, donut->transform().Position().x);
+    }
+    EXPECT_GT(highest - lowest, 4.0f) << "it walks along its range of 8";
+    EXPECT_GE(lowest, -4.0f - 1e-3f);
+    EXPECT_LE(highest, 4.0f + 1e-3f);
+}
+
+TEST_F(InPlayTest, OverADropTheHandClimbsToAboutFourFliesLevelWithoutBouncingAndSinksBackAfterIt) {
+    StartGame(R"({"length": 300, "stands": 1, "items": [{"type": "drop", "x": 0, "z": 30, "length": 20}]})");
+    Run();
+    float highest = 0.0f;
+    bool reachedFour = false;
+    float lowestAfterFour = 10.0f;
+    while (HandAt().z < 50.0f) {
+        runtime.Frame();
+        const float y = HandAt().y;
+        highest = std::max(highest, y);
+        if (y >= 3.9f) reachedFour = true;
+        if (reachedFour) lowestAfterFour = std::min(lowestAfterFour, y);
+        ASSERT_LT(Time::Now(), 10.0f);
+    }
+    EXPECT_TRUE(reachedFour);
+    EXPECT_LT(highest, 4.0f + 25.0f * 0.02f + 1e-3f);
+    EXPECT_GE(lowestAfterFour, 3.9f) << "the hand flies level to the end of the drop";
+    ASSERT_TRUE(RunUntilHandAt(75.0f));
+    EXPECT_LE(HandAt().y, 0.0f);
+    EXPECT_GT(HandAt().y, -0.5f - 1e-3f);
+}
+
+// After the first level of a process the steering no longer starts the run: the start control does, on the
+// first drag, and the hand and its donut move together from the first frame.
+TEST_F(InPlayTest, OnALaterLevelTheFirstDragStartsTheRunWithTheDonutOnTheHand) {
+    GameConstants::LevelStarted = true; // a level of this process has already started
+    StartGame(R"({"length": 200, "stands": 1, "items": []})");
+    ASSERT_FALSE(GameConstants::IsPlayerMoving);
+    Input& input = Input::Get();
+    const Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+    input.FeedPointerDown(centre);
+    runtime.Frame();
+    bool started = false;
+    for (int i = 1; i <= 20; ++i) {
+        input.FeedPointerMove(centre + Vec2(-10.0f * static_cast<float>(i), 0.0f));
+        runtime.Frame();
+        if (i == 1) started = GameConstants::IsPlayerMoving;
+    }
+    input.FeedPointerUp();
+    runtime.RunFrames(3);
+    EXPECT_TRUE(started) << "the first frame of the drag starts the run";
+    EXPECT_TRUE(GameConstants::IsPlayerMoving);
+    EXPECT_LT(HandAt().x, -0.5f) << "the drag steered the hand";
+    ASSERT_EQ(Chain().BodyParts.size(), 1u);
+    const Vec3 piece = Chain().BodyParts[0]->transform().Position();
+    EXPECT_NEAR(piece.x, HandAt().x, 1e-3f);
+    EXPECT_NEAR(piece.z, HandAt().z, 1e-3f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+} // namespace
