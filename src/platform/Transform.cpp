@@ -11,6 +11,7 @@
 namespace platform {
 
 std::uint64_t Transform::stampCounter_ = 0;
+std::uint64_t Transform::hierarchyStamp_ = 0;
 
 Transform* Transform::Parent() const {
     GameObject* parent = World::current ? World::current->Resolve(parent_) : nullptr;
@@ -87,6 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat rotation = Rotation();
     const Vec3 scale = LossyScale();
     World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr);
+    ++hierarchyStamp_;
     Touch();
     if (!worldPositionStays) return;
     SetPosition(position);

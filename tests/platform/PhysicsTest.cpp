@@ -277,6 +277,14 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
     runtime.Frame();
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 0u);
+
+    // Moved under an object that has had a body all along.
+    GameObject& carrier = GameObject::Create("Carrier");
+    carrier.AddComponent<Rigidbody>().isKinematic = true;
+    physics.Step();
+    piece.transform().SetParent(&carrier.transform());
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
 }
 
 TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {

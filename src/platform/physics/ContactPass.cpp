@@ -193,12 +193,14 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     return true;
 }
 
-// A body on the collider's own object stays the nearest one until it goes; one above may change whenever
-// the hierarchy does, which also changes the transform stamp.
+// A body on the collider's own object stays the nearest one until it goes; one above may change only when some
+// transform gets another parent (a body that comes or goes says so itself).
 bool ContactPass::RefreshBody(Record& record, bool moved) {
     const bool bodyGone = !record.body.IsNull() && !World::current->ResolveComponent(record.body);
-    if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved)) return false;
+    const std::uint64_t hierarchy = Transform::HierarchyStamp();
+    if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved || record.hierarchy == hierarchy)) return false;
     record.bodyDirty = false;
+    record.hierarchy = hierarchy;
     const Rigidbody* body = record.collider->attachedRigidbody();
     const Handle handle = body ? body->GetHandle() : Handle{};
     record.bodyOnSelf = body && &body->gameObject() == &record.collider->gameObject();

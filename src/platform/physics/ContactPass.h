@@ -60,6 +60,7 @@ private:
         BoxShape shape;
         std::uint32_t flags = 0; // as in its entry, without kChanged
         std::uint32_t bodyKey = 0;
+        std::uint64_t hierarchy = 0; // the hierarchy stamp when its body was last looked for
         bool bodyOnSelf = false;
         bool bodyDirty = true;
         bool dirty = true; // the collider's own state must be read again
