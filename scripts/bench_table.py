@@ -70,7 +70,7 @@ print("\n## Store and frames\n")
 row("case", "value")
 row("---", "---")
 for b in load("store_bench"):
-    row(b["name"] + ": per write", "%.1f %s" % (b["real_time"], b["time_unit"]))
+    row(b["name"].replace("BM_", ""), "%.1f %s" % (b["real_time"], b["time_unit"]))
 for b in load("render_bench"):
     row("%s: frame to GL completion" % b["name"], "mean %.2f ms, p95 %.2f ms, max %.2f ms" %
         (b["real_time"], b.get("p95Ms", 0), b.get("maxMs", 0)))

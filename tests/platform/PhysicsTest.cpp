@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -162,6 +163,9 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeg
         {"object destroyed", [](GameObject& coin, GameObject&) { Destroy(coin); }, nullptr},
         {"collider destroyed", [](GameObject& coin, GameObject&) { Destroy(*coin.GetComponent<BoxCollider>()); },
          nullptr},
+        // Left off for a few quiet steps, then destroyed with its holder: its record goes to the next coin.
+        {"disabled for good",
+         [](GameObject& coin, GameObject&) { coin.GetComponent<BoxCollider>()->SetEnabled(false); }, nullptr},
     };
     GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     for (const Case& c : cases) {
@@ -423,56 +427,58 @@ TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarnin
     EXPECT_EQ(physics.ContactCount(), 1u);
 }
 
-// Pairs added, found, removed singly, by record and while walking a record's list, with nodes and table slots
-// reused and the table grown past its first size: always what a plain set of pairs holds.
-TEST(PairListsTest, PairsMatchASetThroughAddsRemovesClearsAndGrowth) {
+// Pairs added, marked, removed by record and as unseen, with the links that fill the holes keeping their mirrors
+// right: always what a plain set of pairs holds, seen from both sides.
+TEST(PairListsTest, PairsMatchASetThroughAddsClearsAndRemovalsOfUnseenOnes) {
     constexpr std::uint32_t kRecords = 40;
     PairLists lists;
     lists.Resize(kRecords);
-    std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> expected; // pair: the run that saw it
     auto ordered = [](std::uint32_t a, std::uint32_t b) { return std::pair{std::min(a, b), std::max(a, b)}; };
-    auto partners = [&](std::uint32_t record) {
-        std::set<std::uint32_t> found;
-        lists.ForEach(record, [&](std::uint32_t, std::uint32_t partner) { EXPECT_TRUE(found.insert(partner).second); });
-        return found;
-    };
+    auto touches = [](auto pair, std::uint32_t r) { return pair.first == r || pair.second == r; };
     std::mt19937 random(3);
-    for (int op = 0; op < 20000; ++op) {
+    for (std::uint32_t run = 1; run < 20000; ++run) {
         const std::uint32_t a = random() % kRecords;
         const std::uint32_t b = (a + 1 + random() % (kRecords - 1)) % kRecords;
         const std::uint32_t what = random() % 40;
         if (what == 0) {
-            EXPECT_EQ(lists.Clear(a), std::erase_if(expected, [&](auto p) { return p.first == a || p.second == a; }));
+            EXPECT_EQ(lists.Clear(a), std::erase_if(expected, [&](auto p) { return touches(p.first, a); }));
         } else if (what == 1) {
-            const std::uint32_t odd = b % 2;
-            lists.ForEach(a, [&](std::uint32_t node, std::uint32_t partner) {
-                if (partner % 2 == odd) lists.Remove(node);
-            });
+            const std::uint32_t old = run - 1 - random() % 50; // pairs seen since then stay
+            std::set<std::uint32_t> ended;
+            lists.RemoveUnseen(a, old, [&](std::uint32_t partner) { EXPECT_TRUE(ended.insert(partner).second); });
+            std::set<std::uint32_t> want;
             std::erase_if(expected, [&](auto p) {
-                return (p.first == a || p.second == a) && (p.first + p.second - a) % 2 == odd;
+                const bool drop = touches(p.first, a) && p.second != old;
+                if (drop) want.insert(p.first.first + p.first.second - a);
+                return drop;
             });
+            EXPECT_EQ(ended, want);
         } else if (expected.count(ordered(a, b))) {
-            ASSERT_NE(lists.Find(b, a), PairLists::kNone);
-            lists.Remove(lists.Find(a, b));
-            expected.erase(ordered(a, b));
+            EXPECT_TRUE(lists.MarkSeen(b, a, run, true));
+            expected[ordered(a, b)] = run;
         } else {
-            ASSERT_EQ(lists.Find(a, b), PairLists::kNone);
-            const std::uint32_t node = lists.Add(a, b, 7);
-            EXPECT_EQ(lists.Seen(node), 7u);
-            EXPECT_EQ(lists.Partner(node, b), a);
-            expected.insert(ordered(a, b));
+            EXPECT_FALSE(lists.MarkSeen(a, b, run, true));
+            lists.Add(a, b, run);
+            expected[ordered(a, b)] = run;
         }
-        ASSERT_EQ(lists.Size(), expected.size()) << "operation " << op;
+        ASSERT_EQ(lists.Size(), expected.size()) << "run " << run;
     }
     for (std::uint32_t record = 0; record < kRecords; ++record) {
-        std::set<std::uint32_t> want;
-        for (auto [x, y] : expected)
-            if (x == record || y == record) want.insert(x == record ? y : x);
-        EXPECT_EQ(partners(record), want);
-        for (std::uint32_t other = 0; other < kRecords; ++other)
-            if (other != record) {
-                EXPECT_EQ(lists.Find(record, other) != PairLists::kNone, want.count(other) == 1);
-            }
+        std::map<std::uint32_t, std::uint32_t> want, found;
+        for (auto [pair, seen] : expected)
+            if (touches(pair, record)) want[pair.first == record ? pair.second : pair.first] = seen;
+        for (const PairLink& link : lists.Links(record)) {
+            found[link.partner] = link.seen;
+            const PairLink& back = lists.Links(link.partner).at(link.mirror);
+            EXPECT_EQ(back.partner, record);
+            EXPECT_EQ(back.seen, link.seen);
+        }
+        EXPECT_EQ(found, want);
+        for (std::uint32_t other = 0; other < kRecords; ++other) {
+            if (other == record) continue;
+            EXPECT_EQ(lists.Has(record, other), want.count(other) == 1);
+        }
     }
 }
 

@@ -83,7 +83,7 @@ void ContactPass::BodyChanged(const Collider& collider) {
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
     if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
-    return links_.Find(a.record_, b.record_) != PairLists::kNone;
+    return links_.Has(a.record_, b.record_);
 }
 
 void ContactPass::Run() {
@@ -126,7 +126,8 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     const std::uint32_t before = record.flags;
     const Outcome lost = (before & kLive) ? Outcome::kLost : Outcome::kSame;
     watch.quiet = false;
-    if (World::current->ResolveComponent(record.handle) != record.collider) {
+    // Every way a collider can go (switched off, destroyed) marks it dirty first, so a clean one is still there.
+    if (record.dirty && World::current->ResolveComponent(record.handle) != record.collider) {
         record.flags = entry.flags = kDead;
         return Outcome::kDead;
     }
@@ -142,6 +143,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     }
     if (!record.live) {
         record.flags = entry.flags = 0;
+        watch.quiet = true; // until it is switched on or destroyed
         return lost;
     }
     const std::uint64_t stamp = watch.transform->ChangeStamp();
@@ -227,10 +229,10 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     }
 }
 
-// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A quiet one is
-// live, and a live collider cannot be destroyed without being switched off first, which ends its quiet: so its
-// transform can be read without asking the world whether it still exists. A body that comes or goes ends the
-// quiet of its colliders, so a standing body costs nothing here until it moves.
+// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A collider is
+// switched off before it is destroyed, and is told of both, which ends its quiet: so its transform can be read
+// without asking the world whether it still exists. A body that comes or goes ends the quiet of its colliders,
+// so a standing body, or a collider switched off, costs nothing here until it moves or is switched on.
 void ContactPass::RefreshEntries() {
     const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -361,7 +363,6 @@ void ContactPass::FindPairs() {
         }
         FindPartners(position_[changedRecords_[k]]);
     }
-    SettleMeetings();
 }
 
 // Each pair is looked at once: a changed collider looks at every collider that starts within its extent along
@@ -385,37 +386,23 @@ void ContactPass::FindPartners(std::uint32_t position) {
     }
 }
 
-// x and y qualify and their bounds overlap when their boxes do. The pair is looked up a few meetings later, by
-// when its table slot has come into the cache.
+// x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run
+// and counted on its changed sides, the only ones whose pairs are looked at for ended ones afterwards: a changed
+// collider all of whose pairs were found again need not look. An unchanged side's list is only touched for a new
+// pair.
 void ContactPass::Meet(const Entry& x, const Entry& y) {
     if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
-    links_.PrefetchPair(x.record, y.record);
-    Meeting& slot = meetings_[meetingCount_ % kMeetingsAhead];
-    if (meetingCount_ >= kMeetingsAhead) Settle(slot);
-    slot = {x.record, y.record};
-    ++meetingCount_;
-}
-
-void ContactPass::SettleMeetings() {
-    const std::uint32_t waiting = std::min(meetingCount_, kMeetingsAhead);
-    for (std::uint32_t k = meetingCount_ - waiting; k < meetingCount_; ++k)
-        Settle(meetings_[k % kMeetingsAhead]);
-    meetingCount_ = 0;
-}
-
-// A pair found again is marked as seen in this run and counted for both sides, so that a changed collider all of
-// whose pairs were found again need not look for ended ones.
-void ContactPass::Settle(const Meeting& meeting) {
-    const std::uint32_t node = links_.Find(meeting.a, meeting.b);
-    if (node != PairLists::kNone) {
-        links_.Seen(node) = run_;
-    } else {
-        links_.Add(meeting.a, meeting.b, run_);
+    const bool xChanged = (x.flags & kChanged) != 0;
+    const Entry& changed = xChanged ? x : y;
+    const Entry& other = xChanged ? y : x;
+    const bool bothChanged = (other.flags & kChanged) != 0;
+    if (!links_.MarkSeen(changed.record, other.record, run_, bothChanged)) {
+        links_.Add(x.record, y.record, run_);
         ++pairCount_;
-        begun_.push_back(Key(meeting.a, meeting.b));
+        begun_.push_back(Key(x.record, y.record));
     }
-    CountFound(meeting.a);
-    CountFound(meeting.b);
+    CountFound(changed.record);
+    if (bothChanged) CountFound(other.record);
 }
 
 void ContactPass::CountFound(std::uint32_t index) {
@@ -430,10 +417,7 @@ void ContactPass::EndUnseenPairs() {
     for (std::uint32_t index : changedRecords_) {
         const Found& found = found_[index];
         if ((found.run == run_ ? found.count : 0u) == links_.Degree(index)) continue;
-        links_.ForEach(index, [&](std::uint32_t node, std::uint32_t partner) {
-            if (links_.Seen(node) == run_) return;
-            links_.Remove(node);
-            --pairCount_;
+        pairCount_ -= links_.RemoveUnseen(index, run_, [&](std::uint32_t partner) {
             if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
                 ended_.push_back(Key(index, partner));
         });

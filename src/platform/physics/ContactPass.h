@@ -11,7 +11,6 @@
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/PairLists.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -82,14 +81,10 @@ private:
         std::uint32_t flags;
     };
 
-    struct Meeting {
-        std::uint32_t a, b; // records
-    };
     struct Found {
         std::uint32_t run = 0;
         std::uint32_t count = 0; // of its pairs found again or begun in that run
     };
-    static constexpr std::uint32_t kMeetingsAhead = 8;
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
@@ -115,8 +110,6 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t position);
     void Meet(const Entry& x, const Entry& y);
-    void Settle(const Meeting& meeting);
-    void SettleMeetings();
     void CountFound(std::uint32_t index);
     void EndUnseenPairs();
     void ReportEvents();
@@ -144,8 +137,6 @@ private:
     std::vector<std::uint64_t> ended_; // keys of the pairs that ended with a call in this run
     std::vector<std::uint64_t> begun_; // and of those that began
     std::vector<ContactEvent> events_;
-    std::array<Meeting, kMeetingsAhead> meetings_{};
-    std::uint32_t meetingCount_ = 0;
 };
 
 } // namespace platform

@@ -1,83 +1,68 @@
 #pragma once
-// The overlapping pairs of the contact pass: each pair is one node, found by its two records through an
-// open-addressed table and linked into both records' lists, so finding, adding and removing a pair cost the same
-// however many partners its records have, and a record's partners are walked without a search. Nodes and table
-// slots are reused, so a step that makes or ends pairs allocates nothing once both have grown to the most pairs
-// seen at once.
+// The overlapping pairs of the contact pass: each record keeps its partners in one contiguous list, and each link
+// knows where its mirror (the partner's link back) sits in the partner's list. So a pair is added and removed
+// in constant time however many partners either side has, a record's pairs are walked in one sweep of memory,
+// and a pair is looked up in the shorter of its two lists: a piece or a donut touches a handful of triggers, so
+// finding its pair with a floor or a finish that touches hundreds costs that handful. Lists keep their room, so
+// a step that makes or ends pairs allocates nothing once each has grown to the most partners it had at once.
 
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
+struct PairLink {
+    std::uint32_t partner;
+    std::uint32_t seen;   // the last run that found the pair
+    std::uint32_t mirror; // the index of the partner's link back to this record
+};
+
 class PairLists {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    void Resize(std::size_t records) {
-        head_.resize(records, kNone);
-        degree_.resize(records, 0);
-    }
+    void Resize(std::size_t records) { lists_.resize(records); }
 
-    // The pair's node, or kNone.
-    std::uint32_t Find(std::uint32_t a, std::uint32_t b) const;
+    bool Has(std::uint32_t a, std::uint32_t b) const { return Find(a, b).index != kNone; }
+    // Marks the pair as found in run `seen` on a's side, and on b's too when `both`; false when it is not there.
+    // The search runs along a's list, which the caller keeps in the cache, unless b's is much shorter.
+    bool MarkSeen(std::uint32_t a, std::uint32_t b, std::uint32_t seen, bool both);
     // The pair must not be there yet.
-    std::uint32_t Add(std::uint32_t a, std::uint32_t b, std::uint32_t seen);
-    void Remove(std::uint32_t node);
+    void Add(std::uint32_t a, std::uint32_t b, std::uint32_t seen);
     // Removes every pair of the record; returns how many.
     std::size_t Clear(std::uint32_t record);
-    std::size_t Size() const { return size_; }
-    std::uint32_t Degree(std::uint32_t record) const { return degree_[record]; }
-    // Asks for the table slot where the pair is or would be, ahead of a Find or Add.
-    void PrefetchPair(std::uint32_t a, std::uint32_t b) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(Key(a, b)) & (slots_.size() - 1)]);
-    }
-
-    std::uint32_t& Seen(std::uint32_t node) { return nodes_[node].seen; }
-    std::uint32_t Partner(std::uint32_t node, std::uint32_t record) const {
-        const Node& n = nodes_[node];
-        return n.record[0] == record ? n.record[1] : n.record[0];
-    }
-    void Prefetch(std::uint32_t record) const {
-        if (head_[record] != kNone) __builtin_prefetch(&nodes_[head_[record]]);
-    }
-
-    // visit(node, partner) for each pair of the record; visit may remove the pair it is given.
-    template <class F> void ForEach(std::uint32_t record, F&& visit) {
-        for (std::uint32_t node = head_[record]; node != kNone;) {
-            const Node& n = nodes_[node];
-            const int side = n.record[0] == record ? 0 : 1;
-            const std::uint32_t next = n.next[side];
-            visit(node, n.record[1 - side]);
-            node = next;
+    // Removes the record's pairs not seen in run `seen`, calling ended(partner) for each.
+    template <class F> std::size_t RemoveUnseen(std::uint32_t record, std::uint32_t seen, F&& ended) {
+        std::size_t removed = 0;
+        for (std::uint32_t i = 0; i < lists_[record].size();) {
+            const PairLink link = lists_[record][i];
+            if (link.seen == seen) {
+                ++i;
+                continue;
+            }
+            RemoveAt(record, i);
+            ++removed;
+            ended(link.partner);
         }
+        return removed;
     }
+
+    std::uint32_t Degree(std::uint32_t record) const { return static_cast<std::uint32_t>(lists_[record].size()); }
+    const std::vector<PairLink>& Links(std::uint32_t record) const { return lists_[record]; }
+    std::size_t Size() const { return size_; }
+    void Prefetch(std::uint32_t record) const { __builtin_prefetch(lists_[record].data()); }
 
 private:
-    struct Node {
-        std::uint32_t record[2];
-        std::uint32_t next[2]; // in each record's list; a free node's next[0] is the next free one
-        std::uint32_t prev[2];
-        std::uint32_t seen;
+    struct Place {
+        std::uint32_t record;
+        std::uint32_t index = kNone;
     };
-    struct Slot {
-        std::uint64_t key = kEmpty;
-        std::uint32_t node = kNone;
-    };
-    static constexpr std::uint64_t kEmpty = UINT64_MAX;
+    Place Find(std::uint32_t a, std::uint32_t b) const;
+    Place FindFrom(std::uint32_t from, std::uint32_t partner) const;
+    void RemoveAt(std::uint32_t record, std::uint32_t index); // the pair, from both lists
+    void Erase(std::uint32_t record, std::uint32_t index);    // one link: the last one takes its place
 
-    static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
-    static std::size_t Hash(std::uint64_t key);
-    std::size_t SlotOf(std::uint64_t key) const; // its slot, or the empty one where it would go
-    void Grow();
-    void Unlink(std::uint32_t node, int side);
-    void EraseSlot(std::size_t slot);
-
-    std::vector<std::uint32_t> head_;   // per record: the first node of its list
-    std::vector<std::uint32_t> degree_; // per record: the length of its list
-    std::vector<Node> nodes_;
-    std::uint32_t freeNodes_ = kNone;
-    std::vector<Slot> slots_; // a power of two, at most half full
+    std::vector<std::vector<PairLink>> lists_; // per record
     std::size_t size_ = 0;
 };
 
