@@ -261,6 +261,52 @@ void PlainSweep(benchmark::State& state) {
     Report(state, layout, total, pairs);
 }
 
+// One trigger 10 m wide and 14 m long (a finish area) with many bodies crossing its edges: about one in ten of
+// the pairs begins or ends on each step, all of them with the same trigger, whose list of partners is long.
+void ManyOnOneTrigger(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    platform::Runtime runtime;
+    platform::Physics& physics = platform::Physics::Instance();
+    platform::GameObject& area = platform::GameObject::Create("Finish");
+    area.AddComponent<platform::BoxCollider>(platform::kVecZero, Vec3{10.0f, 2.0f, 14.0f}, true);
+    std::vector<platform::Transform*> bodies;
+    std::vector<float> phases;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), phase(0.0f, 6.28f);
+    for (int i = 0; i < count; ++i) {
+        platform::GameObject& body = platform::GameObject::Create("Piece");
+        body.transform().SetPosition({x(random), 0.0f, 0.0f});
+        body.AddComponent<platform::Rigidbody>().isKinematic = true;
+        body.AddComponent<platform::BoxCollider>(platform::kVecZero, Vec3{0.5f}, false);
+        bodies.push_back(&body.transform());
+        phases.push_back(phase(random));
+    }
+    int step = 0;
+    auto move = [&] {
+        ++step;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const Vec3 at = bodies[i]->Position();
+            bodies[i]->SetPosition({at.x, 0.0f, 8.0f * std::sin(phases[i] + 0.3f * static_cast<float>(step))});
+        }
+    };
+    for (int warmUp = 0; warmUp < 5; ++warmUp) {
+        move();
+        physics.DetectContacts();
+    }
+    double total = 0.0;
+    for (auto _ : state) {
+        move();
+        const double start = ThreadSeconds();
+        physics.DetectContacts();
+        const double seconds = ThreadSeconds() - start;
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ns_per_collider_step"] = total * 1e9 / (static_cast<double>(state.iterations()) * count);
+    state.counters["pairs"] = static_cast<double>(physics.ContactCount());
+}
+BENCHMARK(ManyOnOneTrigger)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(100)->UseManualTime();
+
 // Fixed iteration counts, the same on every side so that all see the same steps of the motion: each run builds
 // its world once.
 template <int Count, int Iterations> void Cases(benchmark::internal::Benchmark* bench) {

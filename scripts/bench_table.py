@@ -51,6 +51,12 @@ for kind in (0, 1, 2):
         row(label, count, fmt("ContactPass"), fmt("BulletDbvt"), "%.1f" % sweep if sweep else "-",
             "%.2fx" % (bullet / ours) if ours and bullet else "-", "%.2fx" % (ours / sweep) if ours and sweep else "-")
 
+print("\n## One trigger with many bodies crossing its edges, ns per collider and step (pairs)\n")
+row("bodies", "ours")
+row("---", "---")
+for b in find(contacts, "ManyOnOneTrigger/"):
+    row(b["name"].split("/")[1], "%.1f (%d)" % (b.get("ns_per_collider_step", 0), b.get("pairs", 0)))
+
 levels = load("level_bench")
 print("\n## Running level, headless (thread CPU time)\n")
 row("case", "value")
