@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints one table: the contact pass against Bullet and a plain sweep, frames of a
 # running level by chain length, a whole level, frames by level length, a stored write, rendered frames, and a whole
-# `--autoplay 10` process. BENCH_CPUS pins every program to those cores (for example BENCH_CPUS=2,3); BUILD_DIR
-# picks the build folder (build); BENCH_BUILD=0 runs the programs already there without building. The raw results
-# stay in $BUILD_DIR/bench-results.
+# `--autoplay 10` process. BENCH_CPUS pins every program but the renderer to those cores (for example BENCH_CPUS=2);
+# BUILD_DIR picks the build folder (build); BENCH_BUILD=0 runs the programs already there without building. The raw
+# results stay in $BUILD_DIR/bench-results.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,8 +34,11 @@ run() {
 run contact_bench
 run level_bench
 run store_bench
-# Software GL with two threads, as on a two-core phone-sized machine.
+# Software GL with two threads on two cores (BENCH_RENDER_CPUS, 0,1 by default), as on a two-core phone.
+pin=(taskset -c "${BENCH_RENDER_CPUS:-0,1}")
 LP_NUM_THREADS=2 run render_bench --benchmark_filter=540x960 || true
+pin=()
+if [ -n "${BENCH_CPUS:-}" ]; then pin=(taskset -c "$BENCH_CPUS"); fi
 
 echo "running --autoplay 10 ..." >&2
 data="$(mktemp -d)"
@@ -45,5 +48,5 @@ end=$(date +%s.%N)
 rm -rf "$data"
 echo "$start $end" >"$results/autoplay.time"
 
-echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg), pinned ${BENCH_CPUS:-no}"
+echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg), pinned to ${BENCH_CPUS:-no cores}, renderer to ${BENCH_RENDER_CPUS:-0,1}"
 python3 scripts/bench_table.py "$results"

@@ -14,15 +14,13 @@ PairLists::Place PairLists::Find(std::uint32_t a, std::uint32_t b) const {
 }
 
 bool PairLists::MarkSeen(std::uint32_t a, std::uint32_t b, std::uint32_t seen, bool both) {
-    constexpr std::size_t kShortEnough = 16;
+    constexpr std::size_t kShortEnough = 64;
     const Place place = lists_[a].size() <= kShortEnough ? FindFrom(a, b) : Find(a, b);
     if (place.index == kNone) return false;
     PairLink& found = lists_[place.record][place.index];
-    PairLink& mirror = lists_[found.partner][found.mirror];
-    PairLink& onA = place.record == a ? found : mirror;
-    PairLink& onB = place.record == a ? mirror : found;
-    onA.seen = seen;
-    if (both) onB.seen = seen;
+    found.seen = seen;
+    // The other side's list is touched only when it must be marked too.
+    if (both || place.record != a) lists_[found.partner][found.mirror].seen = seen;
     return true;
 }
 
