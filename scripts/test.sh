@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test suite.
+# Installs what is missing, builds, and runs every test suite: ctest, then the web build in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,3 +9,4 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ "${FRIMBLO_SKIP_SANITIZERS:-0}" != 1 ]; then
     bash scripts/sanitize.sh
 fi
+bash scripts/web-test.sh

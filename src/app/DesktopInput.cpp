@@ -80,29 +80,10 @@ bool DesktopInput::Feed(const SDL_Event& event, Input& input) {
     case SDL_KEYUP: {
         const std::optional<Key> key = KeyOf(event.key.keysym.sym);
         if (!key) return false;
-        if (event.key.repeat == 0) FeedKey(*key, event.type == SDL_KEYDOWN, input);
+        if (event.key.repeat == 0) keys_.Feed(*key, event.type == SDL_KEYDOWN, input);
         return true;
     }
     default:
         return false;
     }
-}
-
-void DesktopInput::FeedKey(Key key, bool down, Input& input) {
-    const auto index = static_cast<std::size_t>(key);
-    if (held_[index] == down) return;
-    const bool backWasHeld = BackHeld();
-    held_[index] = down;
-    if (down)
-        input.FeedKeyDown(key);
-    else
-        input.FeedKeyUp(key);
-    if (!IsBackKey(key)) return;
-    const bool backHeld = BackHeld();
-    if (backHeld && !backWasHeld) input.FeedKeyDown(Key::Back);
-    if (!backHeld && backWasHeld) input.FeedKeyUp(Key::Back);
-}
-
-bool DesktopInput::BackHeld() const {
-    return held_[static_cast<std::size_t>(Key::Escape)] || held_[static_cast<std::size_t>(Key::Backspace)];
 }

@@ -2,10 +2,10 @@
 // SDL's window events as the engine's input: the mouse or the first finger is the pointer, in drawable pixels
 // with the origin at the bottom left; Escape and Backspace also press Back.
 
+#include "app/KeyFeed.h"
 #include "platform/Math.h"
 #include "platform/input/Input.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,11 +30,7 @@ public:
     bool Feed(const SDL_Event& event, platform::Input& input);
 
 private:
-    // Each key feeds itself; Back is held while either Escape or Backspace is.
-    void FeedKey(platform::Key key, bool down, platform::Input& input);
-    bool BackHeld() const;
-
     WindowGeometry geometry_;
     std::optional<std::int64_t> finger_; // the touch that is the pointer while it is down
-    std::array<bool, static_cast<int>(platform::Key::Count)> held_{};
+    KeyFeed keys_;
 };

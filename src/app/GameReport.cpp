@@ -41,18 +41,6 @@ ReportJson Vector(const Vec4& v) {
     return ReportJson::array({Number(v.x), Number(v.y), Number(v.z), Number(v.w)});
 }
 
-const char* TypeName(StoredType type) {
-    switch (type) {
-    case StoredType::Int:
-        return "int";
-    case StoredType::Float:
-        return "float";
-    case StoredType::Text:
-        return "text";
-    }
-    return "?";
-}
-
 ReportJson StoreSection() {
     ReportJson store = ReportJson::object();
     KeyStore().ForEach([&](const KeyValueStore::Entry& entry) {
@@ -60,7 +48,7 @@ ReportJson StoreSection() {
         if (entry.type == StoredType::Int) value = entry.intValue;
         if (entry.type == StoredType::Float) value = Number(entry.floatValue);
         if (entry.type == StoredType::Text) value = entry.textValue;
-        store[entry.key] = {{"type", TypeName(entry.type)}, {"value", value}};
+        store[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
     });
     return store;
 }

@@ -5,7 +5,11 @@
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
 #include "platform/Resources.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebStorage.h"
+#else
 #include "platform/SqliteStore.h"
+#endif
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
 #include "platform/services/consent/SimulatedConsent.h"
@@ -20,9 +24,15 @@ namespace {
 
 constexpr int kLaunchFrames = 2;
 
-std::unique_ptr<KeyValueStore> MakeStore(const LaunchSettings& settings, const std::filesystem::path& dataDir) {
+std::unique_ptr<KeyValueStore> MakeStore(const LaunchSettings& settings,
+                                         [[maybe_unused]] const std::filesystem::path& dataDir) {
     if (!settings.diskStore) return std::make_unique<MemoryStore>();
+#ifdef __EMSCRIPTEN__
+    // A page keeps its store in the browser's local storage, which outlives the page's own file system.
+    return std::make_unique<JsonTextStore>(MakeLocalStorageSlot("frimblo.store"));
+#else
     return std::make_unique<SqliteStore>(dataDir / GameSession::kStoreFileName);
+#endif
 }
 
 void ApplyDeviceOverrides(const LaunchSettings& settings) {

@@ -159,7 +159,7 @@ void RegisterStore() {
         {"UpdateUnlockedHands", &Store::UpdateUnlockedHands},
     };
     for (const auto& [name, method] : kItemOperations)
-        Operations::Register<Store>("Store", name, [method](Store& store, const OperationArgs& args) {
+        Operations::Register<Store>("Store", name, [method = method](Store& store, const OperationArgs& args) {
             (store.*method)(args.at(0).get<int>());
         });
 }

@@ -1,6 +1,7 @@
 #include "data/StoredProgressRepair.h"
 
 #include "data/StoredKeys.h"
+#include "platform/CharConv.h"
 #include "platform/Log.h"
 
 #include <charconv>
@@ -28,9 +29,7 @@ std::optional<std::int32_t> AsWholeNumber(const KeyValueStore::Entry& entry) {
     if (entry.type == StoredType::Float) {
         value = entry.floatValue;
     } else {
-        const std::string& text = entry.textValue;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        if (!platform::ParseWholeNumber(entry.textValue, value)) return std::nullopt;
     }
     if (!std::isfinite(value)) return std::nullopt;
     return static_cast<std::int32_t>(std::clamp(std::floor(value), kLow, kHigh));

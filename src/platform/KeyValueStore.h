@@ -11,6 +11,19 @@ namespace platform {
 
 enum class StoredType { Int, Float, Text };
 
+// "int", "float" or "text", as reports and stored texts name the types.
+constexpr const char* StoredTypeName(StoredType type) {
+    switch (type) {
+    case StoredType::Int:
+        return "int";
+    case StoredType::Float:
+        return "float";
+    case StoredType::Text:
+        return "text";
+    }
+    return "text";
+}
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;

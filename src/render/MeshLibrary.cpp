@@ -158,8 +158,11 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
         };
         for (const auto& [name, outline] :
              {std::pair{"star", o.star}, {"heart", o.heart}, {"octa", o.octa}, {"square", o.square}}) {
-            s[name] = s[std::string("donut_") + name] = [outline](MeshBuilder& b) { ShapedDonut(b, outline); };
-            s[std::string("donut_") + name + "_glaze"] = [outline](MeshBuilder& b) { ShapedGlaze(b, outline); };
+            s[name] =
+                s[std::string("donut_") + name] = [outline = outline](MeshBuilder& b) { ShapedDonut(b, outline); };
+            s[std::string("donut_") + name + "_glaze"] = [outline = outline](MeshBuilder& b) {
+                ShapedGlaze(b, outline);
+            };
         }
         s["plate"] = [](MeshBuilder& b) { b.Cylinder({}, 1.0f, 0.08f, 16); };
         s["juice_bottom"] = [](MeshBuilder& b) { b.Cylinder({}, 0.85f, 0.06f, 16); };

@@ -26,7 +26,11 @@
 #include "render/UiBatch.h"
 #include "render/UiGeometry.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h> // WebGL2
+#else
 #include <epoxy/gl.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -566,7 +570,11 @@ RenderStats SceneRenderer::Draw(int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(background.x, background.y, background.z, background.w);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (Runtime::Exists()) {
         glFrontFace(GL_CW); // the engine's axes (x right, y up, z forward) turn outward faces clockwise on screen

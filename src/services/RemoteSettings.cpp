@@ -24,15 +24,32 @@ const StaticReset resetRemoteSettings([] {
     mainThread = std::this_thread::get_id();
 });
 
+// A key the fetched document does not hold keeps its stored value; so does one of the wrong type, with a
+// warning: an empty or half-written document must not zero the ad limits or blank the notification.
+const ConfigValue* Fetched(std::string_view key, ConfigValue& value, bool (ConfigValue::*holds)() const,
+                           const char* kind) {
+    value = RemoteConfigService().GetValue(key);
+    if (value.Source() != ConfigValueSource::Remote) return nullptr;
+    if ((value.*holds)()) return &value;
+    Log::Warning("Remote value \"{}\" is not {} ({}); the stored value is kept", key, kind, value.StringValue());
+    return nullptr;
+}
+
 // The service hands out 64-bit integers; the game keeps their low 32 bits.
-std::int32_t Int(std::string_view key) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(RemoteConfigService().GetValue(key).LongValue()));
+std::int32_t Int(std::string_view key, std::int32_t stored) {
+    ConfigValue value;
+    const ConfigValue* fetched = Fetched(key, value, &ConfigValue::HoldsWholeNumber, "a whole number");
+    return fetched ? static_cast<std::int32_t>(static_cast<std::uint32_t>(fetched->LongValue())) : stored;
 }
-std::string Text(std::string_view key) {
-    return RemoteConfigService().GetValue(key).StringValue();
+std::string Text(std::string_view key, std::string stored) {
+    ConfigValue value;
+    const ConfigValue* fetched = Fetched(key, value, &ConfigValue::HoldsText, "a text");
+    return fetched ? fetched->StringValue() : stored;
 }
-bool Flag(std::string_view key) {
-    return RemoteConfigService().GetValue(key).BooleanValue();
+bool Flag(std::string_view key, bool stored) {
+    ConfigValue value;
+    const ConfigValue* fetched = Fetched(key, value, &ConfigValue::HoldsFlag, "true or false");
+    return fetched ? fetched->BooleanValue() : stored;
 }
 
 void OnActivated(const ConfigInfo& info) {
@@ -107,18 +124,20 @@ void RemoteSettings::SetRecievedData() {
 }
 
 void RemoteSettings::ReadRemoteValues() {
-    memorySize = Int(RemoteKeys::AdMemoryLimit);
-    checkInternet = Int(RemoteKeys::Internet_Must);
-    Notification_Title = Text(RemoteKeys::Notification_Title);
-    Notification_Description = Text(RemoteKeys::Notification_Description);
-    canShowAdsRemote = Flag(RemoteKeys::Show_Max_Ads);
-    NotificationTime = Int(RemoteKeys::Notification_Time);
-    canShowAdsWithVersion = Flag(RemoteKeys::Show_Ads_With_Version);
-    versionNumber = Text(RemoteKeys::Version_Number);
-    gameSetting = Int(RemoteKeys::Game_Setting);
-    moveCamera = Int(RemoteKeys::Move_Camera);
-    showGameAds = Int(RemoteKeys::InGame_Ads);
-    levelPerAd = Int(RemoteKeys::LevelPerAd);
+    memorySize = Int(RemoteKeys::AdMemoryLimit, Keys::AdMemoryLimit.Get());
+    checkInternet = Int(RemoteKeys::Internet_Must, Keys::Internet_Must.Get());
+    Notification_Title = Text(RemoteKeys::Notification_Title, Keys::Note_title.Get());
+    Notification_Description = Text(RemoteKeys::Notification_Description, Keys::Note_desc.Get());
+    // Both flags were folded into "ShowMaxAds" by the version rule; either one missing keeps that outcome.
+    const bool storedShowAds = Keys::ShowMaxAds.IsSet();
+    canShowAdsRemote = Flag(RemoteKeys::Show_Max_Ads, storedShowAds);
+    NotificationTime = Int(RemoteKeys::Notification_Time, Keys::Notification_Time.Get());
+    canShowAdsWithVersion = Flag(RemoteKeys::Show_Ads_With_Version, storedShowAds);
+    versionNumber = Text(RemoteKeys::Version_Number, Keys::Version_Number.Get());
+    gameSetting = Int(RemoteKeys::Game_Setting, Keys::Game_Setting.Get());
+    moveCamera = Int(RemoteKeys::Move_Camera, Keys::Move_Camera.Get());
+    showGameAds = Int(RemoteKeys::InGame_Ads, Keys::InGameAd.Get());
+    levelPerAd = Int(RemoteKeys::LevelPerAd, Keys::LevelPerAd.Get());
 }
 
 void RemoteSettings::WriteStoredKeys() const {

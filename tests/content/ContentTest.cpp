@@ -211,11 +211,20 @@ TEST(LevelLayoutFileTest, BuiltInLayoutsParseAndBuild) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A folder of layout files for one test, removed afterwards.
+struct LayoutFolder {
+    std::filesystem::path path;
+    explicit LayoutFolder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~LayoutFolder() { std::filesystem::remove_all(path); }
+};
+
 TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesStillLoad) {
     Runtime runtime;
-    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_layouts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const LayoutFolder files("frimblo_content_layouts");
+    const auto& folder = files.path;
     std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
     std::ofstream(folder / "level02.json")
         << R"({"length": 100, "items": [{"type": "cash", "x": 0, "z": 5}, {"type": "rocket", "x": 0, "z": 9}]})";
@@ -226,7 +235,6 @@ TEST(LevelLayoutFileTest, ABadItemIsReportedWithItsFileAndIndexAndTheOtherFilesS
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json item 1"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "rocket"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json item 0"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LevelLayoutFileTest, ValuesThatCouldHangABuildOrHideTheFinishAreRefusedByName) {
@@ -266,9 +274,8 @@ TEST(LevelLayoutFileTest, ValuesThatCouldHangABuildOrHideTheFinishAreRefusedByNa
 
 TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesStillLoad) {
     Runtime runtime;
-    const auto folder = std::filesystem::temp_directory_path() / "frimblo_content_hostile_layouts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const LayoutFolder files("frimblo_content_hostile_layouts");
+    const auto& folder = files.path;
     std::ofstream(folder / "level01.json") << R"({"length": 100, "items": [{"type": "donut", "x": 0, "z": 5}]})";
     std::ofstream(folder / "level02.json") << R"({"length": 1e400, "items": []})";
     std::ofstream(folder / "level03.json")
@@ -279,7 +286,6 @@ TEST(LevelLayoutFileTest, AHugeNumberOrDeepNestingNamesTheFileAndTheOtherFilesSt
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level02.json"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "level03.json"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than"));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

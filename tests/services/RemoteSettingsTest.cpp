@@ -98,6 +98,39 @@ TEST_F(RemoteSettingsTest, IntegersWiderThanThirtyTwoBitsKeepTheirLowBits) {
     EXPECT_EQ(Keys::LevelPerAd.Get(), -1);
 }
 
+TEST_F(RemoteSettingsTest, KeysMissingFromTheDocumentKeepTheirStoredValues) {
+    Keys::Note_title.Set("Frimblo");
+    Keys::AdMemoryLimit.Set(1024);
+    Keys::LevelPerAd.Set(1);
+    Keys::ShowMaxAds.Set(1);
+    server.UseDocument(Json::object());
+    Fetch();
+    EXPECT_EQ(Keys::AdMemoryLimit.Get(), 1024);
+    EXPECT_EQ(Keys::LevelPerAd.Get(), 1);
+    EXPECT_EQ(Keys::Note_title.Get(), "Frimblo");
+    EXPECT_EQ(Keys::ShowMaxAds.Get(), 1);
+    EXPECT_FALSE(Log::HasCaptured(LogLevel::Warning, "Remote value"));
+}
+
+TEST_F(RemoteSettingsTest, AValueOfTheWrongTypeKeepsTheStoredOneWithAWarning) {
+    Keys::AdMemoryLimit.Set(1024);
+    Keys::Note_title.Set("Frimblo");
+    Json values = ServerValues();
+    values["AdmobMemoryLimit"] = "lots";
+    values["Notification_Title"] = Json::array({"a", "b"});
+    values["Show_Max_Ads"] = "maybe";
+    values["LevelPerAd"] = "3"; // a number sent as a text is still a number
+    server.UseDocument(values);
+    Fetch();
+    EXPECT_EQ(Keys::AdMemoryLimit.Get(), 1024);
+    EXPECT_EQ(Keys::Note_title.Get(), "Frimblo");
+    EXPECT_EQ(Keys::LevelPerAd.Get(), 3);
+    EXPECT_EQ(Keys::Note_desc.Get(), "Come back");
+    for (const char* key : {"\"AdmobMemoryLimit\" is not a whole number", "\"Notification_Title\" is not a text",
+                            "\"Show_Max_Ads\" is not true or false"})
+        EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, key)) << key;
+}
+
 struct VersionCase {
     const char* appVersion;
     const char* remoteVersion;

@@ -25,6 +25,12 @@ public:
     // Texts unchanged; numbers and booleans as their JSON text; an unknown key as an empty text.
     std::string StringValue() const;
 
+    // Whether the value reads as that kind by itself rather than by falling back to zero or false: 12 and "12"
+    // hold a whole number, "maybe" holds neither a number nor a flag, an object or a list holds nothing.
+    bool HoldsWholeNumber() const;
+    bool HoldsFlag() const;
+    bool HoldsText() const;
+
     ConfigValueSource Source() const { return source_; }
 
 private:

@@ -8,6 +8,21 @@
 
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+// A web page has no threads (shared memory needs a cross-origin isolated page, which a phone opening the game
+// over the local network does not get): posted work runs in place, in order.
+WorkerQueue::WorkerQueue(Runtime& runtime) : runtime_(runtime) {}
+
+WorkerQueue::~WorkerQueue() = default;
+
+void WorkerQueue::Post(std::function<void()> work) {
+    RunOne(work);
+}
+
+void WorkerQueue::WaitIdle() {}
+
+void WorkerQueue::Run() {}
+#else
 WorkerQueue::WorkerQueue(Runtime& runtime) : runtime_(runtime), thread_([this] { Run(); }) {}
 
 WorkerQueue::~WorkerQueue() {
@@ -41,20 +56,25 @@ void WorkerQueue::Run() {
         work_.pop_front();
         busy_ = true;
         lock.unlock();
-        std::string failure;
-        try {
-            work();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        } catch (...) {
-            failure = "unknown exception";
-        }
-        if (!failure.empty())
-            runtime_.PostToMainThread([failure] { Log::Error("Exception in work on a worker thread: {}", failure); });
+        RunOne(work);
         lock.lock();
         busy_ = false;
         changed_.notify_all();
     }
+}
+#endif
+
+void WorkerQueue::RunOne(const std::function<void()>& work) {
+    std::string failure;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "unknown exception";
+    }
+    if (!failure.empty())
+        runtime_.PostToMainThread([failure] { Log::Error("Exception in work on a worker thread: {}", failure); });
 }
 
 } // namespace platform

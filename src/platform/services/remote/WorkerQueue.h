@@ -29,6 +29,8 @@ public:
 
 private:
     void Run();
+    // Runs one piece of work; a failure goes to the main thread's log.
+    void RunOne(const std::function<void()>& work);
 
     Runtime& runtime_;
     std::mutex mutex_;
