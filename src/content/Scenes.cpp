@@ -23,7 +23,13 @@ std::filesystem::path LevelsFolder() {
 }
 
 // What the layouts were read from: each file's path, size and time of change.
-std::string FolderSignature(const std::filesystem::path& folder, const std::string& prefix) {
+struct FolderSignature {
+    std::string text;
+    std::size_t files = 0;
+    bool operator==(const FolderSignature&) const = default;
+};
+
+FolderSignature SignatureOf(const std::filesystem::path& folder, const std::string& prefix) {
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -34,26 +40,25 @@ std::string FolderSignature(const std::filesystem::path& folder, const std::stri
         files.push_back(fmt::format("{}:{}:{}", entry.path().string(), size, changed));
     }
     std::sort(files.begin(), files.end());
-    return fmt::format("{}", fmt::join(files, "|"));
+    return {fmt::format("{}", fmt::join(files, "|")), files.size()};
 }
 
 // Every game scene load asks for the layouts: they are read again only when a file came, went or changed.
 std::vector<LevelLayout> CachedLayouts(const std::string& prefix) {
     struct Cached {
-        std::string signature;
+        FolderSignature signature;
         std::vector<LevelLayout> layouts;
     };
     static std::mutex mutex;
     static std::map<std::string, Cached> cache;
     const std::filesystem::path folder = LevelsFolder();
-    const std::string signature = FolderSignature(folder, prefix);
+    const FolderSignature signature = SignatureOf(folder, prefix);
     const std::lock_guard lock(mutex);
     Cached& cached = cache[prefix];
-    if (cached.signature != signature || signature.empty()) {
+    if (!(cached.signature == signature) || signature.files == 0) {
         cached.layouts = LoadLevelLayouts(folder, prefix);
         // A folder with a file that was skipped is read again, so that each load names it.
-        const auto files = static_cast<std::size_t>(std::count(signature.begin(), signature.end(), '|') + 1);
-        cached.signature = cached.layouts.size() == files ? signature : std::string();
+        cached.signature = cached.layouts.size() == signature.files ? signature : FolderSignature{};
     }
     return cached.layouts;
 }
