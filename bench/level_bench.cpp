@@ -112,7 +112,10 @@ void WholeLevel(benchmark::State& state) {
         frames = 0;
         double seconds = 0.0;
         for (; frames < 3600 && GameWatch::IsRunning(); ++frames)
-            seconds += TimeFrames(runtime, 1, [&] { pilot.Steer(1.0f / 60.0f); });
+            seconds += TimeFrames(runtime, 1, [&] {
+                const float x = pilot.NextFingerX(1.0f / 60.0f);
+                if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(x);
+            });
         state.SetIterationTime(seconds);
     }
     state.counters["frames"] = frames;

@@ -69,9 +69,9 @@ void DrawFrames(benchmark::State& state, const char* mesh, int count = 100, int 
     state.counters["maxMs"] = frames.back();
 }
 
-// "donut" is the 256-triangle ring; "sphere" stands in for a heavier mesh.
+// "torus" is the 256-triangle donut ring; "sphere" stands in for a heavier mesh.
 void BM_HundredDonuts(benchmark::State& state) {
-    DrawFrames(state, "donut");
+    DrawFrames(state, "torus");
 }
 void BM_HundredSpheres(benchmark::State& state) {
     DrawFrames(state, "sphere");

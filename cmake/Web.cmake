@@ -14,11 +14,14 @@ endforeach()
 
 # The front end's fonts and the game's assets are preloaded into the page's file system at the paths the
 # native build reads them from.
-set(WEB_FONT_FOLDER /usr/share/fonts/truetype/dejavu)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+set(WEB_FONT_FOLDER /usr/share/fonts/truetype)
+set(WEB_FONT_PRELOADS)
+foreach(font dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf comfortaa/Comfortaa-Bold.ttf
+        font-awesome/fontawesome-webfont.ttf)
     if(NOT EXISTS "${WEB_FONT_FOLDER}/${font}")
-        message(FATAL_ERROR "${WEB_FONT_FOLDER}/${font} not found: install the Debian package 'fonts-dejavu-core'")
+        message(FATAL_ERROR "${WEB_FONT_FOLDER}/${font} not found: bash scripts/install-deps.sh installs its package")
     endif()
+    list(APPEND WEB_FONT_PRELOADS "--preload-file=${WEB_FONT_FOLDER}/${font}@${WEB_FONT_FOLDER}/${font}")
 endforeach()
 
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
@@ -48,8 +51,7 @@ target_link_options(frimblo_web PRIVATE
     -lopenal
     "--shell-file=${WEB_PAGE_DIR}/shell.html"
     "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
-    "--preload-file=${WEB_FONT_FOLDER}/DejaVuSans.ttf@${WEB_FONT_FOLDER}/DejaVuSans.ttf"
-    "--preload-file=${WEB_FONT_FOLDER}/DejaVuSans-Bold.ttf@${WEB_FONT_FOLDER}/DejaVuSans-Bold.ttf")
+    ${WEB_FONT_PRELOADS})
 set_property(TARGET frimblo_web APPEND PROPERTY LINK_DEPENDS "${WEB_PAGE_DIR}/shell.html")
 
 # The installable app's manifest and icons sit beside the page.

@@ -1,279 +1,342 @@
 #include "app/Autopilot.h"
 
-#include "app/GameSession.h"
 #include "app/GameWatch.h"
-#include "data/GameConstants.h"
-#include "data/StoredKeys.h"
-#include "platform/Log.h"
-#include "platform/Operations.h"
-#include "platform/input/DragTranslate.h"
+#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/ads/SimulatedAdNetwork.h"
-#include "platform/ui/Button.h"
-#include "run/GameManager.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeBody.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 using namespace platform;
 
 namespace {
 
 constexpr float kLaneStep = 0.25f;
-constexpr float kBlockedCost = 1000.0f;
+constexpr int kMaxLanes = 64;
+constexpr float kSlice = 1.0f; // track length planned as one step
+constexpr int kMaxSlices = 64;
+constexpr float kHandHalfWidth = 1.0f;
+constexpr float kColumnGap = 4.5f; // a new column of five stands this far ahead of the last
+constexpr int kColumn = 5;
+// A column follows the one before it sideways about 0.15 s late: in that time the hand runs 3 units, so the
+// column 4.5 ahead shows where the hand was 3 units back.
+constexpr float kSidewaysLag = 1.0f + 3.0f / kColumnGap;
+constexpr float kLanelessDrop = 10.0f;       // wider than this, a drop leaves no lane for the hand
+constexpr float kCustomerBeforeDrop = 40.0f; // a customer closer than this before such a drop grows the chain into it
+constexpr float kTrapReach = 6.0f;           // a donut this close before a trap is collected into it
+constexpr float kThrownBack = 8.0f;          // how far a knock-off throws the hand back: 0.4 s at the usual speed
 
-// Whether moving sideways from `from` to `to` meets the obstacle's band (widened by `clearance`) in front of it.
-bool Blocks(const Bounds& obstacle, float from, float to, float clearance) {
-    return std::max(from, to) >= obstacle.min.x - clearance && std::min(from, to) <= obstacle.max.x + clearance;
+// What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
+constexpr float kPieceWorth = 12.0f;
+constexpr float kDecorationWorth = 1.5f * kPieceWorth;
+constexpr float kFail = 1.0e6f;
+constexpr float kTurnCost = 0.02f; // per lane moved: a steady hand, all else equal
+
+// The chain stands in one line ahead of the hand: the piece that meets something `ahead` units in front of the
+// hand, and every piece after it.
+int PiecesFrom(float ahead, int pieces) {
+    const int firstColumn = ahead <= 0.0f ? 0 : static_cast<int>(std::ceil(ahead / kColumnGap));
+    return std::max(0, pieces - firstColumn * kColumn);
 }
 
-std::vector<Vec3> LooseDonutsAhead(const Vec3& head, float lookAhead) {
-    std::vector<Vec3> donuts;
-    for (GameObject* donut : GameObject::FindGameObjectsWithTag(Tag::Coin)) {
-        const SnakeBody* body = donut->GetComponent<SnakeBody>();
-        const Vec3 at = donut->transform().Position();
-        if (body && !body->is_attached && at.z > head.z + 0.5f && at.z < head.z + lookAhead) donuts.push_back(at);
-    }
-    return donuts;
+float ChainLength(int pieces) {
+    return static_cast<float>(std::max(0, pieces - 1) / kColumn) * kColumnGap + 0.5f;
 }
 
-std::vector<Bounds> ObstaclesAhead(const Vec3& head, float lookAhead) {
-    std::vector<Bounds> obstacles;
-    for (GameObject* obstacle : GameObject::FindGameObjectsWithTag(Tag::Obstacle)) {
-        const Collider* collider = obstacle->GetComponentInChildren<Collider>();
-        if (!collider) continue;
-        const Bounds bounds = collider->WorldBounds();
-        if (bounds.max.z > head.z - 1.0f && bounds.min.z < head.z + lookAhead) obstacles.push_back(bounds);
+struct Plan {
+    int lanes = 0;
+    int slices = 0;
+    float xLimit = 5.0f;
+    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost{};
+
+    float LaneX(int lane) const { return -xLimit + static_cast<float>(lane) * kLaneStep; }
+    int Lane(float x) const {
+        return std::clamp(static_cast<int>(std::lround((x + xLimit) / kLaneStep)), 0, lanes - 1);
     }
-    return obstacles;
+    // Adds `amount` to every slice from head z `fromZ` to `toZ` where the lane's x lies within [minX, maxX].
+    void Add(const TrackView& view, float fromZ, float toZ, float minX, float maxX, float amount) {
+        const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
+        const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
+        for (int s = first; s <= last; ++s)
+            for (int lane = 0; lane < lanes; ++lane)
+                if (LaneX(lane) >= minX && LaneX(lane) <= maxX) cost[s][lane] += amount;
+    }
+};
+
+struct Worth {
+    float value = 0.0f; // what touching it with the whole chain gains (negative: loses)
+    bool harmsEachSlice = false;
+};
+
+Worth WorthOf(const TrackThing& thing, const TrackView& view, PilotSkill skill) {
+    const float pieces = static_cast<float>(view.pieces);
+    const bool good = skill == PilotSkill::Good;
+    switch (thing.kind) {
+    case TrackThing::Donut:
+        return {kPieceWorth};
+    case TrackThing::Cash:
+        return {2.0f};
+    case TrackThing::Magnet:
+        return {3.0f * kPieceWorth};
+    case TrackThing::Unicorn:
+        return {3.0f * kPieceWorth};
+    case TrackThing::Gate:
+        return {good ? pieces * kDecorationWorth : kPieceWorth};
+    case TrackThing::Customer:
+        return {good ? pieces * kPieceWorth : kPieceWorth};
+    case TrackThing::Thief: // takes one piece, most likely a decorated one
+        return {good ? -(kPieceWorth + kDecorationWorth) : 0.0f};
+    case TrackThing::Sell: // every piece sold pays its price twice, but misses the finish
+        return {good ? -pieces * (kPieceWorth - 2.0f) : 0.0f};
+    case TrackThing::Obstacle:
+    case TrackThing::Drop:
+    case TrackThing::Shop:
+        return {-kPieceWorth, true};
+    }
+    return {};
+}
+
+void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotSkill skill, float clearance) {
+    const Worth worth = WorthOf(thing, view, skill);
+    if (worth.value == 0.0f) return;
+    // A piece some way ahead is where the hand was a while ago: each column trails the one behind it sideways.
+    const float reach = ChainLength(view.pieces) * kSidewaysLag;
+    const float from = thing.minZ - reach;
+    if (!worth.harmsEachSlice) {
+        // Spread over the stretch where some piece meets it: the longer the chain stays in line, the surer. A
+        // gain counts only well inside the reach, a loss already near it.
+        const float margin = worth.value > 0.0f ? -0.3f : clearance;
+        const float minX = thing.minX - kHandHalfWidth - margin, maxX = thing.maxX + kHandHalfWidth + margin;
+        const float stretch = std::max(kSlice, thing.maxZ - from);
+        plan.Add(view, from, thing.maxZ, minX, maxX, -worth.value * kSlice / stretch);
+        return;
+    }
+    const float minX = thing.minX - kHandHalfWidth - clearance, maxX = thing.maxX + kHandHalfWidth + clearance;
+    // The chain's loss grows as the hand comes closer; the hand itself on an obstacle fails the run.
+    for (float z = std::max(from - clearance, view.head.z); z <= thing.maxZ; z += kSlice) {
+        const int lost = PiecesFrom((thing.minZ - z) / kSidewaysLag, view.pieces);
+        plan.Add(view, z, z, minX, maxX, static_cast<float>(lost) * -worth.value);
+    }
+    if (thing.kind != TrackThing::Obstacle) return;
+    // One slice more at either end: the hand is still moving there when it reaches the next slice.
+    const float failFrom = thing.minZ - clearance - kHandHalfWidth - kSlice;
+    const float failTo = thing.maxZ + kHandHalfWidth + kSlice;
+    plan.Add(view, failFrom, failTo, minX, maxX, kFail);
+}
+
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now.
+float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
+    std::array<float, kMaxLanes> next{};
+    std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
+    for (int s = plan.slices - 1; s >= 0; --s) {
+        std::array<float, kMaxLanes> here{};
+        for (int lane = 0; lane < plan.lanes; ++lane) {
+            float best = INFINITY;
+            for (int d = -reachPerSlice; d <= reachPerSlice; ++d) {
+                const int to = lane + d;
+                if (to < 0 || to >= plan.lanes) continue;
+                const float total =
+                    (s + 1 < plan.slices ? next[to] : 0.0f) + kTurnCost * static_cast<float>(std::abs(d));
+                if (total < best) {
+                    best = total;
+                    step[s][lane] = to;
+                }
+            }
+            here[lane] = plan.cost[s][lane] + best;
+        }
+        next = here;
+    }
+    // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
+    // what comes after.
+    int lane = startLane;
+    for (int s = 0; s < std::min(aheadSlices, plan.slices); ++s)
+        lane = step[s][lane];
+    return plan.LaneX(lane);
+}
+
+TrackThing::Kind KindOf(std::string_view tag) {
+    static constexpr std::array<std::pair<std::string_view, TrackThing::Kind>, 10> kinds{{
+        {Tag::Coin, TrackThing::Donut},
+        {Tag::Cash, TrackThing::Cash},
+        {Tag::Obstacle, TrackThing::Obstacle},
+        {Tag::Drop, TrackThing::Drop},
+        {Tag::Magnet, TrackThing::Magnet},
+        {Tag::Sell, TrackThing::Sell},
+        {Tag::Shop, TrackThing::Shop},
+        {Tag::Thief, TrackThing::Thief},
+        {Tag::Customer, TrackThing::Customer},
+        {Tag::UnicornButton, TrackThing::Unicorn},
+    }};
+    for (const auto& [name, kind] : kinds)
+        if (tag == name) return kind;
+    return TrackThing::Gate;
+}
+
+bool Seen(const GameObject& object, const Vec3& head, float lookAhead, TrackThing& thing) {
+    if (!object.ActiveInHierarchy()) return false;
+    if (const SnakeBody* body = object.GetComponent<SnakeBody>(); body && body->is_attached) return false;
+    const Collider* collider = object.GetComponent<Collider>();
+    if (!collider) collider = object.GetComponentInChildren<Collider>();
+    Bounds box;
+    if (collider) {
+        box = collider->WorldBounds();
+    } else {
+        const Vec3 at = object.transform().Position();
+        box = {at - Vec3(0.5f), at + Vec3(0.5f)};
+    }
+    // Behind the hand too: a knock-off throws it back over what it has just passed.
+    if (box.max.z < head.z - kThrownBack - kHandHalfWidth || box.min.z > head.z + lookAhead) return false;
+    thing.minX = box.min.x, thing.maxX = box.max.x, thing.minZ = box.min.z, thing.maxZ = box.max.z;
+    return true;
 }
 
 } // namespace
 
-float Autopilot::ChooseX(const Vec3& head, const std::vector<Vec3>& looseDonuts, const std::vector<Bounds>& obstacles,
-                         float xLimit) const {
-    float goal = head.x;
-    float nearest = lookAhead;
-    for (const Vec3& donut : looseDonuts)
-        if (donut.z > head.z && donut.z - head.z < nearest) {
-            nearest = donut.z - head.z;
-            goal = donut.x;
-        }
-    float best = head.x;
-    float bestCost = INFINITY;
-    for (float x = -xLimit; x <= xLimit + 0.001f; x += kLaneStep) {
-        float cost = std::fabs(x - goal) + 0.1f * std::fabs(x - head.x);
-        // Forward distance run while the finger gets to x: an obstacle closer than that is in the way of the move.
-        const float moveDistance = std::fabs(x - head.x) / steerSpeed * runSpeed + clearance;
-        for (const Bounds& obstacle : obstacles) {
-            const float ahead = std::max(0.0f, obstacle.min.z - head.z);
-            if (ahead > obstacleLookAhead) continue;
-            const bool inTheWay =
-                Blocks(obstacle, x, x, clearance) || (ahead < moveDistance && Blocks(obstacle, head.x, x, clearance));
-            if (inTheWay) cost += kBlockedCost / (1.0f + ahead); // the nearest one counts most
-        }
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = x;
-        }
+Autopilot::Autopilot(PilotSkill skill, std::uint32_t seed) : skill_(skill), random_(seed) {
+    if (skill == PilotSkill::Beginner) {
+        lookAhead = 16.0f;
+        steerSpeed = 9.0f;
+        clearance = 0.1f;
+        replanFrames = 15;
+        wobble = 0.8f;
+    } else {
+        wobble = 0.05f; // seeds play apart a little
     }
-    return best;
-}
-
-bool Autopilot::Steer(float deltaTime) const {
-    PlayerMovement* hand = GameWatch::Hand();
-    DragTranslate* finger = GameWatch::Finger();
-    if (!hand || !finger) return false;
-    const Vec3 head = hand->transform().Position();
-    const float target =
-        ChooseX(head, LooseDonutsAhead(head, lookAhead), ObstaclesAhead(head, obstacleLookAhead), hand->xLimit);
-    const float step = steerSpeed * deltaTime;
-    return finger->SteerTo(head.x + std::clamp(target - head.x, -step, step));
-}
-
-std::string DescribeOutcome(const LevelOutcome& outcome) {
-    std::string result = outcome.note.empty() ? outcome.result : fmt::format("{} ({})", outcome.result, outcome.note);
-    return fmt::format("level {}: {}, pieces {}, cash {}, coins {}", outcome.level, result, outcome.pieces,
-                       outcome.cash, outcome.coins);
 }
 
 namespace {
 
-// A start control of the scene, as a player would press it; the component's own operation when the scene binds
-// none under that name.
-template <class Fallback> void CallControl(const char* operation, Fallback&& fallback) {
-    if (Operations::Has(operation)) {
-        Operations::CallAnywhere(operation);
-        return;
+// Thrown back, the hand runs backwards for a moment over what it has just passed: out of the way of every obstacle
+// there, by the shortest move. Thrown back by a drop ahead, into the lane with the fewest loose donuts ahead: those
+// are the pieces just knocked off, and collected again they would be carried straight back in.
+std::optional<float> Escape(const TrackView& view, float xLimit, float clearance) {
+    using Band = std::pair<float, float>;
+    std::vector<Band> obstacles, customers;
+    std::vector<float> loose;
+    bool dropAhead = false;
+    const float reach = ChainLength(view.pieces) * kSidewaysLag + kSlice;
+    for (const TrackThing& thing : view.things) {
+        if (thing.kind == TrackThing::Obstacle && thing.maxZ + kHandHalfWidth >= view.head.z - kThrownBack &&
+            thing.minZ - kHandHalfWidth <= view.head.z + kSlice)
+            obstacles.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
+        if (thing.kind == TrackThing::Drop && thing.minZ <= view.head.z + reach && thing.maxZ >= view.head.z)
+            dropAhead = true;
+        if (thing.kind == TrackThing::Donut && thing.minZ >= view.head.z)
+            loose.push_back((thing.minX + thing.maxX) * 0.5f);
+        if (thing.kind == TrackThing::Customer && thing.maxZ >= view.head.z - kThrownBack &&
+            thing.minZ <= view.head.z + reach)
+            customers.emplace_back(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
     }
-    RunGuarded(operation, fallback);
+    // Passed again on the way back in, a customer adds to the chain each time: more pieces for the drop to throw off.
+    if (dropAhead) obstacles.insert(obstacles.end(), customers.begin(), customers.end());
+    if (obstacles.empty() && !dropAhead) return std::nullopt;
+    const auto blocked = [&](float x) {
+        return std::any_of(obstacles.begin(), obstacles.end(),
+                           [x](const Band& b) { return x >= b.first && x <= b.second; });
+    };
+    const auto near = [&](float x) {
+        return dropAhead ? std::count_if(loose.begin(), loose.end(), [x](float d) { return std::fabs(d - x) < 1.5f; })
+                         : 0;
+    };
+    std::optional<float> best;
+    for (float d = 0.0f; d <= 2.0f * xLimit; d += kLaneStep)
+        for (float x : {view.head.x - d, view.head.x + d})
+            if (std::fabs(x) <= xLimit && !blocked(x) && (!best || near(x) < near(*best))) best = x;
+    return best ? best : std::optional<float>(view.head.x);
 }
 
-constexpr float kFirstDrag = 0.5f;
-constexpr double kStartTimeout = 1.0;
-
-// The first run of a process starts with the first drag; later ones with the start control.
-bool StartRun(Runtime& runtime) {
-    if (GameConstants::LevelStarted) {
-        CallControl("SnakeController.StartMovement", [] {
-            if (SnakeController* chain = GameWatch::Chain()) chain->StartMovement();
+// A donut lying in a drop or against an obstacle (one knocked off there, most often): the chain that collects it
+// carries it straight back into the trap, which throws it off again and the hand back with it, over and over.
+//
+// A customer shortly before a drop that fills the track: the pieces he adds only feed the drop, and every piece it
+// throws off throws the hand back past him again, where he adds more.
+bool InTrap(const TrackThing& thing, const std::vector<TrackThing>& things) {
+    if (thing.kind == TrackThing::Customer)
+        return std::any_of(things.begin(), things.end(), [&](const TrackThing& drop) {
+            return drop.kind == TrackThing::Drop && drop.maxX - drop.minX >= kLanelessDrop && drop.minZ >= thing.maxZ &&
+                   drop.minZ - thing.maxZ < kCustomerBeforeDrop;
         });
-    } else if (DragTranslate* finger = GameWatch::Finger()) {
-        finger->SteerTo(finger->transform().Position().x + kFirstDrag);
-    }
-    return runtime.RunUntil(GameWatch::IsRunning, kStartTimeout);
+    if (thing.kind != TrackThing::Donut) return false;
+    return std::any_of(things.begin(), things.end(), [&](const TrackThing& trap) {
+        const bool traps =
+            trap.kind == TrackThing::Drop || trap.kind == TrackThing::Obstacle || trap.kind == TrackThing::Shop;
+        return traps && thing.maxX > trap.minX - kHandHalfWidth && thing.minX < trap.maxX + kHandHalfWidth &&
+               thing.maxZ > trap.minZ - kTrapReach && thing.minZ < trap.maxZ;
+    });
 }
 
-constexpr double kStoppedSeconds = 3.0;
-constexpr double kPanelTimeout = 5.0;
-
-enum class RunEnd { Finish, Failed, Stopped, Timeout };
-
-// A rewarded offer on the way (the magnet) pauses the run: a simple player watches it to the end.
-RunEnd PlayRun(Runtime& runtime, const Autopilot& pilot, double timeout) {
-    double stoppedSince = -1.0;
-    RunEnd end = RunEnd::Timeout;
-    runtime.RunUntil(
-        [&] {
-            if (GameWatch::FinishCrossed()) end = RunEnd::Finish;
-            if (GameWatch::IsFailed()) end = RunEnd::Failed;
-            if (end != RunEnd::Timeout) return true;
-            SimulatedAdNetwork& ads = SimulatedAds();
-            if (ads.Showing()) ads.WatchShowingToEnd();
-            const bool stopped = !GameWatch::IsRunning() && !ads.Showing();
-            if (!stopped) stoppedSince = -1.0;
-            if (stopped && stoppedSince < 0.0) stoppedSince = Time::NowPrecise();
-            if (stopped && Time::NowPrecise() - stoppedSince >= kStoppedSeconds) end = RunEnd::Stopped;
-            if (end != RunEnd::Timeout) return true;
-            pilot.Steer(runtime.clock().frameDelta);
-            return false;
-        },
-        timeout);
-    return end;
-}
-
-void Snapshot(LevelOutcome& outcome) {
-    if (const SnakeController* chain = GameWatch::Chain()) outcome.pieces = static_cast<int>(chain->BodyParts.size());
-    outcome.cash = SnakeController::m_cash;
-}
-
-bool ScreenShown(const ObjectRef GameManager::*screen) {
-    const GameManager* manager = GameWatch::Manager();
-    const GameObject* object = manager ? (manager->*screen).Get() : nullptr;
-    return object && object->ActiveInHierarchy();
-}
-
-void CompleteLevel() {
-    if (GameManager* manager = GameWatch::Manager())
-        RunGuarded("LevelComplete", [manager] { manager->LevelComplete(); });
-}
-
-// Clicks the button called `name` on a screen, as a player would; false when the screen has none to click.
-bool Press(const ObjectRef GameManager::*screen, std::string_view name) {
-    const GameManager* manager = GameWatch::Manager();
-    const GameObject* panel = manager ? (manager->*screen).Get() : nullptr;
-    if (!panel || !panel->ActiveInHierarchy()) return false;
-    for (Button* button : panel->GetComponentsInChildren<Button>())
-        if (button->gameObject().Name() == name) return button->Click();
-    return false;
-}
-
-// The win screen's plain reward, then the shape-unlock panel's next level; straight to the next level where the
-// screens do not lead there.
-void TakeRewardAndGoOn(Runtime& runtime) {
-    if (Operations::Has("WinMultiplier.GetCoins"))
-        Operations::CallAnywhere("WinMultiplier.GetCoins");
-    else
-        Press(&GameManager::ui_winMultiplier, "Continue");
-    runtime.RunUntil([] { return ScreenShown(&GameManager::ui_unlockShape); }, kPanelTimeout);
-    if (Operations::Has("UnlockShape.NextLevel") && ScreenShown(&GameManager::ui_unlockShape))
-        Operations::CallAnywhere("UnlockShape.NextLevel");
-    else
-        Press(&GameManager::ui_unlockShape, "Continue");
-    runtime.Frame();
-    if (ScreenShown(&GameManager::ui_winMultiplier) || ScreenShown(&GameManager::ui_unlockShape)) CompleteLevel();
-}
-
-// The same level again, through the fail panel's restart where it shows.
-void Retry() {
-    GameManager* manager = GameWatch::Manager();
-    if (!manager || Press(&GameManager::ui_levelFail, "Restart")) return;
-    CallControl("GameManager.Restart", [manager] { manager->ReloadScene(); });
-}
-
-// Stopped in the finish area, the level is over even though its finish sequence did not end it: the drag comes
-// back and the win screen opens as that sequence's last steps would, and play goes on to the next level.
-void Stopped(Runtime& runtime, LevelOutcome& outcome) {
-    const SnakeController* chain = GameWatch::Chain();
-    const bool inFinishArea = chain && chain->m_levelProgress >= 1.0f;
-    outcome.result = "timeout";
-    outcome.note = fmt::format("the run stopped at z {:.0f} {}", chain ? chain->transform().Position().z : 0.0f,
-                               inFinishArea ? "in the finish area, the finish did not complete" : "before the finish");
-    if (!inFinishArea) return Retry();
-    if (DragTranslate* finger = GameWatch::Finger()) finger->SetEnabled(true);
-    if (GameManager* manager = GameWatch::Manager())
-        RunGuarded("ScoreMultiplier", [manager] { manager->ScoreMultiplier(); });
-    TakeRewardAndGoOn(runtime);
-}
-
-void Conclude(Runtime& runtime, RunEnd end, const AutoplaySettings& settings, LevelOutcome& outcome) {
-    switch (end) {
-    case RunEnd::Failed:
-        outcome.result = "failed";
-        return Retry();
-    case RunEnd::Timeout:
-        outcome.result = "timeout";
-        outcome.note = fmt::format("the finish was not reached within {} s", settings.runTimeout);
-        return Retry();
-    case RunEnd::Stopped:
-        return Stopped(runtime, outcome);
-    case RunEnd::Finish:
-        break;
-    }
-    if (!runtime.RunUntil(GameWatch::IsWinScreen, settings.screenTimeout)) {
-        outcome.result = "timeout";
-        outcome.note = fmt::format("finish crossed, the win screen did not open within {} s", settings.screenTimeout);
-        return CompleteLevel();
-    }
-    outcome.result = "won";
-    outcome.cash = SnakeController::m_cash;
-    TakeRewardAndGoOn(runtime);
-}
-
-LevelOutcome PlayLevel(Runtime& runtime, const Autopilot& pilot, const AutoplaySettings& settings) {
-    LevelOutcome outcome;
-    if (!runtime.RunUntil(GameWatch::IsMenu, settings.screenTimeout)) {
-        outcome.result = "timeout";
-        outcome.note = "the level menu did not show";
-        return outcome;
-    }
-    outcome.level = GameWatch::Manager()->m_currentLevel;
-    if (!StartRun(runtime)) {
-        outcome.result = "timeout";
-        outcome.note = "the run did not start";
-        Retry();
-    } else {
-        const RunEnd end = PlayRun(runtime, pilot, settings.runTimeout);
-        Snapshot(outcome);
-        Conclude(runtime, end, settings, outcome);
-    }
-    runtime.Frame();
-    outcome.coins = Keys::Coins.Get();
-    return outcome;
+// Costs what a thief does: one piece.
+TrackThing AsLoss(TrackThing thing) {
+    thing.kind = TrackThing::Thief;
+    return thing;
 }
 
 } // namespace
 
-void RunAutoplay(GameSession& session, const AutoplaySettings& settings,
-                 const std::function<void(const LevelOutcome&)>& onLevel) {
-    Autopilot pilot;
-    for (int i = 0; i < settings.levels && !session.runtime().QuitRequested(); ++i)
-        onLevel(PlayLevel(session.runtime(), pilot, settings));
+float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
+    if (view.thrownBack)
+        if (const std::optional<float> away = Escape(view, xLimit, clearance)) return *away;
+    Plan plan;
+    plan.xLimit = xLimit;
+    plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
+    plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
+    for (const TrackThing& thing : view.things)
+        AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
+    const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
+    const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
+    const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;
+    return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
+}
+
+TrackView Autopilot::Look() const {
+    TrackView view;
+    PlayerMovement* hand = GameWatch::Hand();
+    if (!hand) return view;
+    view.head = hand->transform().Position();
+    view.thrownBack = hand->moveBack;
+    view.speed = hand->playerSpeed;
+    if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
+    static constexpr std::array<std::string_view, 10> kTags{Tag::Coin,     Tag::Cash,         Tag::Obstacle, Tag::Drop,
+                                                            Tag::Magnet,   Tag::Sell,         Tag::Shop,     Tag::Thief,
+                                                            Tag::Customer, Tag::UnicornButton};
+    TrackThing thing;
+    for (std::string_view tag : kTags)
+        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
+            if (Seen(*object, view.head, lookAhead, thing)) {
+                thing.kind = KindOf(tag);
+                view.things.push_back(thing);
+            }
+    for (const GameObject* object : GameObject::FindGameObjectsWithTag(Tag::GateFragment))
+        if (Seen(*object, view.head, lookAhead, thing)) {
+            thing.kind = TrackThing::Gate;
+            view.things.push_back(thing);
+        }
+    for (const char* tag : {"Gate_Star", "Gate_Heart", "Gate_Starry"})
+        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
+            if (Seen(*object, view.head, lookAhead, thing)) {
+                thing.kind = TrackThing::Gate;
+                view.things.push_back(thing);
+            }
+    return view;
+}
+
+float Autopilot::NextFingerX(float deltaTime) {
+    PlayerMovement* hand = GameWatch::Hand();
+    if (!hand) return 0.0f;
+    const float x = hand->transform().Position().x;
+    if (--framesToReplan_ <= 0) {
+        framesToReplan_ = replanFrames;
+        std::uniform_real_distribution<float> off(-wobble, wobble);
+        aim_ = std::clamp(ChooseX(Look(), hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
+    }
+    const float step = steerSpeed * deltaTime;
+    return x + std::clamp(aim_ - x, -step, step);
 }

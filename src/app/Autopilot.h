@@ -1,50 +1,56 @@
 #pragma once
-// A simple player: steers the hand towards the nearest loose donut ahead and away from obstacles, starts each
-// run as a player would, and plays levels one after another, telling what happened in each.
+// A player for tests and level checks: reads the track ahead, plans a path across it lane by lane (collect the
+// donuts, take the paying gates and customers, keep the hand off obstacles and the chain out of drops, thieves
+// and shops, sell only where keeping the pieces costs more) and drags the finger along that path. The good
+// setting looks far and plans every frame; the beginner looks a short way, reacts late and wobbles. Both are
+// seeded, so a seed plays the same run every time.
 
 #include "platform/Math.h"
 #include "platform/physics/Bounds.h"
 
-#include <functional>
-#include <string>
+#include <cstdint>
+#include <random>
 #include <vector>
 
-class GameSession;
+enum class PilotSkill { Good, Beginner };
+
+// What the pilot sees of the track: every item ahead as a box on the ground and what it is.
+struct TrackThing {
+    enum Kind { Donut, Cash, Obstacle, Drop, Magnet, Sell, Shop, Thief, Customer, Unicorn, Gate };
+    Kind kind = Donut;
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+};
+
+struct TrackView {
+    platform::Vec3 head;
+    int pieces = 1;          // the chain's length
+    float speed = 20.0f;     // the hand's forward speed
+    bool thrownBack = false; // the hand runs backwards for a moment after a knock-off
+    std::vector<TrackThing> things;
+};
 
 class Autopilot {
 public:
-    float lookAhead = 60.0f;         // donuts further ahead are not chased yet
-    float obstacleLookAhead = 18.0f; // obstacles closer than this are steered around
-    float clearance = 1.3f;          // half the hand's width plus a margin
-    float steerSpeed = 14.0f;
-    float runSpeed = 20.0f; // the hand's usual forward speed        // units per second the finger moves sideways
+    explicit Autopilot(PilotSkill skill = PilotSkill::Good, std::uint32_t seed = 1);
 
-    // The x the hand should move towards, within [-xLimit, xLimit].
-    float ChooseX(const platform::Vec3& head, const std::vector<platform::Vec3>& looseDonuts,
-                  const std::vector<platform::Bounds>& obstacles, float xLimit) const;
-    // Reads the scene and moves the finger one frame's worth towards ChooseX. False when the hand cannot be
-    // dragged now.
-    bool Steer(float deltaTime) const;
+    PilotSkill skill() const { return skill_; }
+    float lookAhead = 45.0f;  // track read ahead of the hand
+    float steerSpeed = 14.0f; // units per second the finger moves sideways
+    float clearance = 0.5f;   // kept between the hand or the chain and a hazard
+    int replanFrames = 1;     // frames between two looks at the track
+    float wobble = 0.0f;      // the most the aim is off, either way
+
+    // The x the hand should move towards now, within [-xLimit, xLimit].
+    float ChooseX(const TrackView& view, float xLimit) const;
+    // The scene's track as the pilot sees it, from the hand on.
+    TrackView Look() const;
+    // Reads the scene (every few frames) and gives the x for the finger this frame: one frame's worth towards the
+    // aim.
+    float NextFingerX(float deltaTime);
+
+private:
+    PilotSkill skill_;
+    std::mt19937 random_;
+    int framesToReplan_ = 0;
+    float aim_ = 0.0f;
 };
-
-struct LevelOutcome {
-    int level = 0;
-    std::string result; // "won", "failed", "timeout"
-    std::string note;   // why a timeout happened
-    int pieces = 0;
-    int cash = 0;
-    int coins = 0;
-};
-
-// "level 3: won, pieces 12, cash 48, coins 248"
-std::string DescribeOutcome(const LevelOutcome& outcome);
-
-struct AutoplaySettings {
-    int levels = 1;
-    double runTimeout = 150.0;   // game seconds from the start of a run to the finish
-    double screenTimeout = 30.0; // game seconds for the menu or the win screen to show
-};
-
-// Plays the levels in `session` (launched from the boot scene), calling `onLevel` after each one.
-void RunAutoplay(GameSession& session, const AutoplaySettings& settings,
-                 const std::function<void(const LevelOutcome&)>& onLevel);

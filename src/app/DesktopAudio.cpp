@@ -19,10 +19,11 @@ void SDLCALL PullFromMixer(void* user, Uint8* stream, int bytes) {
     mixer->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
-// SDL's stand-in drivers accept a device and play nothing: as good as no device.
-bool IsSilentDriver(const char* driver) {
+// SDL's stand-in drivers accept a device and play nothing: as good as no device, unless the file the "disk"
+// driver writes is wanted.
+bool IsSilentDriver(const char* driver, bool acceptFileDriver) {
     const std::string_view name = driver ? driver : "";
-    return name.empty() || name == "dummy" || name == "disk";
+    return name.empty() || name == "dummy" || (name == "disk" && !acceptFileDriver);
 }
 
 } // namespace
@@ -34,7 +35,7 @@ bool DesktopAudioOutput::Open(Mixer& mixer) {
         return false;
     }
     subsystemStarted_ = true;
-    if (const char* driver = SDL_GetCurrentAudioDriver(); IsSilentDriver(driver)) {
+    if (const char* driver = SDL_GetCurrentAudioDriver(); IsSilentDriver(driver, settings_.acceptFileDriver)) {
         Log::Info("Audio device: the \"{}\" driver plays nothing", driver ? driver : "");
         Close();
         return false;

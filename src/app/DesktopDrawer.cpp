@@ -22,7 +22,8 @@ public:
         for (GLsync fence : fences_)
             if (fence) glDeleteSync(fence);
     }
-    void Draw(int width, int height) override { renderer_.Draw(width, height); }
+    void Draw(int width, int height) override { triangles_ = renderer_.Draw(width, height).triangles; }
+    int LastTriangles() const override { return triangles_; }
     std::vector<std::uint8_t> ReadPixels(int width, int height) override { return renderer_.ReadPixels(width, height); }
     void EndFrame(bool waitForThisOne) override {
         GLsync& older = fences_[next_];
@@ -39,6 +40,7 @@ private:
     render::SceneRenderer renderer_;
     std::array<GLsync, 2> fences_{}; // of the last two frames
     int next_ = 0;
+    int triangles_ = 0;
 };
 
 } // namespace

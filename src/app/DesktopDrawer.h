@@ -10,6 +10,8 @@ class DesktopDrawer {
 public:
     virtual ~DesktopDrawer() = default;
     virtual void Draw(int width, int height) = 0;
+    // Triangles the last Draw sent, for frame statistics (0 when the drawer does not count them).
+    virtual int LastTriangles() const { return 0; }
     // RGBA, 4 bytes a pixel, the top row first.
     virtual std::vector<std::uint8_t> ReadPixels(int width, int height) = 0;
     // After the swap: waits for the frame before the last, so that at most two frames are in flight (off screen

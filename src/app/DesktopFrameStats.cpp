@@ -31,5 +31,11 @@ std::string DesktopFrameStats::Describe() const {
         return fmt::format("{}: mean {:.2f} ms, p95 {:.2f} ms, max {:.2f} ms over {} frames\n", what, s.meanMs, s.p95Ms,
                            s.maxMs, s.frames);
     };
-    return line("simulation", Simulation()) + line("rendering", Rendering());
+    std::string text = line("simulation", Simulation()) + line("rendering", Rendering());
+    if (!triangles_.empty()) {
+        const double total = std::accumulate(triangles_.begin(), triangles_.end(), 0.0);
+        text += fmt::format("triangles: mean {:.0f}, most {} a frame\n", total / static_cast<double>(triangles_.size()),
+                            *std::max_element(triangles_.begin(), triangles_.end()));
+    }
+    return text;
 }

@@ -15,14 +15,17 @@ struct FrameTimeSummary {
 class DesktopFrameStats {
 public:
     void Add(double simulationSeconds, double renderSeconds);
+    void AddTriangles(int triangles) { triangles_.push_back(triangles); }
 
     FrameTimeSummary Simulation() const { return Summarize(simulation_); }
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
-    // Two lines: "simulation: mean 1.23 ms, p95 2.34 ms, max 3.45 ms over N frames" and the same for rendering.
+    // Two lines: "simulation: mean 1.23 ms, p95 2.34 ms, max 3.45 ms over N frames" and the same for rendering;
+    // with triangles counted, a third: "triangles: mean N, most M a frame".
     std::string Describe() const;
 
     static FrameTimeSummary Summarize(std::vector<double> seconds);
 
 private:
     std::vector<double> simulation_, rendering_;
+    std::vector<int> triangles_;
 };

@@ -143,6 +143,7 @@ public:
         if (run_.scripted) PumpEvents();
         const WindowGeometry g = window_.Geometry();
         drawer_->Draw(g.drawableWidth, g.drawableHeight);
+        if (run_.frameStats) run_.stats.AddTriangles(drawer_->LastTriangles());
         TakeDueShots(g.drawableWidth, g.drawableHeight);
         window_.Swap();
         drawer_->EndFrame(run_.frameStats);

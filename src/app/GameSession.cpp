@@ -137,6 +137,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
     content.levels = settings.levels;
     content.bonusLevels = settings.bonusLevels;
     content.bootObjectsInGame = settings.start == ScenarioStart::Game;
+    content.showFrameRate = settings.showFrameRate;
     InstallScenes(*runtime_, content);
     if (settings.start == ScenarioStart::Game) {
         // As the splash screen leaves them when it opens the game scene.

@@ -28,6 +28,7 @@ struct LaunchSettings {
     std::optional<ServicesOptions> services; // the services' dependency check
     std::optional<ConsentOptions> consent;   // the consent service's device and answer
     ScenarioStart start = ScenarioStart::Boot;
+    bool showFrameRate = false;        // the in-game fps label
     std::optional<int> generatedLevel; // the first level plays the track laid out from this record of the level file
     bool realFrameTime = false;        // frames measure the wall clock (a window's loop) instead of 1/60 s each
     std::function<void(platform::Runtime&)> frontEnd; // adds a front end's systems before the scenes load

@@ -1,11 +1,17 @@
 // frimblo: the game's entry point. In a window it plays; headless it plays levels with the autopilot or runs a
 // scripted scenario.
 
-#include "app/Autopilot.h"
+#include "app/Autoplay.h"
 #include "app/DesktopWindow.h"
 #include "app/Expectations.h"
 #include "app/GameSession.h"
+#include "app/LevelChecker.h"
+#include "app/LevelWatch.h"
+#include "app/Replay.h"
 #include "app/ScenarioRunner.h"
+#include "app/Soak.h"
+#include "content/Scenes.h"
+#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +28,13 @@ constexpr int kExitBadInput = 2;
 struct CommandLine {
     bool headless = false;
     int autoplay = 0;
+    int soak = 0;
+    bool checkLevels = false;
+    int checkSeeds = 3;
+    std::string checkOnly;
+    bool watch = false;
+    std::string record;
+    std::string replay;
     std::string scenario;
     LaunchSettings launch;
     CommandLineChoices given;
@@ -51,13 +64,27 @@ int RunAutoplayLevels(const CommandLine& command) {
     LaunchSettings launch = command.launch;
     launch.start = ScenarioStart::Boot;
     try {
+        RecordedRun recorded = StartRecording(launch);
         GameSession session(launch);
         AutoplaySettings settings;
         settings.levels = command.autoplay;
-        RunAutoplay(session, settings, [](const LevelOutcome& outcome) {
-            std::printf("%s\n", DescribeOutcome(outcome).c_str());
-            std::fflush(stdout);
-        });
+        settings.seed = launch.seed;
+        InputLog inputs;
+        inputs.recording = !command.record.empty();
+        RunAutoplay(
+            session, settings,
+            [](const LevelOutcome& outcome) {
+                std::printf("%s\n", DescribeOutcome(outcome).c_str());
+                std::fflush(stdout);
+            },
+            inputs);
+        if (inputs.recording) {
+            recorded.inputs = std::move(inputs.events);
+            recorded.endFrame = session.runtime().clock().frame;
+            SaveReplay(recorded, command.record);
+            std::cerr << "frimblo: " << recorded.inputs.size() << " inputs over " << recorded.endFrame
+                      << " frames recorded to " << command.record << '\n';
+        }
     } catch (const std::exception& e) {
         std::cerr << "frimblo: " << e.what() << '\n';
         return kExitBadInput;
@@ -65,9 +92,76 @@ int RunAutoplayLevels(const CommandLine& command) {
     return 0;
 }
 
+int RunSoakLevels(const CommandLine& command) {
+    LaunchSettings launch = command.launch;
+    launch.start = ScenarioStart::Boot;
+    try {
+        GameSession session(launch);
+        const SoakSummary summary = RunSoak(session, command.soak, launch.seed, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        std::printf("soak: %d levels (%d won, %d failed, %d timeouts); %d presses, %d back presses, %d trips to the "
+                    "background, %d ads decided, %d times the menu was not reached; %zu error lines\n",
+                    summary.levels, summary.won, summary.failed, summary.timeouts, summary.presses, summary.backPresses,
+                    summary.backgroundTrips, summary.adsDecided, summary.unsettled, summary.errorLines);
+        return summary.errorLines == 0 && summary.levels == command.soak ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+}
+
+int PlayReplay(const CommandLine& command) {
+    try {
+        const RecordedRun run = LoadReplay(command.replay);
+        LaunchSettings launch = command.launch;
+        launch.start = ScenarioStart::Boot;
+        std::cout << ReportText(PlayBack(run, launch), 2) << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+    return 0;
+}
+
+int CheckBuiltInLevels(const CommandLine& command) {
+    LevelCheckSettings settings;
+    settings.seeds = command.checkSeeds;
+    try {
+        // A file the loader refuses is left out of the game with an error line: here it fails the check.
+        platform::Log::ClearCaptured();
+        std::vector<LevelLayout> regular = BuiltInLevels(), bonus = BuiltInBonusLevels();
+        int refused = 0;
+        for (const platform::LogLine& line : platform::Log::Captured())
+            if (line.level == platform::LogLevel::Error) {
+                std::cerr << "check-levels: " << line.text << '\n';
+                ++refused;
+            }
+        if (!command.checkOnly.empty()) {
+            const auto other = [&](const LevelLayout& layout) { return layout.name != command.checkOnly; };
+            std::erase_if(regular, other);
+            std::erase_if(bonus, other);
+        }
+        const int failed = refused + CheckLevels(regular, bonus, settings, std::cout, std::cerr);
+        if (failed == 0) return 0;
+        std::cerr << "frimblo: " << failed << " level(s) failed the check\n";
+    } catch (const std::exception& e) {
+        std::cerr << "frimblo: the level check stopped: " << e.what() << '\n';
+    }
+    return kExitExpectationFailed;
+}
+
 // The window plays, or draws what the scenario runs; headless it draws off screen.
 int RunWindow(const CommandLine& command, DesktopOptions options, bool diskStore) {
     options.launch = command.launch;
+    // A replay drives the frames as a scenario does: the window draws every one of them.
+    if (!command.replay.empty())
+        options.runScenario = [&command](const LaunchSettings& launch) {
+            CommandLine replayed = command;
+            replayed.launch = launch;
+            return PlayReplay(replayed);
+        };
     if (!command.scenario.empty())
         options.runScenario = [&command, diskStore](const LaunchSettings& launch) {
             CommandLine scripted = command;
@@ -93,6 +187,26 @@ int main(int argc, char** argv) {
     auto* scenario = app.add_option("--scenario", command.scenario, "Scenario file to run, printing its reports")
                          ->check(CLI::ExistingFile);
     autoplay->excludes(scenario);
+    auto* check = app.add_flag("--check-levels", command.checkLevels,
+                               "Check every level: its layout, and plays by the good and the beginner autopilot");
+    check->excludes(autoplay)->excludes(scenario);
+    app.add_option("--check-seeds", command.checkSeeds, "Seeds each autopilot setting plays a level with")
+        ->check(CLI::PositiveNumber)
+        ->needs(check);
+    app.add_option("--record", command.record, "With --autoplay: write the run's inputs to this replay file")
+        ->needs(autoplay);
+    auto* replay = app.add_option("--replay", command.replay, "Play a replay file back and print its final report")
+                       ->check(CLI::ExistingFile);
+    replay->excludes(autoplay)->excludes(scenario)->excludes(check);
+    auto* soak = app.add_option("--soak", command.soak,
+                                "Levels for the autopilot to play while ads fail, buttons are pressed at random, the "
+                                "back key is pressed and the app visits the background")
+                     ->check(CLI::PositiveNumber);
+    soak->excludes(autoplay)->excludes(scenario)->excludes(check)->excludes(replay);
+    app.add_flag("--watch", command.watch,
+                 "In the window: load the game scene again whenever a level layout file changes");
+    app.add_option("--check-only", command.checkOnly, "Check only the level of this name (\"Level 7\", \"Bonus 2\")")
+        ->needs(check);
     int generatedLevel = 0;
     auto* generated = app.add_option("--generated-level", generatedLevel,
                                      "Play the tracks laid out from the level file, starting with this record")
@@ -130,15 +244,26 @@ int main(int argc, char** argv) {
     if (net->count() > 0)
         launch.network = network == "online" ? platform::NetworkOverride::Online : platform::NetworkOverride::Offline;
     if (version->count() > 0) launch.appVersion = appVersion;
+    launch.showFrameRate = desktop.frameStats;
     launch.remoteSource =
         ChooseRemoteSource(remote->count() > 0 ? std::optional<std::string>(remoteSource) : std::nullopt);
     if (generated->count() > 0) launch.generatedLevel = generatedLevel;
     command.given = {seed->count() > 0, memory->count() > 0, net->count() > 0, version->count() > 0};
 
+    if (command.watch) {
+        if (command.headless) {
+            std::cerr << "frimblo: --watch edits levels live in the window, not headless\n";
+            return kExitBadInput;
+        }
+        launch.frontEnd = [](platform::Runtime& runtime) {
+            runtime.AddSystem<LevelWatch>(runtime, platform::Resources::Root() / "levels");
+        };
+    }
     // Screenshots and frame times need drawing: headless, that is off screen.
     if (!command.headless || screenshot->count() > 0 || desktop.frameStats) {
-        if (command.autoplay > 0) {
-            std::cerr << "frimblo: --autoplay runs headless only, without --screenshot or --frame-stats\n";
+        if (command.autoplay > 0 || command.checkLevels || command.soak > 0) {
+            std::cerr << "frimblo: --autoplay and --check-levels run headless only, without --screenshot or "
+                         "--frame-stats\n";
             return kExitBadInput;
         }
         desktop.offscreen = command.headless;
@@ -147,6 +272,9 @@ int main(int argc, char** argv) {
     }
     if (!command.scenario.empty()) return RunScenarioFile(command, /*diskStore=*/data->count() > 0);
     if (command.autoplay > 0) return RunAutoplayLevels(command);
-    std::cerr << "frimblo: say what to run headless: --autoplay N or --scenario FILE\n" << app.help();
+    if (command.soak > 0) return RunSoakLevels(command);
+    if (command.checkLevels) return CheckBuiltInLevels(command);
+    if (!command.replay.empty()) return PlayReplay(command);
+    std::cerr << "frimblo: say what to run headless: --autoplay N, --check-levels or --scenario FILE\n" << app.help();
     return kExitBadInput;
 }

@@ -7,7 +7,7 @@ using platform::Random;
 
 void CameraShake::Shake(float magnitude) {
     initialRotation = transform().Rotation();
-    shakeMagnitude = magnitude;
+    shakeMagnitude = reducedMotion ? 0.0f : magnitude;
 }
 
 void CameraShake::ApplyShake() {

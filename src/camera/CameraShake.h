@@ -13,6 +13,8 @@ public:
     bool shake_y = true;
     bool shake_z = true;
     int duration = 93; // percent kept after each application
+    // The player's reduced-motion option: shakes are asked for and never felt.
+    static inline bool reducedMotion = false;
 
     void LittleShake() { Shake(0.3f); }
     void MediumShake() { Shake(0.8f); }

@@ -18,21 +18,10 @@ using namespace platform;
 
 namespace {
 
-using uikit::kButtonColour;
 using uikit::kWhite;
 
 GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, Vec4 colour, std::string sprite) {
     return uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite)).gameObject();
-}
-
-Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize) {
-    RectTransform& rect = RectTransform::Create(std::move(name), &parent.transform(), {200.0f, 60.0f});
-    rect.anchoredPosition = position;
-    auto& label = rect.gameObject().AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
 }
 
 struct BoostFace {
@@ -70,7 +59,7 @@ void AddFaces(GameManager& m, GameObject& hand, const BoostFace& face) {
     GameObject& button = Require((m.*face.button).Get(), "boost button");
     GameObject& coins = Picture(button, "CoinFace", {0.0f, -70.0f}, {160.0f, 50.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, "");
     Picture(coins, "Icon", {-50.0f, 0.0f}, {40.0f, 40.0f}, kWhite, "coin");
-    m.*face.priceText = Label(coins, "Price", "40", {20.0f, 0.0f}, 30);
+    m.*face.priceText = uikit::Label(coins, "Price", "40", {20.0f, 0.0f}, 30, {100.0f, 50.0f});
     m.*face.coinFace = coins;
     m.*face.adFace = Picture(button, "AdFace", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "watch_ad");
 
@@ -81,10 +70,8 @@ void AddFaces(GameManager& m, GameObject& hand, const BoostFace& face) {
 }
 
 void OfferButton(GameObject& panel, std::string name, std::string caption, std::string operation, Vec2 position) {
-    GameObject& object = Picture(panel, std::move(name), position, {360.0f, 120.0f}, kButtonColour, "button");
-    object.GetComponent<Image>()->raycastTarget = true;
-    object.AddComponent<Button>().AddListener(Operations::Bind(panel, std::move(operation)));
-    Label(object, "Caption", std::move(caption), {}, 36);
+    uikit::PushButton(panel, std::move(name), std::move(caption), position,
+                      Operations::Bind(panel, std::move(operation)));
 }
 
 } // namespace

@@ -20,8 +20,9 @@ TemplateRef PopupTemplate() {
         popup.AddComponent<RectTransform>().sizeDelta = {2.0f, 1.0f};
         RectTransform& label = RectTransform::Create("Label", &popup.transform(), {2.0f, 1.0f});
         auto& text = label.gameObject().AddComponent<Text>();
-        text.fontSize = 24;
+        text.fontSize = 36;
         text.text = "+$0";
+        text.outline = {0.12f, 0.08f, 0.16f, 0.95f};
     });
 }
 

@@ -15,18 +15,17 @@ namespace {
 struct ShapeLook {
     const char* name;
     const char* mesh;
-    Vec4 glaze;
 };
 
 constexpr std::array<ShapeLook, kShapeCount> kShapes{{
-    {"Dounut_Star", "donut_star", {1.0f, 0.85f, 0.3f, 1.0f}},
-    {"Dounut_Heart", "donut_heart", {1.0f, 0.45f, 0.6f, 1.0f}},
-    {"Dounut_Octa", "donut_octa", {0.6f, 0.4f, 0.9f, 1.0f}},
-    {"Dough", "donut", {0.94f, 0.78f, 0.55f, 1.0f}},
-    {"Dounut_Square", "donut_square", {0.5f, 0.8f, 1.0f, 1.0f}},
-    {"Dounut", "donut", {0.95f, 0.55f, 0.75f, 1.0f}},
-    {"Dounut_Glazed", "donut", {0.98f, 0.8f, 0.4f, 1.0f}},
-    {"Dounut_Unicorn", "donut", {0.8f, 0.6f, 1.0f, 1.0f}},
+    {"Dounut_Star", "donut_star"},
+    {"Dounut_Heart", "donut_heart"},
+    {"Dounut_Octa", "donut_octa"},
+    {"Dough", "donut"},
+    {"Dounut_Square", "donut_square"},
+    {"Dounut", "donut"},
+    {"Dounut_Glazed", "donut"},
+    {"Dounut_Unicorn", "donut"},
 }};
 
 GameObject& Decoration(GameObject& piece, const char* name, const char* mesh, MaterialRef material, float height) {
@@ -40,8 +39,9 @@ void BuildPiece(GameObject& piece, const ShapeLook& look, const SceneMaterials& 
     kit::Trigger(piece, {0.0f, 0.0f, 0.0f}, {1.6f, 0.5f, 1.6f});
     kit::KinematicBody(piece);
 
+    const std::string glaze = std::string(look.name) + "_Glaze";
     body.m_frame = kit::MeshChild(piece, "Frame", std::string(look.mesh) + "_glaze",
-                                  MakeMaterial(std::string(look.name) + "_Glaze", look.glaze), {0.0f, 0.12f, 0.0f});
+                                  MakeMaterial(glaze, m.palette.Colour(glaze)), {0.0f, 0.12f, 0.0f});
     body.donutPlate = Decoration(piece, "Plate", "plate", m.floor, -0.25f);
     body.m_cream = Decoration(piece, "Cream", "cream", m.donut.at(7), 0.25f);
 

@@ -17,31 +17,19 @@ using namespace platform;
 
 namespace {
 
-using uikit::kButtonColour;
+using uikit::kButtonSize;
 using uikit::kWhite;
 
 using uikit::Element;
+using uikit::Label;
 using uikit::Picture;
 
 constexpr Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kFillColour{0.3f, 0.9f, 0.4f, 1.0f};
-constexpr Vec2 kButtonSize{360.0f, 120.0f};
-
-void Caption(GameObject& parent, std::string text, Vec2 position, int fontSize) {
-    auto& label = Element(parent, "Label", position, {600.0f, 80.0f}).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-}
-
 GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameManager& manager,
                        std::string operation, Vec2 position) {
-    Image& image = Picture(parent, std::move(name), position, kButtonSize, kButtonColour, "button");
-    image.raycastTarget = true;
-    GameObject& object = image.gameObject();
-    object.AddComponent<Button>().AddListener(Operations::Bind(manager.gameObject(), std::move(operation)));
-    Caption(object, std::move(caption), {}, 36);
-    return object;
+    return uikit::PushButton(parent, std::move(name), std::move(caption), position,
+                             Operations::Bind(manager.gameObject(), std::move(operation)), {.captionName = "Label"});
 }
 
 // The revive control's attention loop; the offer only switches it on and off.
@@ -53,12 +41,12 @@ std::shared_ptr<const AnimatorController> AttentionLoop() {
 
 void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
     GameObject& face = Element(panel, "RevivePanel", {}, {1080.0f, 1200.0f});
-    Caption(face, "Continue?", {0.0f, 250.0f}, 56);
+    Label(face, "Label", "Continue?", {0.0f, 250.0f}, 56);
     Image& track = Picture(face, "Timer", {0.0f, 80.0f}, {600.0f, 40.0f}, kTrackColour);
     Image& fill = Picture(track.gameObject(), "Fill", {}, {600.0f, 40.0f}, kFillColour);
     fill.type = ImageType::Filled;
     GameObject& control = Element(face, "Revive", {0.0f, -200.0f}, kButtonSize);
-    Picture(control, "Icon", {-220.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "watch_ad");
+    Picture(control, "Icon", {-250.0f, 0.0f}, {110.0f, 70.0f}, kWhite, "watch_ad");
     PushButton(control, "ReviveButton", "Revive", manager, "GameManager.Revive", {});
     fail.revivePanel = face;
     fail.reviveFill = fill;
@@ -68,7 +56,7 @@ void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
 
 void GameOverFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
     GameObject& face = Element(panel, "GameOverPanel", {}, {1080.0f, 1200.0f});
-    Caption(face, "Game over", {0.0f, 250.0f}, 56);
+    Label(face, "Label", "Game over", {0.0f, 250.0f}, 56);
     PushButton(face, "Restart", "Restart", manager, "GameManager.Restart", {0.0f, -450.0f});
     fail.gameOverPanel = face;
 }

@@ -6,6 +6,7 @@
 #include "content/BootObjects.h"
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
+#include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelGeneratorArea.h"
 #include "content/SceneKit.h"
@@ -33,12 +34,18 @@ namespace {
 constexpr Vec3 kStart{0.0f, 0.0f, 0.0f};
 constexpr int kDefaultHand = 5;
 
+constexpr float kLookAhead = 6.0f;
+constexpr float kTrailSeconds = 0.15f;
+constexpr float kTrailWidth = 0.12f;
+
 GameObject& MainCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.SetTag(kMainCameraTag);
     object.transform().SetPosition(kStart + CameraFollow::kGameOffset);
     object.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
-    object.AddComponent<Camera>().fieldOfView = 60.0f;
+    auto& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.skyGradient = true;
     object.AddComponent<CameraFollow>();
     object.AddComponent<CameraShake>();
     return object;
@@ -58,7 +65,8 @@ void HandModel(GameObject& head, SnakeController& chain, const SceneMaterials& m
         GameObject& hand = kit::MeshChild(model, left ? "HandLeft" : "HandRight", left ? "hand_left" : "hand_right",
                                           skin, {0.6f * side, -0.3f, -0.6f});
         GameObject& back = kit::MeshChild(hand, "Back", "hand_back", m.handCap.at(kDefaultHand), {0.0f, -0.1f, -0.4f});
-        back.AddComponent<TrailRenderer>(m.handTrail.at(kDefaultHand));
+        // A short, thin streak: long ones reach the screen's bottom and zig-zag with every steer.
+        back.AddComponent<TrailRenderer>(m.handTrail.at(kDefaultHand), kTrailSeconds).width = kTrailWidth;
         (left ? chain.handObjLeft : chain.handObjRight) = hand.GetComponent<MeshRenderer>();
         (left ? chain.handBackLeft : chain.handBackRight) = back;
     }
@@ -90,7 +98,7 @@ void CashCanvas(GameObject& head, SnakeController& chain) {
     frame.gameObject().AddComponent<Image>().color = {0.1f, 0.6f, 0.2f, 1.0f};
     auto& text = RectTransform::Create("CashText", &frame.transform(), {2.5f, 1.0f}).gameObject().AddComponent<Text>();
     text.text = "$1";
-    text.fontSize = 32;
+    text.fontSize = 40;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     chain.m_cashText = text;
     chain.MagnetImg = PowerUpIndicator(canvas.gameObject(), "MagnetIndicator", {0.85f, 0.2f, 0.25f, 1.0f});
@@ -178,6 +186,7 @@ int ValidShape(int shape) {
 void BuildGameScene(const ContentOptions& options) {
     if (options.bootObjectsInGame) MakeBootObjects();
     const SceneMaterials materials = SceneMaterials::Make();
+    RegisterGameSprites(materials.palette);
     const SceneAnimations animations = SceneAnimations::Make();
     const std::vector<TemplateRef> shapes = MakeShapeTemplates(materials);
 
@@ -186,9 +195,11 @@ void BuildGameScene(const ContentOptions& options) {
     Chain chain = BuildChain(materials, shapes);
     GameObject& cameraTarget = kit::Child(chain.root, "CameraTarget", {0.0f, 0.0f, 6.0f});
     GameObject& hand = chain.controller.gameObject();
-    // Looking at the hand on the track's middle line lets the follow apply the shakes on top.
+    // Looking at a point ahead of the hand keeps the hand in the lower third with the track ahead in view; the
+    // follow applies the shakes on top.
+    GameObject& lookAhead = kit::Child(hand, "CameraLookAhead", {0.0f, 0.0f, kLookAhead});
     CameraFollow& follow = *camera.GetComponent<CameraFollow>();
-    follow.SetTargets(&hand, &hand);
+    follow.SetTargets(&lookAhead, &lookAhead);
     follow.followTargetsCenter = true;
 
     GameObject& managerObject = GameObject::Create("GameManager");
@@ -201,7 +212,7 @@ void BuildGameScene(const ContentOptions& options) {
     gm.startV = kStart;
     gm.donutMaterials = materials.donut;
     SetClips(gm, GameClips::Make());
-    BuildScreens(gm, chain.controller);
+    BuildScreens(gm, chain.controller, options.showFrameRate);
 
     const TrackContext context{materials, animations, shapes, ValidShape(Keys::Shape.Get())};
     GameObject& levels = GameObject::Create("Levels");
@@ -211,4 +222,5 @@ void BuildGameScene(const ContentOptions& options) {
     gm.Levels = levels;
     gm.BonusLevels = bonus;
     BuildLevelGeneratorArea(gm, context);
+    ReportUnknownSprites();
 }

@@ -215,6 +215,8 @@ LayoutItem ParseItem(const Json& json, const std::string& where) {
     case ItemType::Drop:
         item.length = Field(json, "length", item.length, where);
         CheckRange(item.length, kMinDropLength, kMaxLevelLength, "length", where);
+        item.width = Field(json, "width", item.width, where);
+        CheckRange(item.width, kMinDropWidth, kMaxDropWidth, "width", where);
         break;
     case ItemType::Gate:
         ParseGate(json, item, where);
@@ -237,6 +239,7 @@ LevelLayout ParseLevelLayout(const Json& json, const std::string& source) {
     layout.length = Required<float>(json, "length", source);
     CheckRange(layout.length, kMinLevelLength, kMaxLevelLength, "length", source);
     layout.stands = Field(json, "stands", layout.stands, source);
+    layout.hint = Field<std::string>(json, "hint", "", source);
     CheckRange(layout.stands, 0, kMaxStands, "stands", source);
     if (json.contains("ending")) {
         const Json& ending = json["ending"];

@@ -47,6 +47,7 @@ struct LayoutItem {
     std::optional<WalkSettings> walk; // donut
     bool cube = false;                // obstacle: a crusher whose parent carries an animator
     float length = 10.0f;             // drop: extent along z
+    float width = 12.0f;              // drop: extent across the track (12: all of it)
     GateType gate = GateType::Juice;  // gate
     int childIndex = 0;               // juice (3 bottom, 5 top) and toppings (1..7)
     int materialIndex = 0;            // juice
@@ -61,6 +62,7 @@ struct LevelLayout {
     float length = 200.0f;
     EndingType ending = EndingType::Cake;
     std::string character; // the character of a character ending: "Squid", "Poppy", ...
+    std::string hint;      // shown over the track ahead of the start: what this level teaches
     int stands = 3;
     std::vector<LayoutItem> items;
 };
@@ -69,6 +71,8 @@ struct LevelLayout {
 inline constexpr float kMinLevelLength = 10.0f;
 inline constexpr float kMaxLevelLength = 20000.0f;
 inline constexpr float kMinDropLength = 0.5f;
+inline constexpr float kMinDropWidth = 0.5f;
+inline constexpr float kMaxDropWidth = 12.0f; // the whole track
 inline constexpr float kMaxCoordinate = 100000.0f;
 inline constexpr int kMaxStands = 100;
 inline constexpr std::size_t kMaxItems = 5000;

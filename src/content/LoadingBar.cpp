@@ -1,5 +1,6 @@
 #include "content/LoadingBar.h"
 
+#include "content/UiKit.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -12,26 +13,19 @@ using namespace platform;
 
 namespace {
 
-Text& Label(Transform& parent, const char* name, const char* text, Vec2 position, int fontSize) {
-    RectTransform& rect = RectTransform::Create(name, &parent, {800.0f, 120.0f});
-    rect.anchoredPosition = position;
-    auto& label = rect.gameObject().AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    return label;
-}
+constexpr Vec2 kLineSize{800.0f, 120.0f};
 
 } // namespace
 
 SmoothLoader& BuildLoadingScreen(const char* title, LoadingScreenKind kind) {
     RectTransform& canvas = RectTransform::Create("LoadingCanvas", nullptr, {1080.0f, 1920.0f});
     canvas.gameObject().AddComponent<Canvas>();
-    Label(canvas.transform(), "Title", title, {}, 72);
+    uikit::Label(canvas.gameObject(), "Title", title, {}, 72, kLineSize);
     RectTransform& bar = RectTransform::Create("Bar", &canvas.transform(), {700.0f, 40.0f});
     bar.anchoredPosition = {0.0f, -600.0f};
     auto& slider = bar.gameObject().AddComponent<Slider>();
     slider.interactable = false;
-    Text& percent = Label(canvas.transform(), "Percent", "0%", {0.0f, -680.0f}, 40);
+    Text& percent = uikit::Label(canvas.gameObject(), "Percent", "0%", {0.0f, -680.0f}, 40, kLineSize);
 
     GameObject& object = canvas.gameObject();
     SmoothLoader& loader =

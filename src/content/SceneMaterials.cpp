@@ -1,5 +1,7 @@
 #include "content/SceneMaterials.h"
 
+#include "content/Palette.h"
+
 #include <array>
 #include <string>
 
@@ -8,49 +10,37 @@ using namespace platform;
 namespace {
 
 constexpr int kHandSkins = 6;
-
-Vec4 Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
-}
+constexpr Vec4 kCapShade{0.8f, 0.8f, 0.8f, 1.0f};
+constexpr float kTrailAlpha = 0.5f;
 
 } // namespace
 
 SceneMaterials SceneMaterials::Make() {
+    const Palette palette = Palette::Load();
+    const auto named = [&palette](const std::string& name) { return MakeMaterial(name, palette.Colour(name)); };
     SceneMaterials m;
-    const std::array<std::pair<const char*, Vec4>, 8> juices{{
-        {"Juice_Strawberry", Rgb(236, 64, 122)},
-        {"Juice_Fried", Rgb(150, 88, 40)},
-        {"Juice_Orange", Rgb(255, 152, 0)},
-        {"Juice_Lime", Rgb(139, 195, 74)},
-        {"Juice_Blueberry", Rgb(63, 81, 181)},
-        {"Juice_Grape", Rgb(142, 36, 170)},
-        {"Cream_Yellow", Rgb(255, 235, 59)},
-        {"Cream_Pink", Rgb(248, 187, 208)},
-    }};
-    for (const auto& [name, colour] : juices)
-        m.donut.push_back(MakeMaterial(name, colour));
-    m.dough = {MakeMaterial("Dough_Plain", Rgb(240, 200, 140)), MakeMaterial("Dough_Fried", Rgb(150, 88, 40))};
-
-    const std::array<Vec4, kHandSkins> skins{Rgb(255, 205, 170), Rgb(141, 85, 36),   Rgb(120, 200, 255),
-                                             Rgb(160, 255, 160), Rgb(255, 120, 200), Rgb(255, 224, 189)};
+    for (const char* name : {"Juice_Strawberry", "Juice_Fried", "Juice_Orange", "Juice_Lime", "Juice_Blueberry",
+                             "Juice_Grape", "Cream_Yellow", "Cream_Pink"})
+        m.donut.push_back(named(name));
+    m.dough = {named("Dough_Plain"), named("Dough_Fried")};
     for (int i = 0; i < kHandSkins; ++i) {
         const std::string number = std::to_string(i);
-        const Vec4 skin = skins[static_cast<std::size_t>(i)];
+        const Vec4 skin = palette.Colour("Hand_" + number);
         m.hand.push_back(MakeMaterial("Hand_" + number, skin));
-        m.handCap.push_back(MakeMaterial("HandCap_" + number, skin * Vec4{0.8f, 0.8f, 0.8f, 1.0f}));
-        m.handTrail.push_back(MakeMaterial("HandTrail_" + number, Vec4{skin.x, skin.y, skin.z, 0.5f}));
+        m.handCap.push_back(MakeMaterial("HandCap_" + number, skin * kCapShade));
+        m.handTrail.push_back(MakeMaterial("HandTrail_" + number, Vec4{skin.x, skin.y, skin.z, kTrailAlpha}));
     }
-    m.blocks = {MakeMaterial("Block_Pink", Rgb(255, 128, 171)), MakeMaterial("Block_Mint", Rgb(128, 222, 234)),
-                MakeMaterial("Block_Lemon", Rgb(255, 241, 118))};
-    m.floor = MakeMaterial("Floor", Rgb(250, 250, 250));
-    m.obstacle = MakeMaterial("Obstacle", Rgb(244, 67, 54));
-    m.drop = MakeMaterial("Drop", Rgb(96, 125, 139));
-    m.gate = MakeMaterial("Gate", Vec4{0.4f, 0.8f, 1.0f, 0.6f});
-    m.cash = MakeMaterial("Cash", Rgb(76, 175, 80));
-    m.magnet = MakeMaterial("Magnet", Rgb(229, 57, 53));
-    m.stand = MakeMaterial("Stand", Rgb(121, 85, 72));
-    m.cake = MakeMaterial("Cake", Rgb(255, 183, 197));
-    m.character = MakeMaterial("Character", Rgb(255, 202, 40));
-    m.board = MakeMaterial("Board", Rgb(33, 33, 33));
+    m.blocks = {named("Block_Pink"), named("Block_Mint"), named("Block_Lemon")};
+    m.floor = named("Floor");
+    m.obstacle = named("Obstacle");
+    m.drop = named("Drop");
+    m.gate = named("Gate");
+    m.cash = named("Cash");
+    m.magnet = named("Magnet");
+    m.stand = named("Stand");
+    m.cake = named("Cake");
+    m.character = named("Character");
+    m.board = named("Board");
+    m.palette = palette;
     return m;
 }

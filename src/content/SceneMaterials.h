@@ -1,6 +1,8 @@
 #pragma once
-// The materials of one game scene, made once and shared by the templates and the managers that switch them.
+// The materials of one game scene, made once and shared by the templates and the managers that switch them;
+// their colours come from the palette file.
 
+#include "content/Palette.h"
 #include "platform/graphics/Material.h"
 
 #include <vector>
@@ -14,6 +16,8 @@ struct SceneMaterials {
     std::vector<platform::MaterialRef> hand, handCap, handTrail;
     std::vector<platform::MaterialRef> blocks; // multiplier boxes at the finish
     platform::MaterialRef floor, obstacle, drop, gate, cash, magnet, stand, cake, character, board;
+    // For looks made per template ("Dounut_Star_Glaze").
+    Palette palette;
 
     static SceneMaterials Make();
 };

@@ -2,6 +2,8 @@
 
 #include "content/Bindings.h"
 #include "content/BootObjects.h"
+#include "content/DisplayOptions.h"
+#include "content/GameMeshes.h"
 #include "content/LoadingBar.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
@@ -87,6 +89,8 @@ void BuildRestartScene() {
 
 void InstallScenes(Runtime& runtime, const ContentOptions& options) {
     RegisterOperations();
+    RegisterGameMeshes();
+    DisplayOptions::RegisterOperations();
     SceneManager& scenes = runtime.scenes();
     scenes.AddScene("start", BuildStartScene);
     scenes.AddScene("splash", BuildSplashScene);

@@ -16,6 +16,8 @@ struct ContentOptions {
     std::optional<std::vector<LevelLayout>> bonusLevels;
     // A game scene started directly (without the splash) makes the persistent boot objects itself.
     bool bootObjectsInGame = true;
+    // The fps label on screen, for measuring.
+    bool showFrameRate = false;
 };
 
 inline constexpr int kStartScene = 0;

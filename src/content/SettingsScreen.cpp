@@ -1,5 +1,7 @@
 #include "content/SettingsScreen.h"
 
+#include "content/CalendarDays.h"
+#include "content/DisplayOptions.h"
 #include "content/UiKit.h"
 #include "meta/DailyRewardPanel.h"
 #include "platform/Operations.h"
@@ -16,53 +18,50 @@ using namespace platform;
 
 namespace {
 
-using uikit::kButtonColour;
 using uikit::kWhite;
 
 using uikit::Picture;
 
-constexpr Vec2 kButtonSize{360.0f, 120.0f};
 constexpr Vec2 kSwitchSize{160.0f, 160.0f};
-
-void Caption(GameObject& parent, std::string text, Vec2 position) {
-    RectTransform& rect = RectTransform::Create("Label", &parent.transform(), {600.0f, 80.0f});
-    rect.anchoredPosition = position;
-    auto& label = rect.gameObject().AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = 36;
-    label.color = kWhite;
-}
-
-GameObject& Clickable(Image& image, GameManager& manager, std::string operation) {
-    image.raycastTarget = true;
-    GameObject& object = image.gameObject();
-    object.AddComponent<Button>().AddListener(Operations::Bind(manager.gameObject(), std::move(operation)));
-    return object;
-}
 
 GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameManager& manager,
                        std::string operation, Vec2 position) {
-    GameObject& object = Clickable(Picture(parent, std::move(name), position, kButtonSize, kButtonColour, "button"),
-                                   manager, std::move(operation));
-    Caption(object, std::move(caption), {});
-    return object;
+    return uikit::PushButton(parent, std::move(name), std::move(caption), position,
+                             Operations::Bind(manager.gameObject(), std::move(operation)), {.captionName = "Label"});
 }
 
-// The icon is the button; its only children are the on and off faces, which the game switches.
-GameObject& Switch(GameObject& panel, const std::string& name, GameManager& manager, float x) {
-    GameObject& icon = Clickable(Picture(panel, name, {x, 200.0f}, kSwitchSize, {1.0f, 1.0f, 1.0f, 0.0f}, ""), manager,
-                                 "GameManager.Toggle" + name);
+// The icon is the button; its only children are the on and off faces, which the game switches. Its name is
+// written under it, beside it in the panel.
+GameObject& Switch(GameObject& panel, const std::string& name, const char* title, std::function<void()> toggle,
+                   Vec2 position) {
+    Image& face = Picture(panel, name, position, kSwitchSize, {1.0f, 1.0f, 1.0f, 0.0f}, "");
+    face.raycastTarget = true;
+    GameObject& icon = face.gameObject();
+    icon.AddComponent<Button>().AddListener(std::move(toggle));
     Picture(icon, "On", {}, kSwitchSize, kWhite, name + "_on");
     Picture(icon, "Off", {}, kSwitchSize, kWhite, name + "_off").gameObject().SetActive(false);
+    uikit::Label(panel, name + "Title", title, position - Vec2(0.0f, kSwitchSize.y * 0.5f + 30.0f), 32,
+                 {240.0f, 50.0f});
     return icon;
+}
+
+GameObject& GameSwitch(GameObject& panel, const std::string& name, const char* title, GameManager& manager,
+                       Vec2 position) {
+    return Switch(panel, name, title, Operations::Bind(manager.gameObject(), "GameManager.Toggle" + name), position);
 }
 
 } // namespace
 
 void BuildSettingsScreen(GameObject& panel, GameManager& manager) {
-    manager.hapticImage = Switch(panel, "Haptic", manager, -250.0f);
-    manager.soundImage = Switch(panel, "Sound", manager, 0.0f);
-    manager.musicImage = Switch(panel, "Music", manager, 250.0f);
+    manager.hapticImage = GameSwitch(panel, "Haptic", "Vibration", manager, {-280.0f, 280.0f});
+    manager.soundImage = GameSwitch(panel, "Sound", "Sound", manager, {0.0f, 280.0f});
+    manager.musicImage = GameSwitch(panel, "Music", "Music", manager, {280.0f, 280.0f});
+    auto& display = panel.AddComponent<DisplayOptions>();
+    display.reducedMotionImage =
+        Switch(panel, "ReducedMotion", "Calm motion", Operations::Bind(panel, "DisplayOptions.ToggleReducedMotion"),
+               {-140.0f, 10.0f});
+    display.largeTextImage = Switch(panel, "LargeText", "Larger text",
+                                    Operations::Bind(panel, "DisplayOptions.ToggleLargeText"), {140.0f, 10.0f});
     PushButton(panel, "Close", "Close", manager, "GameManager.SettingButtonClicked", {0.0f, -300.0f});
 }
 
@@ -74,6 +73,7 @@ void BuildExitScreen(GameObject& panel, GameManager& manager) {
 void BuildDailyRewardScreen(GameObject& panel, GameManager& manager) {
     RectTransform& calendar = RectTransform::Create("Calendar", &panel.transform(), {900.0f, 700.0f});
     auto& rewards = calendar.gameObject().AddComponent<DailyRewardCalendar>();
+    BuildCalendarDays(rewards);
     PushButton(panel, "Close", "Close", manager, "GameManager.HideDailyRewardpanel", {0.0f, -600.0f});
     panel.AddComponent<DailyRewardPanel>().RewardInterface = rewards;
 }

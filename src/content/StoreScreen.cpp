@@ -30,29 +30,19 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
 }
 
 constexpr Vec4 kOverlayColour{0.0f, 0.0f, 0.0f, 0.85f};
-constexpr Vec2 kItemSize{150.0f, 150.0f};
-
-Text& Label(GameObject& parent, std::string text, Vec2 position, int fontSize) {
-    auto& label = Element(parent, "Caption", position, {600.0f, 80.0f}).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
-}
+constexpr Vec2 kItemSize{140.0f, 140.0f};
 
 // A button whose child 0 is its caption; `operation` is called on `target` with `args`.
 GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, GameObject& target,
                      std::string operation, Vec2 position, Vec2 size = {360.0f, 120.0f}, Json args = Json::array()) {
-    GameObject& object = Picture(parent, std::move(name), position, size, kButtonColour, "button", true);
-    object.AddComponent<Button>().AddListener(Operations::Bind(target, std::move(operation), std::move(args)));
-    Label(object, std::move(caption), {}, 36);
-    return object;
+    return uikit::PushButton(parent, std::move(name), std::move(caption), position,
+                             Operations::Bind(target, std::move(operation), std::move(args)), {.size = size});
 }
 
 // An overlay over the whole store that takes the clicks meant for what lies under it.
 GameObject& Overlay(GameObject& panel, std::string name, std::string title) {
     GameObject& overlay = Picture(panel, std::move(name), {}, {1080.0f, 1920.0f}, kOverlayColour, "", true);
-    Label(overlay, std::move(title), {0.0f, 600.0f}, 56);
+    uikit::Label(overlay, "Caption", std::move(title), {0.0f, 600.0f}, 56);
     overlay.SetActive(false);
     return overlay;
 }
@@ -63,7 +53,7 @@ GameObject& Items(GameObject& panel, const std::string& kind, const char* operat
     for (int i = 0; i < Store::kItemCount; ++i) {
         const std::string name = kind + std::to_string(i);
         GameObject& item =
-            Picture(row, name, {-420.0f + 168.0f * static_cast<float>(i), 0.0f}, kItemSize, kWhite, "item_frame", true);
+            Picture(row, name, {-400.0f + 160.0f * static_cast<float>(i), 0.0f}, kItemSize, kWhite, "item_frame", true);
         item.AddComponent<Button>().AddListener(Operations::Bind(panel, operation, Json::array({i})));
         Picture(item, "Selected", {}, kItemSize, kButtonColour, "selected").SetActive(false);
         Picture(item, "Picture", {}, {120.0f, 120.0f}, kWhite, name);

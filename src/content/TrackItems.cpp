@@ -23,7 +23,15 @@ using namespace platform;
 
 namespace {
 
-constexpr float kTrackWidth = 12.0f;
+constexpr float kCurtainAlpha = 0.35f;
+
+MaterialRef Glaze(const SceneMaterials& m, const std::string& name) {
+    return MakeMaterial(name, m.palette.Colour(name));
+}
+
+// The unicorn stands this far beyond its button: its donuts come down while the hand runs up to them, not
+// behind it.
+constexpr float kUnicornAhead = 30.0f;
 
 GameObject& Placed(GameObject& parent, std::string name, std::string_view tag, const LayoutItem& item, float y = 0.0f) {
     GameObject& object = kit::Child(parent, std::move(name), {item.x, y, item.z});
@@ -66,7 +74,8 @@ GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackCont
         GameObject& press = kit::Child(parent, "CrusherFrame", {item.x, 0.0f, item.z});
         press.AddComponent<Animator>(c.animations.crusher);
         kit::MeshChild(press, "Pillars", "crusher_frame", c.materials.drop);
-        GameObject& cube = kit::MeshChild(press, "CrusherCube", "cube", look, {0.0f, 1.0f, 0.0f}, {2.5f, 1.0f, 2.5f});
+        GameObject& cube =
+            kit::MeshChild(press, "CrusherCube", "obstacle_block", look, {0.0f, 1.0f, 0.0f}, {2.5f, 1.0f, 2.5f});
         cube.SetTag(Tag::Obstacle);
         kit::Trigger(cube, {}, {1.0f, 1.0f, 1.0f});
         kit::MeshChild(press, "Shadow", "shadow", c.materials.board, {0.0f, 0.01f, 0.0f});
@@ -75,7 +84,7 @@ GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackCont
     GameObject& wall = Placed(parent, "Obstacle", Tag::Obstacle, item);
     kit::Trigger(wall, {0.0f, 1.0f, 0.0f}, {3.0f, 2.0f, 0.6f});
     for (int i = 0; i < 3; ++i) {
-        GameObject& part = kit::MeshChild(wall, "Part" + std::to_string(i), "cube", look,
+        GameObject& part = kit::MeshChild(wall, "Part" + std::to_string(i), "obstacle_block", look,
                                           {-1.0f + static_cast<float>(i), 1.0f, 0.0f}, {1.0f, 2.0f, 0.6f});
         auto& body = part.AddComponent<Rigidbody>();
         body.isKinematic = true;
@@ -89,9 +98,9 @@ constexpr float kDropAreaHeight = 7.0f;
 
 GameObject& Drop(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& drop = Placed(parent, "Drop", Tag::Drop, item);
-    kit::Trigger(drop, {0.0f, kDropAreaHeight * 0.5f, item.length * 0.5f}, {kTrackWidth, kDropAreaHeight, item.length});
+    kit::Trigger(drop, {0.0f, kDropAreaHeight * 0.5f, item.length * 0.5f}, {item.width, kDropAreaHeight, item.length});
     kit::MeshChild(drop, "Ramp", "ramp", c.materials.drop, {0.0f, 0.0f, item.length * 0.5f},
-                   {kTrackWidth, 1.0f, item.length});
+                   {item.width, 1.0f, item.length});
     return drop;
 }
 
@@ -141,11 +150,11 @@ GameObject& Customer(GameObject& parent, const LayoutItem& item, const TrackCont
 // The button carries the animator whose "Hit" clip fires the unicorn's events on it.
 GameObject& Unicorn(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& unicorn = kit::Child(parent, "UnicornStand", {item.x, 0.0f, item.z});
-    GameObject& rod = kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, 0.0f});
-    GameObject& body = kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, 0.0f});
-    GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, 0.0f}));
+    GameObject& rod = kit::MeshChild(unicorn, "UnicornRod", "rod", c.materials.drop, {0.0f, 1.5f, kUnicornAhead});
+    GameObject& body = kit::MeshChild(unicorn, "Unicorn", "unicorn", c.materials.cake, {0.0f, 3.0f, kUnicornAhead});
+    GameObject& burst = kit::Inactive(kit::Child(unicorn, "UnicornParticle", {0.0f, 3.0f, kUnicornAhead}));
     burst.AddComponent<ParticleEffect>().playOnEnable = true;
-    GameObject& stick = kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, 0.0f});
+    GameObject& stick = kit::MeshChild(unicorn, "Stick", "stick", c.materials.stand, {0.0f, 0.5f, kUnicornAhead});
     GameObject& button = kit::MeshChild(unicorn, "UnicornButton", "button", c.materials.magnet, {0.0f, 0.2f, 0.0f});
     button.SetTag(Tag::UnicornButton);
     button.AddComponent<Animator>(c.animations.unicorn);
@@ -182,6 +191,7 @@ const char* GateName(GateType type) {
 struct GateIcon {
     std::string mesh;
     MaterialRef material;
+    std::string label;
 };
 
 GateIcon IconOf(const LayoutItem& item, const SceneMaterials& m) {
@@ -189,46 +199,60 @@ GateIcon IconOf(const LayoutItem& item, const SceneMaterials& m) {
     case GateType::Juice:
         return {item.childIndex == 5 ? "juice_top" : "juice_bottom",
                 m.donut.at(
-                    static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(m.donut.size()) - 1)))};
+                    static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(m.donut.size()) - 1))),
+                item.childIndex == 5 ? "GLAZE" : "JUICE"};
     case GateType::Cream:
-        return {"cream", m.donut.at(7)};
+        return {"cream", m.donut.at(7), "CREAM"};
     case GateType::Plate:
-        return {"plate", m.floor};
+        return {"plate", m.floor, "PLATE"};
     case GateType::Fry:
-        return {"cone", m.obstacle};
+        return {"donut", m.dough.at(1), "FRY"};
     case GateType::Shape:
-        if (item.tag == Tag::GateStar) return {"star", m.gate};
-        if (item.tag == Tag::GateHeart) return {"heart", m.gate};
-        if (item.tag == Tag::GateStarry) return {"octa", m.gate};
-        return {"torus", m.gate};
+        if (item.tag == Tag::GateStar) return {"star", Glaze(m, "Dounut_Star_Glaze"), "\uf005 STAR"};
+        if (item.tag == Tag::GateHeart) return {"heart", Glaze(m, "Dounut_Heart_Glaze"), "\uf004 HEART"};
+        if (item.tag == Tag::GateStarry) return {"octa", Glaze(m, "Dounut_Octa_Glaze"), "OCTA"};
+        return {"donut", m.gate, "SHAPE"};
     case GateType::Toppings:
         break;
     }
     switch (item.childIndex) {
     case 1:
-        return {"topping_bunties", m.donut.at(4)};
+        return {"topping_bunties", m.donut.at(4), "CANDY"};
     case 2:
-        return {"topping_nuts", m.dough.at(1)};
+        return {"topping_nuts", m.dough.at(1), "NUTS"};
     case 3:
-        return {"topping_strawberry", m.donut.at(0)};
+        return {"topping_strawberry", m.donut.at(0), "BERRY"};
     case 4:
-        return {"topping_sprinkles", m.donut.at(2)};
+        return {"topping_sprinkles", m.donut.at(2), "SPRINKLES"};
     case 5:
-        return {"topping_cherry", m.obstacle};
+        return {"topping_cherry", m.obstacle, "CHERRY"};
     case 6:
-        return {"topping_kiwi", m.donut.at(3)};
+        return {"topping_kiwi", m.donut.at(3), "KIWI"};
     case 7:
-        return {"topping_pine", m.donut.at(6)};
+        return {"topping_pine", m.donut.at(6), "PINE"};
     default:
-        return {"sphere", m.gate};
+        return {"sphere", m.gate, "TOPPING"};
     }
+}
+
+// The arch around the curtain in the decoration's colour, and the decoration's name on a sign above it.
+void DressGate(GameObject& gate, const GateIcon& icon) {
+    const Vec4 colour = icon.material ? icon.material->color : Vec4(1.0f);
+    kit::MeshChild(gate, "Arch", "gate_arch", MakeMaterial("GateArch", Vec4(Vec3(colour), 1.0f)));
+    Text& sign = kit::Child(gate, "Sign", {0.0f, 4.9f, 0.0f}).AddComponent<Text>();
+    sign.text = icon.label;
+    sign.fontSize = 64;
+    sign.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    sign.outline = {0.16f, 0.09f, 0.22f, 0.95f};
 }
 
 GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
     GameObject& gate = Placed(parent, GateName(item.gate), item.tag, item);
     kit::Trigger(gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 1.0f});
-    kit::MeshChild(gate, "Frame", "gate", c.materials.gate, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 0.2f});
     const GateIcon icon = IconOf(item, c.materials);
+    const Vec4 tint = icon.material ? icon.material->color : c.materials.gate->color;
+    kit::MeshChild(gate, "Frame", "gate", MakeMaterial("GateCurtain", {tint.x, tint.y, tint.z, kCurtainAlpha}),
+                   {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 0.2f});
     GameObject& shown = kit::MeshChild(gate, "Icon", icon.mesh, icon.material, {0.0f, 3.6f, 0.0f}, Vec3(2.0f));
     auto& turning = shown.AddComponent<RotateModel>();
     turning.rotaionAngles = {0.0f, 1.0f, 0.0f};
@@ -263,6 +287,7 @@ GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext&
         break;
     }
     }
+    DressGate(gate, icon);
     return gate;
 }
 

@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace platform;
@@ -18,6 +19,26 @@ Image& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 size, V
     image.sprite = std::move(sprite);
     image.raycastTarget = false;
     return image;
+}
+
+Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize, Vec2 size) {
+    auto& label = Element(parent, std::move(name), position, size).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = kWhite;
+    label.outline = kTextOutline;
+    return label;
+}
+
+GameObject& PushButton(GameObject& parent, std::string name, std::string caption, Vec2 position,
+                       std::function<void()> action, const ButtonLook& look) {
+    Image& image = Picture(parent, std::move(name), position, look.size, look.colour, look.sprite);
+    image.raycastTarget = true;
+    GameObject& object = image.gameObject();
+    auto& button = object.AddComponent<Button>();
+    if (action) button.AddListener(std::move(action));
+    Label(object, look.captionName, std::move(caption), {}, look.fontSize, look.size);
+    return object;
 }
 
 } // namespace uikit

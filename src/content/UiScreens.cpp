@@ -24,8 +24,16 @@ using namespace platform;
 namespace {
 
 using uikit::kButtonColour;
-using uikit::kPanelColour;
+using uikit::kPillColour;
 using uikit::kWhite;
+
+constexpr float kSafe = 48.0f;
+constexpr float kIconButton = 150.0f;
+constexpr float kBoostRow = kSafe + 120.0f; // from the bottom edge
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
 
 using uikit::Element;
 
@@ -34,13 +42,22 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 position, Vec2 si
     return uikit::Picture(parent, std::move(name), position, size, colour, std::move(sprite)).gameObject();
 }
 
-Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position = {}, int fontSize = 40) {
-    GameObject& object = Element(parent, std::move(name), position, {600.0f, 80.0f});
-    auto& label = object.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
+using uikit::Label;
+
+// Pins an element to a point of the screen (0..1 across and up), its position then counting from there.
+GameObject& Pinned(GameObject& element, Vec2 anchor, Vec2 position) {
+    auto& rect = *element.GetComponent<RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.anchoredPosition = position;
+    return element;
+}
+
+// Stretches a full-screen element over the whole screen, whatever its shape.
+GameObject& Stretched(GameObject& element) {
+    auto& rect = *element.GetComponent<RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.sizeDelta = {0.0f, 0.0f};
+    return element;
 }
 
 class ScreenBuilder {
@@ -50,18 +67,28 @@ public:
 
     GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
                          Vec2 position, Vec2 size = {360.0f, 120.0f}) const {
-        GameObject& object = Picture(parent, std::move(name), position, size, kButtonColour, "button");
-        object.GetComponent<Image>()->raycastTarget = true;
-        auto& button = object.AddComponent<Button>();
+        return ButtonTo(parent, std::move(name), std::move(caption), std::move(operation), position, {.size = size});
+    }
+    GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
+                         Vec2 position, const uikit::ButtonLook& look) const {
         GameObject& target = operation.starts_with("SnakeController.") ? chain_ : manager_;
-        if (!operation.empty()) button.AddListener(Operations::Bind(target, std::move(operation)));
-        Label(object, "Caption", std::move(caption), {}, 36);
-        return object;
+        std::function<void()> action;
+        if (!operation.empty()) action = Operations::Bind(target, std::move(operation));
+        return uikit::PushButton(parent, std::move(name), std::move(caption), position, std::move(action), look);
+    }
+    // A round button with an icon for a caption and its name written under it.
+    GameObject& IconButton(std::string name, const char* icon, std::string title, std::string operation,
+                           Vec2 position) const {
+        GameObject& button = ButtonTo(canvas_, std::move(name), icon, std::move(operation), position,
+                                      {.size = Vec2(kIconButton), .fontSize = 72, .sprite = "round_button"});
+        Label(button, "Title", std::move(title), {0.0f, -kIconButton * 0.5f - 22.0f}, 30, {200.0f, 44.0f});
+        return button;
     }
 
     // A full-screen panel with its title as child 0.
     GameObject& Panel(std::string name, std::string title) const {
-        GameObject& panel = Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kPanelColour);
+        GameObject& panel =
+            Stretched(Picture(canvas_, std::move(name), {0.0f, 0.0f}, {1080.0f, 1920.0f}, kWhite, "panel"));
         Label(panel, "Title", std::move(title), {0.0f, 600.0f}, 64);
         panel.SetActive(false);
         return panel;
@@ -75,50 +102,72 @@ public:
 
 GameObject& ScreenCanvas(std::string name) {
     RectTransform& rect = RectTransform::Create(std::move(name), nullptr, {1080.0f, 1920.0f});
-    rect.gameObject().AddComponent<platform::Canvas>().mode = CanvasMode::Screen;
+    auto& canvas = rect.gameObject().AddComponent<platform::Canvas>();
+    canvas.mode = CanvasMode::Screen;
+    canvas.expand = true;
     return rect.gameObject();
 }
 
+// The level pill at the top centre with the progress bar under it.
 void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& menu = Element(ui.canvas_, "LevelMenu", {0.0f, 860.0f}, {800.0f, 120.0f});
-    GameObject& bar = Picture(menu, "Bar", {}, {700.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
-    Image& fill = *Picture(bar, "Fill", {}, {700.0f, 40.0f}, kButtonColour).GetComponent<Image>();
+    GameObject& menu = Pinned(Element(ui.canvas_, "LevelMenu", {}, {800.0f, 120.0f}), kTop, {0.0f, -kSafe - 100.0f});
+    GameObject& bar = Picture(menu, "Bar", {0.0f, -40.0f}, {600.0f, 36.0f}, kPillColour);
+    Image& fill = *Picture(bar, "Fill", {}, {600.0f, 36.0f}, kButtonColour).GetComponent<Image>();
     fill.type = ImageType::Filled;
     fill.fillAmount = 0.0f;
-    m.levelText = Label(menu, "LevelText", "LEVEL 1", {0.0f, 60.0f}, 48);
+    Picture(menu, "LevelPill", {0.0f, 40.0f}, {340.0f, 76.0f}, kPillColour);
+    m.levelText = Label(menu, "LevelText", "LEVEL 1", {0.0f, 40.0f}, 56, {320.0f, 70.0f});
     m.ui_levelMenu = menu;
 }
 
+// Coins top right; Settings, Store and Daily as round icon buttons down the left edge under the HUD.
 void MenuButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& coin = Element(ui.canvas_, "Coins", {380.0f, 760.0f}, {260.0f, 90.0f});
-    Picture(coin, "cashimg", {-90.0f, 0.0f}, {80.0f, 80.0f}, kWhite, "coin");
-    Label(coin, "Amount", "100", {40.0f, 0.0f}, 44);
+    GameObject& coin = Pinned(Picture(ui.canvas_, "Coins", {}, {280.0f, 84.0f}, kPillColour), kTopRight,
+                              {-kSafe - 140.0f, -kSafe - 60.0f});
+    Picture(coin, "cashimg", {-100.0f, 0.0f}, {72.0f, 72.0f}, kWhite, "coin");
+    Label(coin, "Amount", "100", {30.0f, 0.0f}, 56, {180.0f, 70.0f});
     m.ui_coin = coin;
-    m.button_Store = ui.ButtonTo(ui.canvas_, "StoreButton", "Store", "GameManager.ShowStore", {-380.0f, -700.0f});
-    m.button_Bonus = ui.ButtonTo(ui.canvas_, "BonusButton", "Bonus", "GameManager.ShowBonusOffer", {380.0f, -700.0f});
+    const float left = kSafe + kIconButton * 0.5f;
+    const auto column = [&](std::string name, const char* icon, std::string title, std::string operation, int row,
+                            Vec2 anchor, float x) -> GameObject& {
+        return Pinned(ui.IconButton(std::move(name), icon, std::move(title), std::move(operation), {}), anchor,
+                      {x, -340.0f - 210.0f * static_cast<float>(row)});
+    };
+    m.ui_settingButton =
+        column("SettingsButton", "\uf013", "Settings", "GameManager.SettingButtonClicked", 0, kTopLeft, left);
+    m.button_Store = column("StoreButton", "\uf07a", "Store", "GameManager.ShowStore", 1, kTopLeft, left);
+    m.button_Bonus = column("BonusButton", "\uf135", "Bonus", "GameManager.ShowBonusOffer", 1, kTopRight, -left);
     m.button_dailyReward =
-        ui.ButtonTo(ui.canvas_, "DailyRewardButton", "Daily", "GameManager.ShowDailyRewardPanel", {-380.0f, 600.0f});
-    m.button_Name = ui.ButtonTo(ui.canvas_, "NameButton", "Name", "GameManager.OpenDrawPanel", {380.0f, 600.0f});
-    m.button_CloseMrec =
-        ui.ButtonTo(ui.canvas_, "CloseMrecButton", "X", "GameManager.HideMRECAd", {300.0f, -420.0f}, {80.0f, 80.0f});
-    m.ui_settingButton = ui.ButtonTo(ui.canvas_, "SettingsButton", "Settings", "GameManager.SettingButtonClicked",
-                                     {-400.0f, 860.0f}, {200.0f, 110.0f});
+        column("DailyRewardButton", "\uf06b", "Daily", "GameManager.ShowDailyRewardPanel", 2, kTopLeft, left);
+    m.button_Name = column("NameButton", "\uf1fc", "Name", "GameManager.OpenDrawPanel", 0, kTopRight, -left);
+    m.button_CloseMrec = ui.ButtonTo(ui.canvas_, "CloseMrecButton", "\uf00d", "GameManager.HideMRECAd",
+                                     {300.0f, -420.0f}, {132.0f, 132.0f});
 }
 
 void BoostButtons(const ScreenBuilder& ui, GameManager& m) {
-    GameObject& magnet =
-        ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, -880.0f}, {200.0f, 200.0f});
-    magnet.transform().GetChild(0).gameObject().SetName("Icon");
+    GameObject& magnet = ui.ButtonTo(ui.canvas_, "MagnetBoost", "", "GameManager.GetMagnetReward", {-360.0f, kBoostRow},
+                                     {200.0f, 200.0f});
+    Text& icon = *magnet.transform().GetChild(0).gameObject().GetComponent<Text>();
+    icon.gameObject().SetName("Icon");
+    icon.text = "\uf076";
+    icon.fontSize = 80;
     Picture(magnet, "FreeLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "free");
     Label(magnet, "Label", "Magnet", {0.0f, 70.0f}, 28);
     Picture(magnet, "AdLook", {0.0f, -70.0f}, {160.0f, 50.0f}, kWhite, "watch_ad");
     m.ui_magnetButton = magnet;
-    m.ui_IncreaseSpeed =
-        ui.ButtonTo(ui.canvas_, "SpeedBoost", "Speed", "GameManager.UpdateSpeed", {-120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_IncreaseScore =
-        ui.ButtonTo(ui.canvas_, "ScoreBoost", "Score", "GameManager.UpdateScore", {120.0f, -880.0f}, {200.0f, 200.0f});
-    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "Shield", "GameManager.UpdateShield", {360.0f, -880.0f},
-                              {200.0f, 200.0f});
+    Pinned(magnet, kBottom, {-360.0f, kBoostRow});
+    m.ui_IncreaseSpeed = ui.ButtonTo(ui.canvas_, "SpeedBoost", "\uf0e7\nSpeed", "GameManager.UpdateSpeed",
+                                     {-120.0f, kBoostRow}, {200.0f, 200.0f});
+    m.ui_IncreaseScore = ui.ButtonTo(ui.canvas_, "ScoreBoost", "\uf005\nScore", "GameManager.UpdateScore",
+                                     {120.0f, kBoostRow}, {200.0f, 200.0f});
+    m.ui_Shield = ui.ButtonTo(ui.canvas_, "ShieldBoost", "\uf132\nShield", "GameManager.UpdateShield",
+                              {360.0f, kBoostRow}, {200.0f, 200.0f});
+}
+
+void PinBoosts(GameManager& m) {
+    for (auto [button, x] :
+         {std::pair{&m.ui_IncreaseSpeed, -120.0f}, {&m.ui_IncreaseScore, 120.0f}, {&m.ui_Shield, 360.0f}})
+        Pinned(**button, kBottom, {x, kBoostRow});
 }
 
 void RunPanels(const ScreenBuilder& ui, GameManager& m) {
@@ -142,30 +191,36 @@ void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_SettingPanel = ui.Panel("Settings", "Settings");
     BuildSettingsScreen(*m.ui_SettingPanel, m);
 
-    m.ui_exitPanel = ui.Panel("Exit", "Leave the game?");
-    BuildExitScreen(*m.ui_exitPanel, m);
-
     m.ui_DrawPanel = ui.Panel("Draw", "Draw your name");
     ui.ButtonTo(*m.ui_DrawPanel, "Close", "Close", "GameManager.CloseDrawPanel", {0.0f, -600.0f});
 
-    GameObject& holder = Element(ui.canvas_, "DailyReward", {}, {1080.0f, 1920.0f});
+    GameObject& holder = Stretched(Element(ui.canvas_, "DailyReward", {}, {1080.0f, 1920.0f}));
     m.ui_dailyRewardPanel = ui.Panel("DailyRewardPanel", "Daily reward");
     m.ui_dailyRewardPanel->transform().SetParent(&holder.transform(), false);
     BuildDailyRewardScreen(*m.ui_dailyRewardPanel, m);
 
     m.ui_NoInternetPanel = ui.Panel("NoInternet", "No internet connection");
     ui.ButtonTo(*m.ui_NoInternetPanel, "Retry", "Retry", "GameManager.CheckedForInternet", {0.0f, -300.0f});
+
+    // Last, so it draws and takes clicks above every other panel.
+    m.ui_exitPanel = ui.Panel("Exit", "Leave the game?");
+    BuildExitScreen(*m.ui_exitPanel, m);
 }
 
 } // namespace
 
-GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
+GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool showFrameRate) {
     GameObject& canvas = ScreenCanvas("Canvas");
     const ScreenBuilder ui(canvas, manager, chain);
     // Under everything else, so the menu's buttons take their clicks first.
     GameObject& swipe = ui.ButtonTo(canvas, "Swipe", "Swipe to start", "SnakeController.StartMovement", {0.0f, -300.0f},
-                                    {1080.0f, 700.0f});
+                                    {.size = {1080.0f, 700.0f}, .fontSize = 64});
     swipe.GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    // At three quarters of the screen's height, over a hand pointing the way.
+    auto& hint = *swipe.transform().GetChild(0).gameObject().GetComponent<RectTransform>();
+    hint.anchoredPosition = {-40.0f, -250.0f};
+    hint.sizeDelta = {800.0f, 100.0f};
+    Picture(swipe, "SwipeHand", {290.0f, -270.0f}, {110.0f, 110.0f}, kWhite, "pointer");
     auto& start = swipe.AddComponent<StartControl>();
     start.chain = chain;
     start.steering = manager.PlayerMovement;
@@ -173,8 +228,10 @@ GameObject& BuildScreens(GameManager& manager, SnakeController& chain) {
     LevelMenu(ui, manager);
     MenuButtons(ui, manager);
     BoostButtons(ui, manager);
+    PinBoosts(manager);
     BuildBoostFaces(manager, chain);
     chain.fpsMeter = Label(canvas, "FpsMeter", "", {420.0f, -920.0f}, 24);
+    chain.fpsMeter->gameObject().SetActive(showFrameRate);
     RunPanels(ui, manager);
     MenuPanels(ui, manager);
     ConnectUnlockStore(manager);

@@ -14,4 +14,4 @@ class SnakeController;
 
 // Builds the canvas and sets every screen field of `manager` and the fps meter of `chain`; buttons
 // call operations on `manager`'s and `chain`'s objects.
-platform::GameObject& BuildScreens(GameManager& manager, SnakeController& chain);
+platform::GameObject& BuildScreens(GameManager& manager, SnakeController& chain, bool showFrameRate = false);

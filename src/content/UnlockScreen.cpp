@@ -22,34 +22,21 @@ using namespace platform;
 
 namespace {
 
-using uikit::kButtonColour;
 using uikit::kWhite;
 
 using uikit::Element;
+using uikit::Label;
 using uikit::Picture;
 
 constexpr int kTargets = 5;
 constexpr Vec4 kBarColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kLineColour{1.0f, 0.9f, 0.2f, 1.0f};
-constexpr Vec2 kButtonSize{360.0f, 120.0f};
-
-Text& Caption(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size, int fontSize) {
-    auto& label = Element(parent, std::move(name), position, size).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
-}
 
 // A button calling an UnlockShape operation on the unlock panel; child 0 is its caption.
 GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameObject& unlockPanel,
                        std::string operation, Vec2 position, OperationArgs args = Json::array()) {
-    Image& image = Picture(parent, std::move(name), position, kButtonSize, kButtonColour, "button");
-    image.raycastTarget = true;
-    GameObject& object = image.gameObject();
-    object.AddComponent<Button>().AddListener(Operations::Bind(unlockPanel, std::move(operation), std::move(args)));
-    Caption(object, "Caption", std::move(caption), {}, {340.0f, 100.0f}, 36);
-    return object;
+    return uikit::PushButton(parent, std::move(name), std::move(caption), position,
+                             Operations::Bind(unlockPanel, std::move(operation), std::move(args)));
 }
 
 std::vector<std::string> Sprites(const char* pattern) {
@@ -77,8 +64,9 @@ GameObject& Models(GameObject& parent, std::string name, const char* sprite) {
 }
 
 void Target(UnlockShape& unlock, GameObject& panel) {
-    Image& outline = Picture(panel, "Target", {-120.0f, 250.0f}, {420.0f, 420.0f}, kWhite);
-    Image& picture = Picture(outline.gameObject(), "Picture", {}, {400.0f, 400.0f}, kWhite);
+    // The game names the pictures of the target it shows; these are the first target's.
+    Image& outline = Picture(panel, "Target", {-120.0f, 250.0f}, {420.0f, 420.0f}, kWhite, "ShapeBorder_00");
+    Image& picture = Picture(outline.gameObject(), "Picture", {}, {400.0f, 400.0f}, kWhite, "Render_00");
     picture.type = ImageType::Filled;
     picture.fillMethod = FillMethod::Vertical;
     unlock.shapeImage = outline;
@@ -99,7 +87,7 @@ void Bar(UnlockShape& unlock, GameObject& panel) {
         *line = mark.gameObject().GetComponent<RectTransform>();
         mark.gameObject().SetActive(false);
     }
-    unlock.shapePercentText = Caption(bar.gameObject(), "Percent", "0%", {}, {200.0f, 80.0f}, 48);
+    unlock.shapePercentText = Label(bar.gameObject(), "Percent", "0%", {}, 48, {200.0f, 80.0f});
 }
 
 void Controls(UnlockShape& unlock, GameObject& panel) {

@@ -85,21 +85,14 @@ public:
 };
 
 Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, int fontSize) {
-    auto& label = Element(parent, std::move(name), position, {600.0f, 90.0f}).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = kWhite;
-    return label;
+    return uikit::Label(parent, std::move(name), std::move(text), position, fontSize, {600.0f, 90.0f});
 }
 
 GameObject& Control(GameObject& panel, std::string name, std::string caption, std::string operation, OperationArgs args,
                     Vec2 position, Vec4 colour = kButtonColour) {
-    Image& face = Picture(panel, std::move(name), position, {420.0f, 120.0f}, colour, "button");
-    face.raycastTarget = true;
-    face.gameObject().AddComponent<Button>().AddListener(
-        Operations::Bind(panel, std::move(operation), std::move(args)));
-    Label(face.gameObject(), "Caption", std::move(caption), {}, 36);
-    return face.gameObject();
+    return uikit::PushButton(panel, std::move(name), std::move(caption), position,
+                             Operations::Bind(panel, std::move(operation), std::move(args)),
+                             {.size = {420.0f, 120.0f}, .colour = colour});
 }
 
 void Scale(GameObject& panel) {
@@ -109,14 +102,14 @@ void Scale(GameObject& panel) {
         const float x = (static_cast<float>(zone) + 0.5f) * kZoneWidth - kScaleWidth * 0.5f;
         Image& cell = Picture(scale, "x" + std::to_string(multiplier), {x, 0.0f}, {kZoneWidth - 6.0f, 100.0f},
                               WinMultiplier::ZoneColour(multiplier), "multiplier_zone");
-        Label(cell.gameObject(), "Label", "x" + std::to_string(multiplier), {}, 40);
+        uikit::Label(cell.gameObject(), "Label", "x" + std::to_string(multiplier), {}, 40, {kZoneWidth - 16.0f, 90.0f});
     }
 }
 
 // The track's origin lies 450 left of the scale's left end, so the pointer's x reads as the scale expects.
 Image& Pointer(GameObject& panel, WinMultiplier& screen) {
     GameObject& track = Element(panel, "PointerTrack", {-kScaleWidth * 0.5f - kScaleStart, kScaleY}, {0.0f, 0.0f});
-    Image& pointer = Picture(track, "Pointer", {kScaleStart, 70.0f}, {36.0f, 150.0f}, kWhite, "win_pointer");
+    Image& pointer = Picture(track, "Pointer", {kScaleStart, 70.0f}, {90.0f, 150.0f}, kWhite, "win_pointer");
     pointer.gameObject().AddComponent<Animator>(SwingController());
     pointer.gameObject().AddComponent<WinPointerCurved>()._Pannel = screen;
     pointer.gameObject().AddComponent<PointerSwing>();

@@ -77,6 +77,8 @@ inline constexpr StoredInt Coin{"Coin", 100};
 inline constexpr StoredInt Haptic{"Haptic", 1};
 inline constexpr StoredInt Sound{"Sound", 1};
 inline constexpr StoredInt Music{"Music", 1};
+inline constexpr StoredInt ReducedMotion{"ReducedMotion", 0}; // no camera shake
+inline constexpr StoredInt LargeText{"LargeText", 0};
 
 // Ads and remote settings
 inline constexpr StoredInt RemoveAds{"RemoveAds", 0};

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kPadding = 5;
 constexpr float kDistanceScale = 180.0f / kPadding;
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/";
+constexpr float kSmallestShare = 0.25f;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,8 +32,16 @@ std::u32string BakedCharacters() {
     std::u32string characters;
     for (char32_t c = 32; c < 127; ++c)
         characters.push_back(c);
-    characters += U"\u00d7\u2026\u20ac\u00e9";
+    characters += U"\u00d7\u2026\u20ac\u00e9\u2212\u2605";
     return characters;
+}
+
+// The icon font's codepoints the game may name (Font Awesome 4.7).
+std::u32string BakedIcons() {
+    return U"\uf155\uf03d\uf144\uf013\uf028\uf026\uf001\uf10b\uf0f3\uf06b\uf07a\uf023\uf0e7\uf005\uf132"
+           U"\uf076\uf00d\uf004\uf111\uf0c8\uf25a\uf256\uf00c\uf091\uf073\uf10c\uf006\uf04b\uf05e\uf0a6"
+           U"\uf021\uf034\uf06e\uf219\uf1b2\uf06d\uf043\uf0a3\uf04d\uf07e\uf0d7\uf1fc\uf0e0\uf135\uf1e2"
+           U"\uf0c0\uf14a\uf096\uf0eb\uf06c\uf0f4\uf1fd\uf0d6\uf09d\uf041\uf017\uf062\uf063\uf1cb\uf2dc";
 }
 
 // The cache lives in the user's cache folder; none when there is no home to put it in.
@@ -156,36 +165,78 @@ TextLayout LayOutText(const FontFace& face, std::string_view utf8, float pixelSi
     return layout;
 }
 
-FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath) {
+Vec2 LayoutExtent(const TextLayout& layout, const FontFace& face, float pixelSize) {
+    float width = 0.0f;
+    for (float w : layout.lineWidths)
+        width = std::max(width, w);
+    const float scale = pixelSize / face.bakeSize;
+    const float lines = static_cast<float>(layout.lineWidths.size());
+    return {width, face.LineHeight(pixelSize) * lines - face.lineGap * scale};
+}
+
+float FittedSize(const FontFace& face, std::string_view utf8, float pixelSize, Vec2 box) {
+    if (box.x <= 0.0f || box.y <= 0.0f) return pixelSize;
+    const std::u32string text = DecodeUtf8(utf8);
+    const auto fits = [&](float size) {
+        const std::vector<std::u32string> lines = BreakLines(face, text, size, box.x);
+        float width = 0.0f;
+        for (const std::u32string& line : lines)
+            width = std::max(width, face.Width(line, size));
+        const float height =
+            face.LineHeight(size) * static_cast<float>(lines.size()) - face.lineGap * size / face.bakeSize;
+        return width <= box.x + 0.5f && height <= box.y + 0.5f;
+    };
+    float size = pixelSize;
+    const float smallest = pixelSize * kSmallestShare;
+    while (size > smallest && !fits(size))
+        size *= 0.94f;
+    return std::max(size, smallest);
+}
+
+FontAtlas::FontAtlas(const FontFiles& files) {
     constexpr int kMaxHeight = 2048;
     pixels_.assign(static_cast<std::size_t>(width_) * kMaxHeight, 0);
     int penX = 0, penY = 0, rowHeight = 0;
-    regular_ = Bake(regularPath, penX, penY, rowHeight);
-    bold_ = Bake(boldPath, penX, penY, rowHeight);
+    regular_ = Bake(files.regular, BakedCharacters(), penX, penY, rowHeight);
+    bold_ = Bake(files.bold, BakedCharacters(), penX, penY, rowHeight);
+    display_ = Bake(files.display, BakedCharacters(), penX, penY, rowHeight);
+    const FontFace icons = Bake(files.icons, BakedIcons(), penX, penY, rowHeight);
     height_ = penY + rowHeight;
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    for (FontFace* face : {&regular_, &bold_})
+    for (FontFace* face : {&regular_, &bold_, &display_}) {
+        for (const auto& [c, glyph] : icons.glyphs)
+            if (c != U'?') face->glyphs[c] = glyph;
         for (auto& [c, glyph] : face->glyphs) {
             glyph.uvMin.y /= static_cast<float>(height_);
             glyph.uvMax.y /= static_cast<float>(height_);
         }
+    }
+}
+
+FontFiles FontAtlas::DefaultFiles() {
+    const std::string folder = kFontFolder;
+    return {folder + "dejavu/DejaVuSans.ttf", folder + "dejavu/DejaVuSans-Bold.ttf",
+            folder + "comfortaa/Comfortaa-Bold.ttf", folder + "font-awesome/fontawesome-webfont.ttf"};
 }
 
 FontAtlas& FontAtlas::Default() {
-    static FontAtlas atlas(std::string(kFontFolder) + "DejaVuSans.ttf",
-                           std::string(kFontFolder) + "DejaVuSans-Bold.ttf", BakedCacheFile());
+    static FontAtlas atlas(DefaultFiles(), BakedCacheFile());
     return atlas;
 }
 
-FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath,
-                     const std::filesystem::path& cacheFile) {
-    const std::string key = CacheKey(regularPath, boldPath);
+FontAtlas::FontAtlas(const FontFiles& files, const std::filesystem::path& cacheFile) {
+    const std::string key = CacheKey(files);
     if (!key.empty() && Load(cacheFile, key)) return;
-    *this = FontAtlas(regularPath, boldPath);
+    *this = FontAtlas(files);
     if (!key.empty()) Save(cacheFile, key);
 }
 
-FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& rowHeight) {
+float FontAtlas::OutsideEdge(float pixels) {
+    return std::max(0.0f, (180.0f - pixels * kDistanceScale) / 255.0f);
+}
+
+FontFace FontAtlas::Bake(const std::string& path, const std::u32string& characters, int& penX, int& penY,
+                         int& rowHeight) {
     const std::vector<unsigned char> data = ReadFile(path);
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
@@ -197,9 +248,14 @@ FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& row
     face.ascent = static_cast<float>(ascent) * scale;
     face.descent = static_cast<float>(descent) * scale;
     face.lineGap = static_cast<float>(gap) * scale;
-    for (char32_t c : BakedCharacters()) {
+    for (char32_t c : characters + U"?") {
         const int codepoint = static_cast<int>(c);
-        if (stbtt_FindGlyphIndex(&info, codepoint) == 0 && c != U'?') continue;
+        if (face.glyphs.contains(c)) continue;
+        if (stbtt_FindGlyphIndex(&info, codepoint) == 0 && c != U'?') {
+            if (c >= 0xf000)
+                throw std::runtime_error("the icon font " + path + " has no glyph for an icon the game names");
+            continue;
+        }
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
         Glyph glyph;
@@ -236,12 +292,14 @@ FontFace FontAtlas::Bake(const std::string& path, int& penX, int& penY, int& row
 }
 
 // The fonts and the program itself: a new build may bake differently, so it bakes again.
-std::string FontAtlas::CacheKey(const std::string& regularPath, const std::string& boldPath) {
-    const std::string program = FileStamp("/proc/self/exe");
-    const std::string regular = FileStamp(regularPath);
-    const std::string bold = FileStamp(boldPath);
-    if (program.empty() || regular.empty() || bold.empty()) return {};
-    return program + "|" + regular + "|" + bold;
+std::string FontAtlas::CacheKey(const FontFiles& files) {
+    std::string key = FileStamp("/proc/self/exe");
+    for (const std::string* file : {&files.regular, &files.bold, &files.display, &files.icons}) {
+        const std::string stamp = FileStamp(*file);
+        if (key.empty() || stamp.empty()) return {};
+        key += "|" + stamp;
+    }
+    return key;
 }
 
 bool FontAtlas::Load(const std::filesystem::path& file, const std::string& key) {
@@ -254,7 +312,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, const std::string& key) 
     if (!Take(in, width_) || !Take(in, height_) || width_ != 1024 || height_ <= 0 || height_ > 2048) return false;
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     if (!in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()))) return false;
-    for (FontFace* face : {&regular_, &bold_}) {
+    for (FontFace* face : {&regular_, &bold_, &display_}) {
         std::uint32_t count = 0;
         if (!Take(in, face->bakeSize) || !Take(in, face->ascent) || !Take(in, face->descent) ||
             !Take(in, face->lineGap) || !Take(in, count) || count > 4096)
@@ -285,7 +343,7 @@ void FontAtlas::Save(const std::filesystem::path& file, const std::string& key) 
         Put(out, width_);
         Put(out, height_);
         out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-        for (const FontFace* face : {&regular_, &bold_}) {
+        for (const FontFace* face : {&regular_, &bold_, &display_}) {
             Put(out, face->bakeSize);
             Put(out, face->ascent);
             Put(out, face->descent);

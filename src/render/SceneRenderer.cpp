@@ -1,10 +1,12 @@
 #include "render/SceneRenderer.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/SkinnedMesh.h"
@@ -15,16 +17,18 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteCatalogue.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
-#include "render/MeshLibrary.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
+#include "render/Thumbnails.h"
 #include "render/TrailHistory.h"
 #include "render/UiBatch.h"
 #include "render/UiGeometry.h"
+#include "render/UiText.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h> // WebGL2
@@ -64,19 +68,120 @@ constexpr float kShadowAbove = 0.1f;
 constexpr float kGroundY = 0.02f;
 constexpr float kMouthShade = 0.3f;
 constexpr float kDisabledShade = 0.55f;
-constexpr int kBoldFromSize = 32;
-constexpr float kFloorLength = 400.0f;
+constexpr float kTextOutline = 3.5f; // at the atlas's bake size
+constexpr float kLipShare = 0.12f;
+constexpr float kLipShade = 0.72f;
+constexpr float kFrameShare = 0.06f;
+constexpr float kCardRadius = 48.0f;
+constexpr float kFogNear = 45.0f;
+constexpr float kFogFar = 150.0f;
+constexpr float kNoFog = 1e9f;
+constexpr std::size_t kBlobsLookedBack = 8;
+constexpr float kSameSpot = 0.3f;
+constexpr float kSkyDepth = 999.5f; // just inside the far end of the screen's depth range
 
-const FontFace& FaceFor(const Text& text) {
-    return text.fontSize >= kBoldFromSize ? FontAtlas::Default().Bold() : FontAtlas::Default().Regular();
+// Nearest first, so the depth test spares the shading of what lies behind.
+template <class Instances> void SortNearFirst(Instances& group, const Vec3& eye) {
+    std::sort(group.begin(), group.end(), [&eye](const auto& a, const auto& b) {
+        const Vec3 da = Vec3(a.model[3]) - eye;
+        const Vec3 db = Vec3(b.model[3]) - eye;
+        return glm::dot(da, da) < glm::dot(db, db);
+    });
+}
+constexpr float kHorizonWhite = 0.55f;
+constexpr float kZenithShade = 0.82f;
+
+// The sky pales towards the horizon, where the fog takes the track.
+Vec3 HorizonColor(const Vec4& background) {
+    return glm::mix(Vec3(background), Vec3(1.0f), kHorizonWhite);
+}
+constexpr int kNoMesh = -1;
+
+void AddText(UiBatch& batch, const BoxMapping& map, const Text& text, float fontUnit, Vec2 box) {
+    batch.OutlinedText(map, LayOutUiText(text, fontUnit, box), text.color, text.outline, kTextOutline);
 }
 
-// A floor mesh spans its object's box when it has one.
-glm::mat4 FloorBox(const GameObject& object) {
+void AddFrame(UiBatch& batch, const BoxMapping& map, Vec2 size, const Vec4& colour) {
+    const float t = std::min(size.x, size.y) * kFrameShare;
+    batch.Rectangle(map, {0.0f, 0.0f}, {size.x, t}, 0.0f, colour);
+    batch.Rectangle(map, {0.0f, size.y - t}, {size.x, t}, 0.0f, colour);
+    batch.Rectangle(map, {0.0f, t}, {t, size.y - 2.0f * t}, 0.0f, colour);
+    batch.Rectangle(map, {size.x - t, t}, {t, size.y - 2.0f * t}, 0.0f, colour);
+}
+
+void AddCard(UiBatch& batch, const BoxMapping& map, const SpriteCard& card, Vec2 size, const Vec4& dim) {
+    batch.Rectangle(map, Vec2(0.0f), size, 0.0f, dim);
+    const Vec2 cardSize = glm::min(card.size, size);
+    const Vec2 min = (size - cardSize) * 0.5f;
+    const float radius = kCardRadius;
+    batch.Rectangle(map, min, cardSize, radius, card.colour);
+    if (card.headerHeight <= 0.0f) return;
+    const float top = min.y + cardSize.y - card.headerFromTop;
+    batch.Rectangle(map, {min.x, top - card.headerHeight}, {cardSize.x, card.headerHeight}, radius, card.header);
+}
+
+// The background shape of a sprite, with the image's fill where it is a filled image.
+void AddSpriteBack(UiBatch& batch, const BoxMapping& map, const Image& image, const SpriteLook& look, Vec2 size,
+                   float radius, const Vec4& colour) {
+    const float fill = image.type == ImageType::Filled ? image.ClampedFill() : 1.0f;
+    switch (look.back) {
+    case SpriteBack::None:
+        return;
+    case SpriteBack::Rounded:
+        batch.FilledRectangle(map, Vec2(0.0f), size, radius, colour, image.fillMethod, fill);
+        return;
+    case SpriteBack::Disc:
+        batch.FilledRectangle(map, Vec2(0.0f), size, std::min(size.x, size.y) * 0.5f, colour, image.fillMethod, fill);
+        return;
+    case SpriteBack::Raised: {
+        const float lip = size.y * kLipShare;
+        batch.Rectangle(map, Vec2(0.0f), size, radius, Vec4(Vec3(colour) * kLipShade, colour.w));
+        batch.FilledRectangle(map, {0.0f, lip}, {size.x, size.y - lip}, radius, colour, image.fillMethod, fill);
+        return;
+    }
+    case SpriteBack::Frame:
+        AddFrame(batch, map, size, colour);
+        return;
+    case SpriteBack::Card:
+        AddCard(batch, map, look.card, size, colour);
+        return;
+    }
+}
+
+void AddGlyphs(UiBatch& batch, const BoxMapping& map, const SpriteLook& look, const std::string& glyphs, Vec2 size,
+               const Vec4& colour) {
+    if (glyphs.empty()) return;
+    const float height = std::min(size.x, size.y) * look.glyphHeight;
+    const FontFace& face = FontAtlas::Default().Display();
+    const float fitted = FittedSize(face, glyphs, height, size);
+    batch.OutlinedText(map, LayOutText(face, glyphs, fitted, size, TextAlignment::MiddleCenter), colour, look.outline,
+                       kTextOutline);
+}
+
+void AddSpriteGlyphs(UiBatch& batch, const BoxMapping& map, const SpriteLook& look, Vec2 size, const Vec4& tint) {
+    const Vec4 alpha(1.0f, 1.0f, 1.0f, tint.w);
+    AddGlyphs(batch, map, look, look.glyphs, size, look.glyphColour * alpha);
+    AddGlyphs(batch, map, look, look.overlay, size, look.overlayColour * alpha);
+}
+
+glm::mat4 ColliderBox(const GameObject& object) {
     const auto* box = object.GetComponent<BoxCollider>();
-    const Vec3 center = box ? box->Center() : Vec3(0.0f, -0.5f, kFloorLength * 0.5f - 20.0f);
-    const Vec3 size = box ? box->Size() : Vec3(12.0f, 1.0f, kFloorLength);
-    return glm::scale(glm::translate(glm::mat4(1.0f), center), size);
+    if (!box) return glm::mat4(1.0f);
+    return glm::scale(glm::translate(glm::mat4(1.0f), box->Center()), box->Size());
+}
+
+// An id the catalogue does not know draws nothing, with one error line for it.
+std::optional<MeshData> Catalogued(const std::string& id) {
+    std::optional<MeshData> data = MeshCatalogue::Build(id);
+    if (!data) Log::Error("no mesh named '{}': its renderer draws nothing", id);
+    return data;
+}
+
+// Particles are many and small: a coarse ball of the renderer's own.
+MeshData ParticleMesh() {
+    MeshData mesh;
+    MeshBuilder(mesh).Sphere({}, 0.5f, 2, 4);
+    return mesh;
 }
 
 bool ParentHasMesh(const GameObject& object) {
@@ -105,11 +210,12 @@ struct SceneRenderer::Impl {
 
     bool gles = false;
     GLuint lit = 0, shadow = 0, ui = 0;
-    GLint litViewProjection = -1, litToLight = -1, litCamera = -1;
+    GLint litViewProjection = -1, litToLight = -1, litCamera = -1, litFogColor = -1, litFogRange = -1;
     GLint shadowViewProjection = -1, shadowGround = -1;
-    GLint uiTransform = -1, uiAtlas = -1, uiOnEdge = -1;
+    GLint uiTransform = -1, uiAtlas = -1, uiPictures = -1;
 
     std::unordered_map<std::string, int> meshIds;
+    int particleMesh = kNoMesh;
     std::vector<GpuMesh> meshes;
     std::vector<std::vector<Instance>> opaque, transparent;
     std::vector<Instance> uploaded;
@@ -119,8 +225,9 @@ struct SceneRenderer::Impl {
     std::vector<Vec4> blobs;
 
     GLuint uiVao = 0, uiVbo = 0, atlas = 0;
-    UiBatch trailBatch, worldBatch, screenBatch;
+    UiBatch skyBatch, trailBatch, worldBatch, screenBatch;
 
+    std::unique_ptr<Thumbnails> thumbnails;
     ParticleBursts bursts;
     std::unordered_map<Handle, Trail> trails;
     std::unordered_map<std::string, MeshData> skinSources;
@@ -133,6 +240,7 @@ struct SceneRenderer::Impl {
     ~Impl();
 
     int MeshIndex(const std::string& id);
+    int AddGpuMesh(const MeshData& data);
     GpuMesh Upload(const MeshData& data, GLenum usage);
     void Release(GpuMesh& mesh);
 
@@ -140,16 +248,22 @@ struct SceneRenderer::Impl {
     void CollectObject(GameObject& object, double now);
     void AddMesh(GameObject& object, const MeshRenderer& renderer);
     void AddSkinned(GameObject& object, const SkinnedMesh& skin);
+    void AddBlob(const Vec4& blob);
     void AddParticles(double now);
     void AddTrails(const Camera& camera, double now);
     void AddWorldTexts(const Camera& camera);
     void AddCanvases(const Camera* camera);
     void AddCanvas(const Canvas& canvas, const glm::mat4& toTarget, UiBatch& batch, float fontUnit);
+    void AddImage(UiBatch& batch, const BoxMapping& map, const Image& image, Vec2 size, float radius);
+    void AddThumbnail(UiBatch& batch, const BoxMapping& map, const Image& image, const SpriteLook& look, Vec2 size,
+                      const Vec4& color);
+    void DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection);
 
     void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
-    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
+    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen);
+    void DrawSky(const Camera& camera, const glm::mat4& screen);
     void DrawShadows(const glm::mat4& viewProjection);
-    void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest);
+    void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest, bool blend = true);
 };
 
 SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
@@ -160,11 +274,13 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     litViewProjection = glGetUniformLocation(lit, "uViewProjection");
     litToLight = glGetUniformLocation(lit, "uToLight");
     litCamera = glGetUniformLocation(lit, "uCameraPosition");
+    litFogColor = glGetUniformLocation(lit, "uFogColor");
+    litFogRange = glGetUniformLocation(lit, "uFogRange");
     shadowViewProjection = glGetUniformLocation(shadow, "uViewProjection");
     shadowGround = glGetUniformLocation(shadow, "uGroundY");
     uiTransform = glGetUniformLocation(ui, "uTransform");
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
-    uiOnEdge = glGetUniformLocation(ui, "uOnEdge");
+    uiPictures = glGetUniformLocation(ui, "uPictures");
     glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &shadowVao);
@@ -206,6 +322,7 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    thumbnails = std::make_unique<Thumbnails>();
 }
 
 SceneRenderer::Impl::~Impl() {
@@ -239,6 +356,9 @@ GpuMesh SceneRenderer::Impl::Upload(const MeshData& data, GLenum usage) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, paint)));
     glGenBuffers(1, &mesh.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
@@ -260,21 +380,27 @@ void SceneRenderer::Impl::Release(GpuMesh& mesh) {
     mesh = {};
 }
 
-int SceneRenderer::Impl::MeshIndex(const std::string& id) {
-    if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
-    meshes.push_back(Upload(BuildMesh(id), GL_STATIC_DRAW));
+int SceneRenderer::Impl::AddGpuMesh(const MeshData& data) {
+    meshes.push_back(Upload(data, GL_STATIC_DRAW));
     opaque.emplace_back();
     transparent.emplace_back();
-    const int index = static_cast<int>(meshes.size() - 1);
+    return static_cast<int>(meshes.size() - 1);
+}
+
+int SceneRenderer::Impl::MeshIndex(const std::string& id) {
+    if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
+    const std::optional<MeshData> data = Catalogued(id);
+    const int index = data ? AddGpuMesh(*data) : kNoMesh;
     meshIds.emplace(id, index);
     return index;
 }
 
 void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& renderer) {
     const int index = MeshIndex(renderer.mesh);
+    if (index == kNoMesh) return;
     const Transform& at = object.transform();
     glm::mat4 model = at.LocalToWorld();
-    if (renderer.mesh == "floor") model = model * FloorBox(object);
+    if (renderer.fitToCollider) model = model * ColliderBox(object);
     const MaterialRef& material = renderer.GetMaterial();
     const Vec4 color = material ? material->color : kDefaultColor;
     (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(index)].push_back({model, color});
@@ -285,12 +411,30 @@ void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& render
     const float radius =
         std::clamp(meshes[static_cast<std::size_t>(index)].radius * std::max(scale.x, scale.z), 0.2f, 3.0f);
     const float strength = 0.45f * std::clamp(1.0f - position.y / 10.0f, 0.2f, 1.0f);
-    blobs.push_back({position.x, position.z, radius * 1.15f, strength});
+    AddBlob({position.x, position.z, radius * 1.15f, strength});
+}
+
+// The pieces of a stack share one shadow: a blob close to one of the last few takes its place, which spares the
+// blended overdraw of a hundred discs under the chain.
+void SceneRenderer::Impl::AddBlob(const Vec4& blob) {
+    const std::size_t first = blobs.size() > kBlobsLookedBack ? blobs.size() - kBlobsLookedBack : 0;
+    for (std::size_t i = blobs.size(); i-- > first;) {
+        Vec4& near = blobs[i];
+        if (std::abs(near.x - blob.x) < kSameSpot && std::abs(near.y - blob.y) < kSameSpot) {
+            near = {near.x, near.y, std::max(near.z, blob.z), std::max(near.w, blob.w)};
+            return;
+        }
+    }
+    blobs.push_back(blob);
 }
 
 void SceneRenderer::Impl::AddSkinned(GameObject& object, const SkinnedMesh& skin) {
     auto source = skinSources.find(skin.mesh);
-    if (source == skinSources.end()) source = skinSources.emplace(skin.mesh, BuildMesh(skin.mesh)).first;
+    if (source == skinSources.end()) {
+        std::optional<MeshData> data = Catalogued(skin.mesh);
+        source = skinSources.emplace(skin.mesh, data ? std::move(*data) : MeshData{}).first;
+    }
+    if (source->second.vertices.empty()) return;
     std::vector<float> weights;
     for (int i = 0; i < skin.BlendShapeCount(); ++i)
         weights.push_back(skin.GetBlendShapeWeight(i));
@@ -333,7 +477,8 @@ void SceneRenderer::Impl::CollectObject(GameObject& object, double now) {
 }
 
 void SceneRenderer::Impl::AddParticles(double now) {
-    const std::size_t index = static_cast<std::size_t>(MeshIndex("particle"));
+    if (particleMesh == kNoMesh) particleMesh = AddGpuMesh(ParticleMesh());
+    const auto index = static_cast<std::size_t>(particleMesh);
     for (const Burst& burst : bursts.Active())
         for (int i = 0; i < burst.count; ++i)
             if (const std::optional<Particle> p = ParticleAt(burst, i, now))
@@ -363,10 +508,7 @@ void SceneRenderer::Impl::AddWorldTexts(const Camera& camera) {
         const Transform& at = text->transform();
         const float unit = kWorldTextUnit * std::abs(at.LossyScale().x);
         const BoxMapping map{at.Position(), facing * Vec3(unit, 0.0f, 0.0f), facing * Vec3(0.0f, unit, 0.0f)};
-        worldBatch.Text(
-            map,
-            LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize), Vec2(0.0f), text->alignment),
-            text->color);
+        AddText(worldBatch, map, *text, 1.0f, Vec2(0.0f));
     }
 }
 
@@ -383,16 +525,8 @@ void SceneRenderer::Impl::AddCanvas(const Canvas& canvas, const glm::mat4& toTar
         const Vec3 bottomLeft = target(corners[0]);
         const BoxMapping map{bottomLeft, (target(corners[3]) - bottomLeft) / size.x,
                              (target(corners[1]) - bottomLeft) / size.y};
-        if (const auto* image = object.GetComponent<Image>(); image && image->Enabled()) {
-            Vec4 color = image->color;
-            if (const auto* button = object.GetComponent<Button>(); button && !button->interactable)
-                color = Vec4(Vec3(color) * kDisabledShade, color.w);
-            const float radius = CornerRadius(size, canvasSize);
-            if (image->type == ImageType::Filled)
-                batch.FilledRectangle(map, Vec2(0.0f), size, radius, color, image->fillMethod, image->ClampedFill());
-            else
-                batch.Rectangle(map, Vec2(0.0f), size, radius, color);
-        }
+        if (const auto* image = object.GetComponent<Image>(); image && image->Enabled())
+            AddImage(batch, map, *image, size, CornerRadius(size, canvasSize));
         if (const auto* slider = object.GetComponent<Slider>(); slider && slider->Enabled()) {
             const float value = slider->NormalizedValue() * size.x;
             const float track = size.y * 0.4f;
@@ -405,11 +539,63 @@ void SceneRenderer::Impl::AddCanvas(const Canvas& canvas, const glm::mat4& toTar
                             {shade, shade, shade, 1.0f});
         }
         if (const auto* text = object.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
-            batch.Text(map,
-                       LayOutText(FaceFor(*text), text->text, static_cast<float>(text->fontSize) * fontUnit, size,
-                                  text->alignment),
-                       text->color);
+            AddText(batch, map, *text, fontUnit, size);
     }
+}
+
+// A sprite draws its look; a plain image (or one whose sprite nobody defined) is a rectangle of its colour.
+void SceneRenderer::Impl::AddImage(UiBatch& batch, const BoxMapping& map, const Image& image, Vec2 size, float radius) {
+    Vec4 color = image.color;
+    if (const auto* button = image.GetComponent<Button>(); button && !button->interactable)
+        color = Vec4(Vec3(color) * kDisabledShade, color.w);
+    const SpriteLook* look = image.sprite.empty() ? nullptr : SpriteCatalogue::Find(image.sprite);
+    if (!look) {
+        const float fill = image.type == ImageType::Filled ? image.ClampedFill() : 1.0f;
+        batch.FilledRectangle(map, Vec2(0.0f), size, radius, color, image.fillMethod, fill);
+        return;
+    }
+    AddSpriteBack(batch, map, image, *look, size, radius, look->backColour * color);
+    if (!look->model.empty()) AddThumbnail(batch, map, image, *look, size, color);
+    AddSpriteGlyphs(batch, map, *look, size, color);
+}
+
+void SceneRenderer::Impl::AddThumbnail(UiBatch& batch, const BoxMapping& map, const Image& image,
+                                       const SpriteLook& look, Vec2 size, const Vec4& color) {
+    const auto slot =
+        thumbnails->Find(image.sprite, look,
+                         [this](const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection) {
+                             DrawThumbnailPart(part, model, viewProjection);
+                         });
+    if (!slot) return;
+    const float side = std::min(size.x, size.y);
+    batch.Picture(map, (size - Vec2(side)) * 0.5f, Vec2(side), slot->uvMin, slot->uvMax, color);
+}
+
+// One part of a thumbnail, drawn at once into the thumbnails' framebuffer (bound by the caller).
+void SceneRenderer::Impl::DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model,
+                                            const glm::mat4& viewProjection) {
+    const int index = MeshIndex(part.mesh);
+    if (index == kNoMesh) return;
+    const Instance instance{model, part.colour};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &instance, GL_STREAM_DRAW);
+    glUseProgram(lit);
+    glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vec3 toLight = glm::normalize(Vec3(0.3f, 0.8f, -0.6f));
+    glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
+    const Vec3 eye(0.0f, 0.0f, -100.0f);
+    glUniform3fv(litCamera, 1, glm::value_ptr(eye));
+    glUniform2f(litFogRange, kNoFog, kNoFog + 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const GpuMesh& mesh = meshes[static_cast<std::size_t>(index)];
+    glBindVertexArray(mesh.vao);
+    SetInstanceAttributes(0);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
 }
 
 // World canvases turn about their origin to face the camera, so counters and pop-ups read from any angle.
@@ -418,7 +604,7 @@ void SceneRenderer::Impl::AddCanvases(const Camera* camera) {
     if (!system) return;
     for (const Canvas* canvas : system->CanvasesInDrawOrder()) {
         if (canvas->mode == CanvasMode::Screen) {
-            AddCanvas(*canvas, glm::mat4(1.0f), screenBatch, 1.0f);
+            AddCanvas(*canvas, glm::mat4(1.0f), screenBatch, system->textScale);
             continue;
         }
         if (!camera) continue;
@@ -473,7 +659,10 @@ void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& g
     }
 }
 
-void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera) {
+void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen) {
+    const Vec3 eye = camera.transform().Position();
+    for (auto& group : opaque)
+        SortNearFirst(group, eye);
     uploaded.clear();
     for (const auto* groups : {&opaque, &transparent})
         for (const auto& group : *groups)
@@ -488,14 +677,21 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Vec3 toLight = -(QuatFromEuler(kLightEuler) * kVecForward);
     glUniform3fv(litToLight, 1, glm::value_ptr(toLight));
-    const Vec3 eye = camera.transform().Position();
     glUniform3fv(litCamera, 1, glm::value_ptr(eye));
+    const Vec3 horizon = HorizonColor(camera.backgroundColor);
+    glUniform3fv(litFogColor, 1, glm::value_ptr(horizon));
+    if (camera.skyGradient)
+        glUniform2f(litFogRange, kFogNear, kFogFar);
+    else
+        glUniform2f(litFogRange, kNoFog, kNoFog + 1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     std::size_t offset = 0;
     DrawGroups(opaque, offset);
+    // Behind everything drawn so far, so only the sky's uncovered pixels are shaded.
+    if (camera.skyGradient) DrawSky(camera, screen);
 
     DrawShadows(viewProjection);
     glUseProgram(lit);
@@ -517,6 +713,17 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glBindVertexArray(0);
 }
 
+void SceneRenderer::Impl::DrawSky(const Camera& camera, const glm::mat4& screen) {
+    skyBatch.Clear();
+    const Vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Vec4 top(Vec3(camera.backgroundColor) * kZenithShade, 1.0f);
+    skyBatch.Gradient(BoxMapping{Vec3(0.0f, 0.0f, -kSkyDepth)}, Vec2(0.0f), size,
+                      Vec4(HorizonColor(camera.backgroundColor), 1.0f), top);
+    glDisable(GL_CULL_FACE);
+    DrawUi(skyBatch, screen, true, false);
+    glEnable(GL_CULL_FACE);
+}
+
 void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
     if (blobs.empty()) return;
     glUseProgram(shadow);
@@ -534,12 +741,14 @@ void SceneRenderer::Impl::DrawShadows(const glm::mat4& viewProjection) {
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest) {
+void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest, bool blend) {
     if (batch.vertices.empty()) return;
     glUseProgram(ui);
     glUniformMatrix4fv(uiTransform, 1, GL_FALSE, glm::value_ptr(transform));
     glUniform1i(uiAtlas, 0);
-    glUniform1f(uiOnEdge, FontAtlas::kOnEdge);
+    glUniform1i(uiPictures, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, thumbnails->Texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindVertexArray(uiVao);
@@ -548,7 +757,7 @@ void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, boo
                  batch.vertices.data(), GL_STREAM_DRAW);
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
+    blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(batch.vertices.size() / 3);
@@ -581,14 +790,14 @@ RenderStats SceneRenderer::Draw(int width, int height) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthFunc(GL_LESS);
         r.Collect(camera, Time::NowPrecise());
+        const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
+                                            static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         if (camera) {
             const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-            r.DrawMeshes(viewProjection, *camera);
+            r.DrawMeshes(viewProjection, *camera, screen);
             r.DrawUi(r.trailBatch, viewProjection, true);
             r.DrawUi(r.worldBatch, viewProjection, false);
         }
-        const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
-                                            static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         r.DrawUi(r.screenBatch, screen, false);
         glEnable(GL_DEPTH_TEST);
     }

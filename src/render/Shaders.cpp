@@ -6,7 +6,7 @@ std::string WithVersion(const char* body, bool gles) {
     return std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + body;
 }
 
-// Instanced meshes: a model matrix and a colour per instance.
+// Instanced meshes: a model matrix and a colour per instance, and paint per vertex shown over that colour.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,6 +15,7 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aPaint;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -24,18 +25,21 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = aColor;
+    vColor = vec4(mix(aColor.rgb, aPaint.rgb, aPaint.a), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// One directional light wrapped softly round the shape, an ambient floor, and a rim light at grazing angles.
+// One directional light wrapped softly round the shape, an ambient floor, a rim light at grazing angles, and
+// fog towards the horizon's colour far away.
 const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -45,7 +49,8 @@ void main() {
     float wrapped = 0.5 + 0.5 * dot(n, uToLight);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     vec3 shade = vColor.rgb * (0.42 + 0.2 * wrapped + 0.5 * light) + vec3(0.3 * rim);
-    fragColor = vec4(min(shade, vec3(1.0)), vColor.a);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPosition - vWorld));
+    fragColor = vec4(mix(min(shade, vec3(1.0)), uFogColor, fog), vColor.a);
 }
 )";
 
@@ -76,7 +81,8 @@ void main() {
 )";
 
 // UI and ribbons: a position, the point in its rectangle (for rounded corners), the rectangle's half size and
-// corner radius, a colour, and a glyph's atlas point when the third text value is 1.
+// corner radius, a colour, and for a glyph its atlas point and the distance value at its drawn edge (an outline
+// pass draws the same glyphs out to a lower value); a third text value of -1 samples the pictures instead.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -103,14 +109,18 @@ in vec3 vShape;
 in vec4 vColor;
 in vec3 vText;
 uniform sampler2D uAtlas;
-uniform float uOnEdge;
+uniform sampler2D uPictures;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float coverage = 1.0;
-    if (vText.z > 0.5) {
+    if (vText.z < 0.0) {
+        fragColor = texture(uPictures, vText.xy) * vColor;
+        return;
+    }
+    if (vText.z > 0.0) {
         float distance = texture(uAtlas, vText.xy).r;
         float width = max(fwidth(distance) * 0.7, 0.001);
-        coverage = smoothstep(uOnEdge - width, uOnEdge + width, distance);
+        coverage = smoothstep(vText.z - width, vText.z + width, distance);
     } else if (vShape.z > 0.0) {
         vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
         float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;

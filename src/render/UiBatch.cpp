@@ -24,11 +24,11 @@ void UiBatch::FilledRectangle(const BoxMapping& map, Vec2 min, Vec2 size, float 
     Shape(map, min, size, radius, color, FillTriangles(method, amount));
 }
 
-void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color) {
+void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color, float edge) {
     if (color.w <= 0.0f) return;
     for (const PlacedGlyph& g : layout.glyphs) {
         const auto corner = [&](float x, float y, float u, float v) {
-            vertices.push_back({map.At({x, y}), Vec2(0.0f), Vec3(0.0f), color, Vec3(u, v, 1.0f)});
+            vertices.push_back({map.At({x, y}), Vec2(0.0f), Vec3(0.0f), color, Vec3(u, v, edge)});
         };
         corner(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
         corner(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
@@ -37,6 +37,39 @@ void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& 
         corner(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
         corner(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
     }
+}
+
+void UiBatch::Gradient(const BoxMapping& map, Vec2 min, Vec2 size, const Vec4& bottom, const Vec4& top) {
+    const auto corner = [&](float x, float y) {
+        vertices.push_back(
+            {map.At(min + Vec2(x, y) * size), Vec2(0.0f), Vec3(0.0f), y > 0.5f ? top : bottom, Vec3(0.0f)});
+    };
+    corner(0.0f, 0.0f);
+    corner(1.0f, 0.0f);
+    corner(1.0f, 1.0f);
+    corner(0.0f, 0.0f);
+    corner(1.0f, 1.0f);
+    corner(0.0f, 1.0f);
+}
+
+void UiBatch::Picture(const BoxMapping& map, Vec2 min, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color) {
+    const auto corner = [&](float x, float y) {
+        const Vec2 uv = glm::mix(uvMin, uvMax, Vec2(x, y));
+        vertices.push_back({map.At(min + Vec2(x, y) * size), Vec2(0.0f), Vec3(0.0f), color, Vec3(uv, -1.0f)});
+    };
+    corner(0.0f, 0.0f);
+    corner(1.0f, 0.0f);
+    corner(1.0f, 1.0f);
+    corner(0.0f, 0.0f);
+    corner(1.0f, 1.0f);
+    corner(0.0f, 1.0f);
+}
+
+void UiBatch::OutlinedText(const BoxMapping& map, const TextLayout& layout, const Vec4& color, const Vec4& outline,
+                           float outlinePixels) {
+    if (outline.w > 0.0f && outlinePixels > 0.0f)
+        Text(map, layout, Vec4(Vec3(outline), outline.w * color.w), FontAtlas::OutsideEdge(outlinePixels));
+    Text(map, layout, color);
 }
 
 void UiBatch::Ribbon(const std::vector<RibbonVertex>& strip) {

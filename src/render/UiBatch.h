@@ -20,7 +20,7 @@ struct UiVertex {
     Vec2 local{0.0f}; // from the shape's centre, in box units
     Vec3 shape{0.0f}; // half size and corner radius; radius 0 draws square corners
     Vec4 color{1.0f};
-    Vec3 text{0.0f}; // atlas point, and 1 for a glyph
+    Vec3 text{0.0f}; // atlas point, and for a glyph the distance value at its drawn edge (0: not a glyph)
 };
 
 // Box units to the target: origin + x * axisX + y * axisY.
@@ -41,7 +41,15 @@ public:
     void Rectangle(const BoxMapping& map, Vec2 min, Vec2 size, float radius, const Vec4& color);
     void FilledRectangle(const BoxMapping& map, Vec2 min, Vec2 size, float radius, const Vec4& color,
                          platform::FillMethod method, float amount);
-    void Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color);
+    // Glyphs drawn out to `edge` in the atlas's distance values (their outline by default).
+    void Text(const BoxMapping& map, const TextLayout& layout, const Vec4& color, float edge = FontAtlas::kOnEdge);
+    // The text over a rim of `outline` colour reaching `outlinePixels` (at the bake size) beyond its glyphs.
+    void OutlinedText(const BoxMapping& map, const TextLayout& layout, const Vec4& color, const Vec4& outline,
+                      float outlinePixels);
+    // A square-cornered rectangle shading from `bottom` to `top`.
+    void Gradient(const BoxMapping& map, Vec2 min, Vec2 size, const Vec4& bottom, const Vec4& top);
+    // A rectangle showing part of the pictures texture, tinted.
+    void Picture(const BoxMapping& map, Vec2 min, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color);
     // A strip of vertex pairs as triangles.
     void Ribbon(const std::vector<RibbonVertex>& strip);
 

@@ -51,8 +51,17 @@ void SnakeBody::SetUpPiece() {
         bottomJuice = topJuice = false;
         SetActive(donutPlate, false);
     }
-    donutLayer = std::make_shared<DonutLayer>(bottomJuice, topJuice, chocobar, strawberry, redCream, bunties, sprinkles,
-                                              cherry, pine, banana, plate);
+    donutLayer = std::make_shared<DonutLayer>(DonutLayer{.hasBottomJuice = bottomJuice,
+                                                         .hasTopJuice = topJuice,
+                                                         .hasNuts = chocobar,
+                                                         .hasStrawberry = strawberry,
+                                                         .hasStrawberryCream = redCream,
+                                                         .hasBunties = bunties,
+                                                         .hasSprinkles = sprinkles,
+                                                         .hasCherry = cherry,
+                                                         .hasBanana = banana,
+                                                         .hasPine = pine,
+                                                         .hasPlate = plate});
     InitializeReplace();
 }
 

@@ -292,11 +292,16 @@ void SnakeController::KnockOff(GameObject& piece, int& lostPrice) {
 }
 
 void SnakeController::GrowUpward(int index) {
-    SnakeBody& grown = SnakeBody::Of(*At(BodyParts, index, "chain piece"));
+    if (index < 0) return; // a piece still joining the chain: a customer adds nothing after it
+    GameObject& grownPiece = *At(BodyParts, index, "chain piece");
+    SnakeBody& grown = SnakeBody::Of(grownPiece);
     const int above = grown.UpperLimit;
     grown.UpperLimit = above + 1;
     const TemplateRef& shape = At(shapeTemplates, Keys::Shape.Get(), "shape template");
     GameObject& copy = Instantiate(*shape, &m_BodyParts->transform());
+    // It starts beside the piece it grows from: from the template's place it would sweep the whole track on its way
+    // to its column and could land in an obstacle on the way.
+    copy.transform().SetPosition(grownPiece.transform().Position());
     SnakeBody& body = SnakeBody::Of(copy);
     body.is_attached = true;
     body.canStack = false;

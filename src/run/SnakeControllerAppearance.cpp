@@ -53,6 +53,7 @@ Sequence SnakeController::ReplaceAllDonuts(int index) {
 }
 
 void SnakeController::ReplaceObject(int index, int shapeIndex) {
+    if (index < 0) return; // a piece still joining the chain keeps its shape
     GameObject& old = *At(BodyParts, index, "chain piece");
     if (shapeIndex <= 5)
         shapeIndex = Keys::Shape.Get();
@@ -118,6 +119,7 @@ void SnakeController::RemoveSameGate(int index) {
 }
 
 void SnakeController::FryDonut(int index) {
+    if (index < 0) return; // a piece still joining the chain keeps its dough
     GameObject& piece = *At(BodyParts, index, "chain piece");
     if (auto* renderer = piece.transform().GetChild(0).gameObject().GetComponent<MeshRenderer>())
         renderer->SetMaterial(At(donutMaterial, 1, "donut material"));

@@ -1,42 +1,194 @@
 #include "app/Autopilot.h"
+#include "app/Autoplay.h"
+
+#include "app/GameSession.h"
+#include "app/GameWatch.h"
+#include "app/LevelChecker.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/input/DragTranslate.h"
+#include "run/PlayerMovement.h"
+#include "run/SnakeController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using platform::Bounds;
 using platform::Vec3;
 
 namespace {
 
-// A wall of the track's usual kind: 3 wide, thin along z, centred at (x, z).
-Bounds Wall(float x, float z) {
-    return {{x - 1.5f, 0.0f, z - 0.3f}, {x + 1.5f, 2.0f, z + 0.3f}};
+TrackThing Thing(TrackThing::Kind kind, float x, float z, float halfWidth = 0.5f, float halfDepth = 0.5f) {
+    return {kind, x - halfWidth, x + halfWidth, z - halfDepth, z + halfDepth};
 }
 
-TEST(Autopilot, ChasesTheNearestLooseDonutAhead) {
+// A wall of the track's usual kind: 3 wide, thin along z, centred at (x, z).
+TrackThing Wall(float x, float z) {
+    return Thing(TrackThing::Obstacle, x, z, 1.5f, 0.3f);
+}
+
+TrackView View(float x, float z, std::vector<TrackThing> things, int pieces = 1) {
+    TrackView view;
+    view.head = {x, 0.0f, z};
+    view.pieces = pieces;
+    view.things = std::move(things);
+    return view;
+}
+
+TEST(Autopilot, HeadsForTheNearestLooseDonutAhead) {
     const Autopilot pilot;
-    const Vec3 head{0.0f, 0.0f, 10.0f};
-    // The one behind the hand and the one further ahead do not count.
-    const std::vector<Vec3> donuts{{4.0f, 0.4f, 5.0f}, {-3.0f, 0.4f, 30.0f}, {2.0f, 0.4f, 50.0f}};
-    EXPECT_FLOAT_EQ(pilot.ChooseX(head, donuts, {}, 5.0f), -3.0f);
-    EXPECT_FLOAT_EQ(pilot.ChooseX(head, {}, {}, 5.0f), 0.0f);
+    // The one behind the hand does not count.
+    const float x = pilot.ChooseX(
+        View(0.0f, 10.0f, {Thing(TrackThing::Donut, 4.0f, 5.0f), Thing(TrackThing::Donut, -3.0f, 30.0f)}), 5.0f);
+    EXPECT_LT(x, 0.0f);
+    EXPECT_FLOAT_EQ(pilot.ChooseX(View(0.0f, 10.0f, {}), 5.0f), 0.0f);
+}
+
+// The hand's x at each step while it follows the pilot's aim from `z` to `toZ` at the usual speeds.
+std::vector<std::pair<float, float>> Follow(const Autopilot& pilot, float x, float z, float toZ,
+                                            const std::vector<TrackThing>& things, int pieces = 1) {
+    std::vector<std::pair<float, float>> path;
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (; z < toZ; z += 20.0f * kFrame) {
+        const float aim = pilot.ChooseX(View(x, z, things, pieces), 5.0f);
+        x += std::clamp(aim - x, -14.0f * kFrame, 14.0f * kFrame);
+        path.emplace_back(z, x);
+    }
+    return path;
 }
 
 TEST(Autopilot, LeavesAWallsLaneRatherThanChaseADonutBehindIt) {
-    const Autopilot pilot;
-    const Bounds wall = Wall(0.0f, 72.0f);
-    const float x = pilot.ChooseX({0.0f, 0.0f, 60.0f}, {{0.0f, 0.4f, 75.0f}}, {wall}, 5.0f);
-    EXPECT_TRUE(x < wall.min.x - 1.0f || x > wall.max.x + 1.0f) << x;
+    const TrackThing wall = Wall(0.0f, 72.0f);
+    for (const auto& [z, x] : Follow(Autopilot(), 0.0f, 50.0f, 73.0f, {wall, Thing(TrackThing::Donut, 0.0f, 75.0f)}))
+        if (z > wall.minZ - 1.0f) {
+            EXPECT_TRUE(x < wall.minX - 1.0f || x > wall.maxX + 1.0f) << x << " at z " << z;
+        }
 }
 
-// Just before the first of two staggered walls, on its free side: the lane past the second wall lies across the
-// first one, so the hand stays on its side until the first wall is behind it.
+// A gate that decorates a long chain is worth a thief's one piece; to a chain of one it is not.
+TEST(Autopilot, TakesAGuardedGateOnlyWhenItPays) {
+    const std::vector<TrackThing> things{Thing(TrackThing::Gate, -2.5f, 30.0f, 2.5f),
+                                         Thing(TrackThing::Thief, -2.5f, 28.5f, 2.5f)};
+    EXPECT_LT(Follow(Autopilot(), 3.0f, 10.0f, 30.0f, things, 10).back().second, 0.7f);
+    EXPECT_GT(Follow(Autopilot(), 3.0f, 10.0f, 30.0f, things, 1).back().second, 1.0f);
+}
+
+// Walls staggered across the track: the pilot drives through, never touching one.
 TEST(Autopilot, NeverCrossesANearWallToReachALane) {
     const Autopilot pilot;
-    const Bounds first = Wall(-2.0f, 80.0f);
-    const float x = pilot.ChooseX({1.0f, 0.0f, 74.0f}, {}, {first, Wall(3.0f, 92.0f)}, 5.0f);
-    EXPECT_GT(x, first.max.x + 1.0f);
+    const TrackThing first = Wall(-2.0f, 80.0f);
+    const float x = pilot.ChooseX(View(1.0f, 74.0f, {first, Wall(3.0f, 92.0f)}), 5.0f);
+    EXPECT_GT(x, first.maxX + 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// From the boot scene, as `frimblo --headless --autoplay` plays: each level won or retried, and the win screen
+// and the shape-unlock panel left through their own controls.
+TEST(Autopilot, PlaysSeveralLevelsWithoutAnErrorLine) {
+    LaunchSettings launch;
+    launch.diskStore = false;
+    launch.dataDir = std::filesystem::temp_directory_path();
+    launch.logFile = launch.dataDir / "frimblo-autopilot-test.log";
+    GameSession session(launch);
+    AutoplaySettings settings;
+    settings.levels = 4;
+    std::vector<LevelOutcome> outcomes;
+    RunAutoplay(session, settings, [&](const LevelOutcome& outcome) { outcomes.push_back(outcome); });
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes.back().level, 4) << DescribeOutcome(outcomes.back());
+    for (const platform::LogLine& line : platform::Log::Captured())
+        EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+}
+
+} // namespace
+
+namespace {
+
+LevelLayout Track(std::vector<LayoutItem> items, float length = 300.0f) {
+    LevelLayout layout;
+    layout.name = "Test";
+    layout.length = length;
+    layout.items = std::move(items);
+    return layout;
+}
+
+LayoutItem Item(ItemType type, float x, float z) {
+    LayoutItem item;
+    item.type = type;
+    item.x = x;
+    item.z = z;
+    return item;
+}
+
+TEST(LevelChecker, NamesItemsOffTheTrackOrOnTopOfEachOther) {
+    struct Case {
+        std::vector<LayoutItem> items;
+        std::string fragment; // empty: nothing wrong
+    };
+    LayoutItem narrowDrop = Item(ItemType::Drop, -3.0f, 100.0f);
+    narrowDrop.width = 6.0f;
+    LayoutItem wideDrop = narrowDrop;
+    wideDrop.x = 0.0f;
+    LayoutItem walker = Item(ItemType::Donut, 0.0f, 60.0f);
+    walker.walk = WalkSettings{5.0f, 10.0f, -4.0f, true};
+    const Case cases[] = {
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Gate, -2.5f, 60.0f), Item(ItemType::Gate, 2.5f, 60.0f)},
+         ""},
+        {{Item(ItemType::Obstacle, 5.0f, 40.0f)}, "item 0 (obstacle at x 5, z 40): off the track (x 3.5..6.5"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Donut, 0.0f, 260.0f)},
+         "item 1 (donut at x 0, z 260): off the track"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), Item(ItemType::Donut, 1.0f, 40.0f)},
+         "item 0 (obstacle at x 0, z 40): overlaps item 1"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), narrowDrop, Item(ItemType::Donut, 3.0f, 104.0f)}, ""},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), wideDrop, Item(ItemType::Donut, 3.0f, 104.0f)}, "overlaps item 2"},
+        {{Item(ItemType::Obstacle, 0.0f, 40.0f), walker}, "off the track (x -4.5..6.5"},
+        {{Item(ItemType::Donut, 0.0f, 40.0f)}, "has no obstacle, so it cannot be failed"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> problems = LayoutProblems(Track(c.items), true);
+        if (c.fragment.empty()) {
+            EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+            continue;
+        }
+        ASSERT_FALSE(problems.empty()) << c.fragment;
+        EXPECT_NE(problems.front().find(c.fragment), std::string::npos) << problems.front();
+    }
+    EXPECT_TRUE(LayoutProblems(Track({Item(ItemType::Donut, 0.0f, 40.0f)}), false).empty()) << "a bonus level";
+}
+
+} // namespace
+
+namespace {
+
+// The hand runs over the unicorn's button; its four donuts come down ahead of the hand, where the chain takes them:
+// all but one, which lands 4.75 to the side of another at the same depth, out of one hand's reach.
+TEST(Autopilot, CollectsTheUnicornsDonuts) {
+    LevelLayout layout = Track({Item(ItemType::Unicorn, 0.0f, 40.0f), Item(ItemType::Obstacle, 3.0f, 150.0f)});
+    LaunchSettings launch;
+    launch.diskStore = false;
+    launch.dataDir = std::filesystem::temp_directory_path();
+    launch.logFile = launch.dataDir / "frimblo-unicorn-test.log";
+    launch.start = ScenarioStart::Game;
+    launch.levels = std::vector<LevelLayout>(3, layout);
+    GameSession session(launch);
+    platform::Runtime& runtime = session.runtime();
+    ASSERT_TRUE(runtime.RunUntil(GameWatch::IsMenu, 5.0));
+    ASSERT_TRUE(platform::Operations::CallAnywhere("SnakeController.StartMovement"));
+    Autopilot pilot;
+    runtime.RunUntil(
+        [&] {
+            if (platform::DragTranslate* finger = GameWatch::Finger())
+                finger->SteerTo(pilot.NextFingerX(runtime.clock().frameDelta));
+            return GameWatch::Hand()->transform().Position().z > 140.0f;
+        },
+        20.0);
+    int unicornDonuts = 0;
+    for (const platform::ObjectRef& piece : GameWatch::Chain()->BodyParts)
+        unicornDonuts += piece && piece->Name().find("Unicorn") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(unicornDonuts, 3);
 }
 
 } // namespace

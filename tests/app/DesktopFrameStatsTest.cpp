@@ -34,6 +34,9 @@ TEST(DesktopFrameStats, DescribesSimulationAndRenderingApart) {
     stats.Add(0.004, 0.030);
     EXPECT_EQ(stats.Describe(), "simulation: mean 3.00 ms, p95 4.00 ms, max 4.00 ms over 2 frames\n"
                                 "rendering: mean 20.00 ms, p95 30.00 ms, max 30.00 ms over 2 frames\n");
+    stats.AddTriangles(100);
+    stats.AddTriangles(301);
+    EXPECT_NE(stats.Describe().find("triangles: mean 200, most 301 a frame\n"), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "data/GameConstants.h"
 #include "platform/Log.h"

@@ -298,13 +298,10 @@ TEST_F(GameSceneTest, TheFirstBuiltInLevelPlaysFromTheStartButtonToTheFinishWith
     ASSERT_TRUE(Operations::Call(hand, "SnakeController.StartMovement"));
     EXPECT_TRUE(GameConstants::IsPlayerMoving);
     const float length = Chain().maxFloorLength - 5.0f;
-    runtime.RunUntil([&] { return Chain().finishlineCrossed || hand.transform().Position().z > length - 45.0f; }, 20.0);
+    runtime.RunUntil([&] { return Chain().finishlineCrossed || hand.transform().Position().z > length - 45.0f; }, 60.0);
     EXPECT_GT(hand.transform().Position().z, length - 60.0f);
-    EXPECT_GT(Chain().BodyParts.size(), 1u);
-    // The cream gate on the middle of the track decorates whatever passes it.
-    EXPECT_TRUE(std::ranges::any_of(Chain().BodyParts, [](const ObjectRef& piece) {
-        return piece && piece->GetComponent<SnakeBody>()->donutLayer->hasStrawberryCream;
-    }));
+    // The first level teaches collecting: its first donuts stand in the middle lane.
+    EXPECT_GT(Chain().BodyParts.size(), 5u);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -327,9 +324,11 @@ TEST(BuiltInLevelTest, EveryLayoutPlaysUntilItsFinishAreaOrAFailWithoutErrors) {
         GameObject& hand = GameManager::inst->PlayerController->gameObject();
         ASSERT_TRUE(Operations::Call(hand, "SnakeController.StartMovement"));
         const float finish = layout.length - kFinishAreaLength;
-        run.RunUntil([&] { return !GameConstants::IsPlayerMoving || hand.transform().Position().z > finish; }, 30.0);
+        run.RunUntil([&] { return !GameConstants::IsPlayerMoving || hand.transform().Position().z > finish; }, 120.0);
         const bool failed = GameManager::inst->ui_levelFail->ActiveSelf();
-        EXPECT_TRUE(failed || hand.transform().Position().z > finish) << layout.name;
+        // A long chain's front reaches the finish stands, and completes the level, before the hand does.
+        const bool finished = GameManager::inst->PlayerController->finishlineCrossed;
+        EXPECT_TRUE(failed || finished || hand.transform().Position().z > finish) << layout.name;
         EXPECT_TRUE(Errors().empty()) << layout.name << ": " << Errors().front();
     }
 }

@@ -63,6 +63,23 @@ TEST(MixerTest, MonoGoesToBothChannelsStereoKeepsItsOwnAndVolumeScales) {
     EXPECT_THAT(MixFrames(mixer, 2), ElementsAre(FloatEq(0.3f), FloatEq(-0.1f), FloatEq(0.3f), FloatEq(-0.1f)));
 }
 
+// Five pieces through one gate in one frame: one voice a little louder than one copy, not five summed copies;
+// once mixing has begun, the same clip starts a voice of its own again.
+TEST(MixerTest, OneShotsOfOneClipBeforeAnyMixingLayerIntoOneVoice) {
+    Mixer mixer(1000);
+    const Mixer::VoiceId source = mixer.CreateVoice();
+    const AudioClipRef pass = Constant("pass", 0.2f, 100);
+    for (int i = 0; i < 5; ++i)
+        mixer.PlayOneShot(source, pass, 1.0f);
+    EXPECT_EQ(mixer.PlayingVoiceCount(), 1);
+    const std::vector<float> layered = MixFrames(mixer, 10);
+    EXPECT_GT(layered.front(), 0.2f);
+    EXPECT_LE(layered.front(), 0.2f * 1.6f + 1e-6f);
+    mixer.PlayOneShot(source, pass, 1.0f);
+    mixer.PlayOneShot(source, Constant("other", 0.1f, 100), 1.0f);
+    EXPECT_EQ(mixer.PlayingVoiceCount(), 3);
+}
+
 TEST(MixerTest, PitchAndTheClipsSampleRateSetHowLongItPlays) {
     struct Case {
         int clipRate;

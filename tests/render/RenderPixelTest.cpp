@@ -1,8 +1,10 @@
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -47,7 +49,7 @@ void BuildScene() {
     GameObject& disc = GameObject::Create("Disc");
     disc.transform().SetPosition({1.8f, 0.0f, 0.0f});
     disc.transform().SetLocalScale(Vec3(0.5f));
-    disc.AddComponent<MeshRenderer>("flash", MakeMaterial("Green", {0.0f, 1.0f, 0.0f, 1.0f}));
+    disc.AddComponent<MeshRenderer>("disc", MakeMaterial("Green", {0.0f, 1.0f, 0.0f, 1.0f}));
 
     RectTransform& canvas = RectTransform::Create("Canvas", nullptr);
     auto& screen = canvas.gameObject().AddComponent<Canvas>();
@@ -149,4 +151,27 @@ TEST_F(RenderPixels, ButtonsAreHitWhereTheyAreDrawn) {
     EXPECT_EQ(UiSystem::Get().ButtonAt(centre), &button);
     EXPECT_EQ(UiSystem::Get().ButtonAt({centre.x - 12.0f, centre.y}), nullptr);
     EXPECT_TRUE(Near(PixelAt(pixels, column - 12, rowFromTop), {51, 102, 153})) << "and nowhere else";
+}
+
+// The renderer draws what the scene says: a mesh stretched over its collider where the renderer asks for it,
+// and nothing (with an error line naming it) for a mesh id nobody defined.
+TEST_F(RenderPixels, FitsMeshesToTheirColliderAndDrawsNothingForAnUnknownMesh) {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+    eye.AddComponent<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    GameObject& wide = GameObject::Create("Wide");
+    wide.transform().SetPosition({0.0f, -1.5f, 0.0f});
+    wide.AddComponent<BoxCollider>(Vec3{0.0f}, Vec3{8.0f, 0.5f, 1.0f}).SetEnabled(false);
+    wide.AddComponent<MeshRenderer>("cube", MakeMaterial("Red", {1.0f, 0.0f, 0.0f, 1.0f})).fitToCollider = true;
+    GameObject::Create("Nameless").AddComponent<MeshRenderer>("no_such_mesh", MakeMaterial("Green", {0, 1, 0, 1}));
+    runtime_.Frame();
+    render::SceneRenderer renderer(gl_->IsGles());
+    renderer.Draw(kSize, kSize);
+    const std::vector<unsigned char> pixels = renderer.ReadPixels(kSize, kSize);
+    const Vec3 side = Camera::Main()->WorldToScreenPoint({2.0f, -1.5f, -0.5f});
+    const Rgb stretched = PixelAt(pixels, static_cast<int>(side.x), kSize - 1 - static_cast<int>(side.y));
+    EXPECT_GT(stretched.r, 100) << "a unit cube reaches two units out only when stretched over its box";
+    EXPECT_TRUE(Near(PixelAt(pixels, kSize / 2, kSize / 2), {51, 102, 153}));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no_such_mesh"));
 }

@@ -126,21 +126,45 @@ TEST(TextLayout, DecodesUtf8AndShowsBadBytesAsQuestionMarks) {
 }
 
 TEST(FontAtlas, MissingFontFileIsAClearError) {
-    try {
-        FontAtlas atlas("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+    FontFiles files = FontAtlas::DefaultFiles();
+    for (std::string FontFiles::*file : {&FontFiles::regular, &FontFiles::display, &FontFiles::icons}) {
+        FontFiles broken = files;
+        broken.*file = "/nonexistent/font.ttf";
+        try {
+            FontAtlas atlas(broken);
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+        }
     }
+    // A text font in the icons' place lacks the icons the game names.
+    files.icons = files.regular;
+    EXPECT_THROW(FontAtlas{files}, std::runtime_error);
+}
+
+TEST(FontAtlas, IconsDrawInlineInEveryFaceAndTextShrinksToFitItsBox) {
+    const FontAtlas& fonts = FontAtlas::Default();
+    for (const FontFace* face : {&fonts.Regular(), &fonts.Bold(), &fonts.Display()}) {
+        EXPECT_GT(face->Find(U'\uf155').size.x, 0.0f) << "the coin icon";
+        EXPECT_NE(&face->Find(U'\uf155'), &face->Find(U'?'));
+    }
+    const FontFace& face = fonts.Display();
+    const Vec2 box{200.0f, 60.0f};
+    const float fitted = FittedSize(face, "Claim your new shape", 48.0f, box);
+    EXPECT_LT(fitted, 48.0f);
+    const Vec2 extent = LayoutExtent(LayOutText(face, "Claim your new shape", fitted, box, {}), face, fitted);
+    EXPECT_LE(extent.x, box.x + 0.5f);
+    EXPECT_LE(extent.y, box.y + 0.5f);
+    EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, box), 48.0f) << "text that fits keeps its size";
+    EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, Vec2(0.0f)), 48.0f) << "a zero box is no limit";
 }
 
 // A second start reads the bake back; a cache cut short or of other fonts is baked again and replaced.
 TEST(FontAtlas, CachedBakeReadsBackTheSameAtlasAndABadCacheIsBakedAgain) {
     const auto dir = std::filesystem::temp_directory_path() / ("frimblo-atlas-" + std::to_string(::getpid()));
     const std::filesystem::path file = dir / "atlas.bin";
-    const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    const FontAtlas baked(regular, bold, file);
+    const FontFiles fonts = FontAtlas::DefaultFiles();
+    const FontAtlas baked(fonts, file);
     ASSERT_TRUE(std::filesystem::exists(file));
     auto same = [&](const FontAtlas& atlas) {
         EXPECT_EQ(atlas.Height(), baked.Height());
@@ -149,7 +173,7 @@ TEST(FontAtlas, CachedBakeReadsBackTheSameAtlasAndABadCacheIsBakedAgain) {
         EXPECT_FLOAT_EQ(atlas.Regular().Width(U"Store 12", 40.0f), baked.Regular().Width(U"Store 12", 40.0f));
         EXPECT_FLOAT_EQ(atlas.Bold().ascent, baked.Bold().ascent);
     };
-    same(FontAtlas(regular, bold, file));
+    same(FontAtlas(fonts, file));
     {
         // Marks the first pixel in the file: the next atlas shows the mark, so it came from the cache.
         std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
@@ -159,10 +183,10 @@ TEST(FontAtlas, CachedBakeReadsBackTheSameAtlasAndABadCacheIsBakedAgain) {
         io.seekp(16 + keyLength);
         io.put(char(baked.Pixels()[0] ^ 0x55));
     }
-    EXPECT_EQ(FontAtlas(regular, bold, file).Pixels()[0], baked.Pixels()[0] ^ 0x55);
+    EXPECT_EQ(FontAtlas(fonts, file).Pixels()[0], baked.Pixels()[0] ^ 0x55);
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-    same(FontAtlas(regular, bold, file));
+    same(FontAtlas(fonts, file));
     EXPECT_GT(std::filesystem::file_size(file), baked.Pixels().size());
-    same(FontAtlas(regular, bold, file)); // rewritten whole
+    same(FontAtlas(fonts, file)); // rewritten whole
     std::filesystem::remove_all(dir);
 }

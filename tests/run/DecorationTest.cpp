@@ -111,6 +111,11 @@ TEST_F(DecorationTest, AReplacedPieceSharesTheRecordAndAFriedOneStaysFried) {
     EXPECT_TRUE(replacement.m_bottom_juice->ActiveSelf());
     EXPECT_TRUE(replacement.m_top_juice->ActiveSelf()) << "bottom juice shows both layers";
     EXPECT_EQ(replacement.m_price, 1 + 2 * 3 + 0) << "built afresh: active children counted twice";
+
+    // A piece still on its way into the chain has no place in it: shape and fryer leave it as it is.
+    EXPECT_NO_THROW(chain->ReplaceObject(-1, 7));
+    EXPECT_NO_THROW(chain->FryDonut(-1));
+    EXPECT_EQ(chain->BodyParts.size(), 2u);
 }
 
 TEST_F(DecorationTest, TheShapeGateOfThePlayersOwnShapeIsHidden) {

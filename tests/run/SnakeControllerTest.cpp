@@ -114,8 +114,10 @@ TEST_F(SnakeControllerTest, ACollectedDroppedPieceLeavesTheDroppedList) {
 
 TEST_F(SnakeControllerTest, GrowUpwardInsertsAfterThePieceAndAppendsPastTheEnd) {
     GrowStandingChain(3);
+    chain->BodyParts[0]->transform().SetPosition({1.0f, 0.45f, 40.0f});
     chain->GrowUpward(0);
     ASSERT_EQ(chain->BodyParts.size(), 4u);
+    EXPECT_FLOAT_EQ(chain->BodyParts[1]->transform().Position().z, 40.0f); // beside the piece, not at the track start
     EXPECT_FALSE(chain->BodyParts[1]->GetComponent<SnakeBody>()->canStack);
     EXPECT_EQ(chain->BodyParts[0]->GetComponent<SnakeBody>()->UpperLimit, 1);
 
@@ -123,6 +125,9 @@ TEST_F(SnakeControllerTest, GrowUpwardInsertsAfterThePieceAndAppendsPastTheEnd) 
     chain->GrowUpward(3);
     ASSERT_EQ(chain->BodyParts.size(), 5u);
     EXPECT_FALSE(chain->BodyParts[4]->GetComponent<SnakeBody>()->canStack);
+
+    EXPECT_NO_THROW(chain->GrowUpward(-1)); // a piece that is still joining
+    EXPECT_EQ(chain->BodyParts.size(), 5u);
 }
 
 TEST_F(SnakeControllerTest, ProgressIsHeadDepthOverTheFloorEndLessFiftyFive) {

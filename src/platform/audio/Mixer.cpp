@@ -8,6 +8,14 @@
 
 namespace platform {
 
+namespace {
+
+// Each further copy of a layered one-shot adds this share of its volume, up to this many times one copy.
+constexpr float kLayerShare = 0.3f;
+constexpr float kMostLayered = 1.6f;
+
+} // namespace
+
 Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate) {
     if (sampleRate <= 0) throw std::invalid_argument("mixer sample rate must be positive");
 }
@@ -107,12 +115,21 @@ void Mixer::SetSettings(VoiceId voice, const VoiceSettings& settings) {
 void Mixer::PlayOneShot(VoiceId owner, AudioClipRef clip, float volumeScale) {
     if (!clip) return;
     std::lock_guard lock(mutex_);
+    const float volume = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
+    // The same clip again on the same source before any of it was mixed (several pieces through one gate in
+    // one frame) layers into the first: one louder sound instead of a stack of copies.
+    for (Voice& started : voices_)
+        if (started.playing && started.owner == owner && started.clip == clip && started.position == 0.0) {
+            const float layered = std::min(started.volumeScale + volume * kLayerShare, volume * kMostLayered);
+            started.volumeScale = std::max(started.volumeScale, layered);
+            return;
+        }
     const bool ownerPaused = At(owner).paused;
     const VoiceId slot = TakeSlot();
     Voice& shot = voices_[static_cast<std::size_t>(slot)];
     shot.clip = std::move(clip);
     shot.owner = owner;
-    shot.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
+    shot.volumeScale = volume;
     shot.paused = ownerPaused;
     shot.playing = true;
 }

@@ -19,6 +19,8 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // The background pales from the top of the screen to its bottom, and far things fade into it.
+    bool skyGradient = false;
 
     static Camera* Main();
 

@@ -1,5 +1,6 @@
 #pragma once
-// A mesh drawn with a material; the mesh is named by id ("cube", "donut", ...) and built by the renderer.
+// A mesh drawn with a material; the mesh is named by id ("cube", "donut", ...) from the mesh catalogue and
+// built by the renderer.
 
 #include "platform/graphics/Renderer.h"
 
@@ -14,6 +15,8 @@ public:
         : Renderer(std::move(material)), mesh(std::move(meshId)) {}
 
     std::string mesh;
+    // The mesh, one unit across, is stretched over its object's box collider (a floor as long as its level).
+    bool fitToCollider = false;
 };
 
 } // namespace platform

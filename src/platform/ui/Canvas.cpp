@@ -31,6 +31,7 @@ float Canvas::ScreenScale() const {
     if (width <= 0.0f || height <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     const float byWidth = std::log2(width / referenceResolution.x);
     const float byHeight = std::log2(height / referenceResolution.y);
+    if (expand) return std::exp2(std::min(byWidth, byHeight));
     const float match = Clamp01(matchWidthOrHeight);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

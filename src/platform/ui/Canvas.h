@@ -19,6 +19,9 @@ public:
     bool scaleWithScreenSize = true;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
+    // Scales by whichever of the width and the height keeps the whole reference area on the screen, so a
+    // layout made for 9:16 still fits on 3:4 and on 9:19.5 (ignores the match).
+    bool expand = false;
     float scaleFactor = 1.0f;
 
     // The nearest canvas at or above the object, and the outermost one.

@@ -26,6 +26,10 @@ public:
     Vec4 color{0.196f, 0.196f, 0.196f, 1.0f};
     int fontSize = 14;
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // A rim around the glyphs so the text reads over any background (alpha 0: none).
+    Vec4 outline{0.0f, 0.0f, 0.0f, 0.0f};
+    // The text shrinks until it fits its box; it never spills out of it.
+    bool fitToBox = true;
 };
 
 } // namespace platform

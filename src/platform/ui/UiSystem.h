@@ -23,6 +23,8 @@ class RectTransform;
 
 class UiSystem : public RuntimeSystem {
 public:
+    // Screen texts are drawn this much larger (still shrinking to fit their boxes): the larger-text option.
+    float textScale = 1.0f;
     using WorldToScreen = std::function<std::optional<Vec2>(const Vec3&)>;
 
     // The running Runtime's UI, or null.

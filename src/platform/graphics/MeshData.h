@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace render {
-
-using platform::Vec2;
-using platform::Vec3;
+namespace platform {
 
 struct Vertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
+    // A colour painted on the vertex, and how much of it shows over the material's (0: the material alone).
+    Vec4 paint{0.0f};
 };
 
 struct MeshData {
@@ -54,8 +53,15 @@ public:
     // A flat wedge: full height at z = -0.5, zero at z = +0.5, over a unit footprint.
     void Wedge(const Vec3& center, const Vec3& size);
 
-    // A builder into the same mesh, placed within this one.
-    MeshBuilder Nested(const glm::mat4& placement) const { return MeshBuilder(mesh_, at_ * placement); }
+    // A builder into the same mesh, placed within this one, with the same paint.
+    MeshBuilder Nested(const glm::mat4& placement) const {
+        MeshBuilder nested(mesh_, at_ * placement);
+        nested.paint_ = paint_;
+        return nested;
+    }
+    // Vertices added from now on carry this paint: its colour, shown over the material's by its alpha.
+    void Paint(const Vec4& paint) { paint_ = paint; }
+    void Unpaint() { paint_ = Vec4(0.0f); }
 
     // Raw access for shapes of their own.
     std::uint32_t AddVertex(const Vec3& position, const Vec3& normal);
@@ -68,6 +74,7 @@ private:
 
     MeshData& mesh_;
     glm::mat4 at_;
+    Vec4 paint_{0.0f};
 };
 
 // Points of outlines used by shaped donuts and blades (counter-clockwise seen from above, around the origin).
@@ -78,4 +85,4 @@ std::vector<Vec2> RegularOutline(int sides, float radius, float turn = 0.0f);
 // Positions after blend shapes at weights 0..100 (missing weights count as 0).
 std::vector<Vec3> BlendedPositions(const MeshData& mesh, const std::vector<float>& weights);
 
-} // namespace render
+} // namespace platform

@@ -1,10 +1,10 @@
-#include "render/MeshData.h"
+#include "platform/graphics/MeshData.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace render {
+namespace platform {
 
 namespace {
 
@@ -33,7 +33,7 @@ float MeshData::RadiusXZ() const {
 std::uint32_t MeshBuilder::AddVertex(const Vec3& position, const Vec3& normal) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(at_)));
     mesh_.vertices.push_back(
-        {Vec3(at_ * platform::Vec4(position, 1.0f)), SafeNormal(normalMatrix * normal, {0.0f, 1.0f, 0.0f})});
+        {Vec3(at_ * platform::Vec4(position, 1.0f)), SafeNormal(normalMatrix * normal, {0.0f, 1.0f, 0.0f}), paint_});
     return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
 }
 
@@ -349,4 +349,4 @@ std::vector<Vec3> BlendedPositions(const MeshData& mesh, const std::vector<float
     return positions;
 }
 
-} // namespace render
+} // namespace platform

@@ -1,4 +1,5 @@
-#include "render/MeshLibrary.h"
+#include "content/GameMeshes.h"
+#include "platform/graphics/MeshCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-using namespace render;
+using namespace platform;
 
 namespace {
 
@@ -51,17 +52,23 @@ float SignedVolume(const MeshData& mesh) {
     return volume;
 }
 
-const std::set<std::string> kOpenMeshes{"plane", "shadow", "flash", "face_Squid"};
+const std::set<std::string> kOpenMeshes{"plane", "disc", "shadow", "flash", "face_Squid"};
+
+MeshData BuildMesh(std::string_view id) {
+    RegisterGameMeshes();
+    return MeshCatalogue::Build(id).value();
+}
 
 std::vector<std::string> AllIds() {
-    std::vector<std::string> ids = KnownMeshIds();
+    RegisterGameMeshes();
+    std::vector<std::string> ids = MeshCatalogue::Ids();
     ids.insert(ids.end(), {"face_Squid", "character_Squid", "character_Poppy"});
     return ids;
 }
 
 } // namespace
 
-TEST(MeshLibrary, EveryMeshIsWellFormedAndSolidMeshesAreClosedFacingOut) {
+TEST(GameMeshes, EveryMeshIsWellFormedAndSolidMeshesAreClosedFacingOut) {
     for (const std::string& id : AllIds()) {
         SCOPED_TRACE(id);
         const MeshData mesh = BuildMesh(id);
@@ -77,24 +84,25 @@ TEST(MeshLibrary, EveryMeshIsWellFormedAndSolidMeshesAreClosedFacingOut) {
     }
 }
 
-TEST(MeshLibrary, DonutsStayWithinTheirBudgetAndUnknownIdsDrawACube) {
+TEST(GameMeshes, DonutsStayWithinTheirBudgetAndUnknownIdsAreNotMeshes) {
     EXPECT_LE(BuildMesh("torus").TriangleCount(), 256);
     EXPECT_LE(BuildMesh("donut").TriangleCount(), 256);
     for (const char* id : {"star", "heart", "octa", "donut_star_glaze"})
         EXPECT_LE(BuildMesh(id).TriangleCount(), 256);
-    EXPECT_FALSE(IsKnownMesh("no_such_mesh"));
-    EXPECT_EQ(BuildMesh("no_such_mesh").vertices.size(), BuildMesh("cube").vertices.size());
+    EXPECT_FALSE(MeshCatalogue::Knows("no_such_mesh"));
+    EXPECT_FALSE(MeshCatalogue::Build("no_such_mesh"));
+    EXPECT_FALSE(MeshCatalogue::Knows("face_")) << "a family needs a name after its prefix";
     EXPECT_NEAR(SignedVolume(BuildMesh("cube")), 1.0f, 1e-4f);
 }
 
-TEST(MeshLibrary, MirroredHandsKeepTheirFacesOutward) {
+TEST(GameMeshes, MirroredHandsKeepTheirFacesOutward) {
     const MeshData left = BuildMesh("hand_left");
     const MeshData right = BuildMesh("hand_right");
     EXPECT_NEAR(SignedVolume(left), SignedVolume(right), 1e-3f);
     EXPECT_GT(SignedVolume(left), 0.0f);
 }
 
-TEST(MeshLibrary, MouthBlendShapesMoveFromTheBaseToEachTarget) {
+TEST(GameMeshes, MouthBlendShapesMoveFromTheBaseToEachTarget) {
     const MeshData face = BuildMesh("face_Poppy");
     ASSERT_EQ(face.shapeDeltas.size(), 3u);
     const auto height = [](const std::vector<Vec3>& points) {

@@ -1,13 +1,16 @@
-#include "render/MeshLibrary.h"
+#include "content/GameMeshes.h"
+
+#include "platform/graphics/MeshCatalogue.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 
-namespace render {
+using namespace platform;
 
 namespace {
 
@@ -65,20 +68,65 @@ void Ring(MeshBuilder& b, int count, const std::function<void(MeshBuilder&, cons
         piece(b, OnRing(i, count, kRing, 0.0f), 360.0f * static_cast<float>(i) / static_cast<float>(count));
 }
 
-void Humanoid(MeshBuilder& b) {
-    b.Capsule({0.0f, 0.0f, 0.0f}, 0.45f, 1.6f, 10);
-    b.Sphere({0.0f, 1.05f, 0.0f}, 0.35f, 5, 10);
+// Paint that fully replaces the material's colour where it is laid on.
+constexpr Vec4 kWhitePaint{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kInkPaint{0.1f, 0.08f, 0.12f, 1.0f};
+constexpr Vec4 kCheekPaint{1.0f, 0.55f, 0.6f, 1.0f};
+constexpr Vec4 kHazardPaint{1.0f, 0.8f, 0.1f, 1.0f};
+constexpr Vec4 kRedPaint{0.9f, 0.12f, 0.2f, 1.0f};
+
+// Two eyes (white with a dark pupil) looking towards -z, the way characters face the hand.
+void Eyes(MeshBuilder& b, const Vec3& between, float spacing, float size) {
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec3 at = between + Vec3(side * spacing * 0.5f, 0.0f, 0.0f);
+        b.Paint(kWhitePaint);
+        b.Sphere(at, size, 4, 8);
+        b.Paint(kInkPaint);
+        b.Sphere(at + Vec3(0.0f, 0.0f, -size * 0.7f), size * 0.5f, 3, 6);
+    }
+    b.Unpaint();
 }
 
-// A big character at the finish: the body stands on the floor three units below its origin.
+// A small character: body, head, eyes and arms; the thief wears a striped shirt and a mask.
+void Humanoid(MeshBuilder& b, bool thief) {
+    b.Capsule({0.0f, -0.15f, 0.0f}, 0.42f, 1.3f, 10);
+    if (thief) {
+        b.Paint(kWhitePaint);
+        for (const float y : {-0.35f, 0.0f})
+            b.Cylinder({0.0f, y, 0.0f}, 0.44f, 0.1f, 10);
+        b.Unpaint();
+    }
+    b.Sphere({0.0f, 0.85f, 0.0f}, 0.38f, 5, 10);
+    if (thief) {
+        b.Paint(kInkPaint);
+        b.Cylinder({0.0f, 0.92f, 0.0f}, 0.395f, 0.16f, 12);
+        b.Unpaint();
+    }
+    Eyes(b, {0.0f, 0.92f, -0.33f}, 0.26f, 0.09f);
+    for (const float side : {-1.0f, 1.0f})
+        Placed(b, Turned({side * 0.5f, 0.05f, -0.1f}, side * 25.0f, {0, 0, 1}),
+               [](MeshBuilder& arm) { arm.Capsule({}, 0.11f, 0.7f, 6); });
+}
+
+// A big character at the finish: the body stands on the floor three units below its origin. "Squid" has
+// tentacles and a round head; any other is a round bear-like figure with ears and a belly.
 void BigCharacter(MeshBuilder& b, std::string_view name) {
-    b.Capsule({0.0f, 0.0f, 0.0f}, 1.3f, 6.0f, 16);
-    if (name == "Squid")
-        for (int i = 0; i < 6; ++i)
-            b.Capsule(OnRing(i, 6, 1.0f, -2.6f), 0.3f, 1.2f, 6);
-    else
-        for (const float side : {-1.0f, 1.0f})
-            b.Sphere({0.9f * side, 2.9f, 0.0f}, 0.5f, 4, 8);
+    if (name == "Squid") {
+        b.Capsule({0.0f, 0.3f, 0.0f}, 1.4f, 5.2f, 16);
+        for (int i = 0; i < 8; ++i)
+            Placed(b, Turned(OnRing(i, 8, 1.0f, -2.4f), 20.0f, {1, 0, 0}),
+                   [](MeshBuilder& t) { t.Capsule({}, 0.28f, 1.4f, 6); });
+        Eyes(b, {0.0f, 1.7f, -1.2f}, 1.0f, 0.35f);
+        return;
+    }
+    b.Capsule({0.0f, -0.4f, 0.0f}, 1.5f, 4.4f, 16);
+    b.Sphere({0.0f, 2.3f, 0.0f}, 1.25f, 6, 14);
+    for (const float side : {-1.0f, 1.0f})
+        b.Sphere({0.95f * side, 3.3f, 0.0f}, 0.45f, 4, 8);
+    b.Paint(kCheekPaint);
+    b.Sphere({0.0f, -0.6f, -1.05f}, 0.9f, 5, 10);
+    b.Unpaint();
+    Eyes(b, {0.0f, 2.6f, -1.05f}, 0.8f, 0.28f);
 }
 
 // A mouth facing -z with three blend shapes (open, smile, round), and two eyes above it.
@@ -107,16 +155,48 @@ MeshData Face() {
     return mesh;
 }
 
+// A cartoon hand, palm up: a rounded palm, four fingers and a thumb; mirrored for the left one.
 void Hand(MeshBuilder& b, float side) {
     const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), {side, 1.0f, 1.0f});
     Placed(b, mirror, [](MeshBuilder& h) {
-        h.Box({0.0f, 0.0f, 0.0f}, {0.9f, 0.24f, 1.0f});
+        Placed(h, glm::scale(glm::mat4(1.0f), {0.48f, 0.15f, 0.55f}),
+               [](MeshBuilder& palm) { palm.Sphere({}, 1.0f, 5, 12); });
+        constexpr std::array<float, 4> kLengths{0.42f, 0.5f, 0.48f, 0.38f};
         for (int i = 0; i < 4; ++i)
-            Placed(h, Turned({-0.33f + 0.22f * static_cast<float>(i), 0.0f, 0.75f}, 90.0f, {1, 0, 0}),
-                   [](MeshBuilder& f) { f.Capsule({}, 0.1f, 0.6f, 6); });
-        Placed(h, Turned({0.55f, 0.0f, 0.1f}, 60.0f, {0, 0, 1}) * Turned({}, 90.0f, {1, 0, 0}), [](MeshBuilder& f) {
-            f.Capsule({0.0f, 0.0f, 0.0f}, 0.11f, 0.5f, 6);
+            Placed(h, Turned({-0.3f + 0.2f * static_cast<float>(i), 0.02f, 0.55f}, 90.0f, {1, 0, 0}),
+                   [length = kLengths[static_cast<std::size_t>(i)]](MeshBuilder& f) {
+                       f.Capsule({0.0f, length * 0.5f, 0.0f}, 0.085f, length, 6);
+                   });
+        Placed(h, Turned({0.42f, 0.02f, 0.12f}, 55.0f, {0, 1, 0}) * Turned({}, 90.0f, {1, 0, 0}), [](MeshBuilder& f) {
+            f.Capsule({0.0f, 0.2f, 0.0f}, 0.1f, 0.42f, 6);
         });
+    });
+}
+
+// Parts laid side by side keep a hairline apart, so each stays a closed solid of its own.
+constexpr float kApart = 0.995f;
+
+// Vertical stripes across a box, alternating the material with `paint`.
+void StripedBox(MeshBuilder& b, const Vec3& center, const Vec3& size, int stripes, const Vec4& paint) {
+    const float width = size.x / static_cast<float>(stripes);
+    for (int i = 0; i < stripes; ++i) {
+        if (i % 2 == 1) b.Paint(paint);
+        const float x = center.x - size.x * 0.5f + width * (static_cast<float>(i) + 0.5f);
+        b.Box({x, center.y, center.z}, {width * kApart, size.y, size.z});
+        b.Unpaint();
+    }
+}
+
+// A stall: a counter, two posts and a striped awning over it.
+void Stall(MeshBuilder& b, const Vec3& counter, float width, float height) {
+    b.Box(counter, {width, 1.0f, 1.0f});
+    b.Paint(kWhitePaint);
+    b.Box(counter + Vec3(0.0f, 0.56f, 0.0f), {width + 0.2f, 0.1f, 1.2f});
+    b.Unpaint();
+    for (const float side : {-1.0f, 1.0f})
+        b.Box(counter + Vec3(side * (width * 0.5f - 0.1f), height * 0.5f, 0.4f), {0.12f, height, 0.12f});
+    Placed(b, Turned(counter + Vec3(0.0f, height + 0.1f, 0.0f), -18.0f, {1, 0, 0}), [width](MeshBuilder& a) {
+        StripedBox(a, {}, {width + 0.4f, 0.12f, 1.6f}, 7, kWhitePaint);
     });
 }
 
@@ -130,20 +210,14 @@ std::vector<Vec2> ArchPath(float radius, float legBottom, float legTop, int arcS
     return path;
 }
 
+void Cube(MeshBuilder& b) {
+    b.Box({}, Vec3(1.0f));
+}
+
 const std::map<std::string, Shape, std::less<>>& Shapes() {
     static const std::map<std::string, Shape, std::less<>> shapes = [] {
         std::map<std::string, Shape, std::less<>> s;
         const Outlines& o = DonutOutlines();
-        // Plain primitives, each about one unit across.
-        s["cube"] = [](MeshBuilder& b) { b.Box({}, Vec3(1.0f)); };
-        s["sphere"] = [](MeshBuilder& b) { b.Sphere({}, 0.5f, 8, 12); };
-        s["cylinder"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 16); };
-        s["cone"] = [](MeshBuilder& b) { b.Cone({0.0f, -0.5f, 0.0f}, 0.5f, 1.0f, 16); };
-        s["plane"] = [](MeshBuilder& b) {
-            const auto v = [&](float x, float z) { return b.AddVertex({x, 0.0f, z}, {0.0f, 1.0f, 0.0f}); };
-            b.AddQuad(v(-0.5f, -0.5f), v(0.5f, -0.5f), v(0.5f, 0.5f), v(-0.5f, 0.5f));
-        };
-        s["capsule"] = [](MeshBuilder& b) { b.Capsule({}, 0.5f, 2.0f, 12); };
         s["arch"] = [](MeshBuilder& b) { b.Sweep(ArchPath(0.5f, -0.5f, 0.1f, 8), 0.15f, 0.3f); };
         s["blade"] = [](MeshBuilder& b) { b.Extrude(StarOutline(12, 0.5f, 0.42f), -0.03f, 0.03f, 0.25f); };
         s["knife"] = [](MeshBuilder& b) {
@@ -151,7 +225,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Box({-0.32f, 0.0f, -0.02f}, {0.44f, 0.08f, 0.14f});
         };
         // Donuts: the ring and its shaped tiles, with the glaze layers that sit on them.
-        s["torus"] = s["donut"] = [](MeshBuilder& b) { b.Torus({}, kRing, 0.28f, 16, 8, 0.8f); };
+        s["donut"] = [](MeshBuilder& b) { b.Torus({}, kRing, 0.28f, 16, 8, 0.8f); };
         s["donut_glaze"] = [](MeshBuilder& b) {
             Placed(b, glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}),
                    [](MeshBuilder& g) { g.HalfTorus({}, kRing, 0.27f, 16, 4); });
@@ -214,16 +288,20 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Box({0.0f, 3.0f, 0.0f}, {3.3f, 0.3f, 0.3f});
         };
         s["shadow"] = [](MeshBuilder& b) { b.Disc({}, 1.4f, 16); };
-        s["ramp"] = [](MeshBuilder& b) { b.Wedge({0.0f, 0.2f, 0.0f}, {1.0f, 0.4f, 1.0f}); };
-        s["sale_counter"] = [](MeshBuilder& b) {
-            b.Box({}, {3.0f, 1.0f, 1.0f});
-            b.Box({0.0f, 0.55f, 0.0f}, {3.2f, 0.1f, 1.2f});
+        s["ramp"] = [](MeshBuilder& b) {
+            b.Wedge({0.0f, 0.2f, 0.055f}, {1.0f, 0.4f, 0.88f});
+            // Hazard stripes along the high edge.
+            for (int i = 0; i < 8; ++i) {
+                b.Paint(i % 2 == 0 ? kHazardPaint : kInkPaint);
+                b.Box({-0.4375f + 0.125f * static_cast<float>(i), 0.2f, -0.45f}, {0.125f * kApart, 0.4f, 0.1f});
+            }
+            b.Unpaint();
         };
-        s["shop"] = [](MeshBuilder& b) {
-            b.Box({}, {3.0f, 2.0f, 1.2f});
-            b.Wedge({0.0f, 1.3f, 0.0f}, {3.4f, 0.6f, 1.6f});
-        };
-        s["character_thief"] = s["character_customer"] = Humanoid;
+        s["sale_counter"] = [](MeshBuilder& b) { Stall(b, {}, 3.0f, 2.0f); };
+        s["shop"] = [](MeshBuilder& b) { Stall(b, {0.0f, -0.5f, 0.0f}, 3.0f, 2.3f); };
+        s["character_thief"] = [](MeshBuilder& b) { Humanoid(b, true); };
+        s["character_customer"] = [](MeshBuilder& b) { Humanoid(b, false); };
+        s["obstacle_block"] = [](MeshBuilder& b) { StripedBox(b, {}, Vec3(1.0f), 5, kWhitePaint); };
         s["hand"] = s["hand_right"] = [](MeshBuilder& b) { Hand(b, 1.0f); };
         s["hand_left"] = [](MeshBuilder& b) { Hand(b, -1.0f); };
         s["hand_back"] = [](MeshBuilder& b) {
@@ -240,7 +318,44 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
                 for (const float z : {-0.45f, 0.45f})
                     b.Cylinder({x, -0.6f, z}, 0.09f, 0.6f, 6);
         };
-        s["gate"] = s["board"] = s["stand"] = s["end_line"] = s["cube"];
+        s["board"] = s["stand"] = Cube;
+        // A gate's curtain fills the arch: a thin pane with a paler band where the decoration shows.
+        s["gate"] = [](MeshBuilder& b) {
+            b.Box({0.0f, -0.105f, 0.0f}, {1.0f, 0.79f, 1.0f});
+            b.Paint({1.0f, 1.0f, 1.0f, 0.45f});
+            b.Box({0.0f, 0.4f, 0.0f}, {1.0f, 0.2f, 1.0f});
+            b.Unpaint();
+        };
+        // The gate's frame, five wide and three high: two posts and a top bar with white caps.
+        s["gate_arch"] = [](MeshBuilder& b) {
+            for (const float side : {-1.0f, 1.0f}) {
+                b.Box({side * 2.6f, 1.5f, 0.0f}, {0.35f, 3.0f, 0.45f});
+                b.Paint(kWhitePaint);
+                b.Sphere({side * 2.6f, 3.35f, 0.0f}, 0.3f, 4, 8);
+                b.Unpaint();
+            }
+            b.Box({0.0f, 3.1f, 0.0f}, {5.55f, 0.4f, 0.5f});
+        };
+        // The finish line: a checkered band of two rows.
+        s["end_line"] = [](MeshBuilder& b) {
+            constexpr int kColumns = 12;
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < kColumns; ++column) {
+                    if ((row + column) % 2 == 0) b.Paint(kInkPaint);
+                    const float x = -0.5f + (static_cast<float>(column) + 0.5f) / kColumns;
+                    b.Box({x, 0.0f, -0.25f + 0.5f * static_cast<float>(row)},
+                          Vec3(kApart / kColumns, 1.0f, 0.5f * kApart));
+                    b.Unpaint();
+                }
+        };
+        // The track: a cream top with darker rims along both edges.
+        s["floor"] = [](MeshBuilder& b) {
+            b.Box({}, Vec3(1.0f));
+            b.Paint({0.93f, 0.55f, 0.68f, 1.0f});
+            for (const float side : {-1.0f, 1.0f})
+                b.Box({side * 0.49f, 0.53f, 0.0f}, {0.03f, 0.06f, 1.0f});
+            b.Unpaint();
+        };
         s["plates"] = [](MeshBuilder& b) {
             for (int i = 0; i < 3; ++i)
                 b.Cylinder({0.0f, 0.08f * static_cast<float>(i), 0.0f}, 0.5f, 0.06f, 12);
@@ -251,42 +366,32 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             Placed(b, Turned({0.0f, 0.5f, 0.0f}, -30.0f, {1, 0, 0}),
                    [](MeshBuilder& c) { c.Cylinder({}, 0.22f, 1.2f, 10); });
         };
+        // Three tiers with cream rims and a cherry on top.
         s["cake"] = [](MeshBuilder& b) {
-            b.Cylinder({0.0f, -0.22f, 0.0f}, 0.5f, 0.56f, 16);
-            b.Cylinder({0.0f, 0.22f, 0.0f}, 0.36f, 0.34f, 16);
-            b.Sphere({0.0f, 0.45f, 0.0f}, 0.08f, 4, 6);
+            constexpr std::array<std::array<float, 3>, 3> kTiers{
+                {{0.5f, -0.32f, 0.34f}, {0.38f, 0.0f, 0.31f}, {0.26f, 0.285f, 0.27f}}};
+            for (const auto& [radius, y, height] : kTiers) {
+                b.Cylinder({0.0f, y, 0.0f}, radius, height, 16);
+                b.Paint(kWhitePaint);
+                b.Torus({0.0f, y + height * 0.5f, 0.0f}, radius * 0.9f, 0.04f, 16, 4);
+                b.Unpaint();
+            }
+            b.Paint(kRedPaint);
+            b.Sphere({0.0f, 0.47f, 0.0f}, 0.07f, 4, 6);
+            b.Unpaint();
         };
         s["stage"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 20); };
-        s["floor"] = s["cube"];
-        s["particle"] = [](MeshBuilder& b) { b.Sphere({}, 0.5f, 2, 4); };
         return s;
     }();
     return shapes;
 }
 
-constexpr std::string_view kCharacterPrefix = "character_";
-constexpr std::string_view kFacePrefix = "face_";
-
 } // namespace
 
-MeshData BuildMesh(std::string_view id) {
-    const auto& shapes = Shapes();
-    if (auto it = shapes.find(id); it != shapes.end()) return Make(it->second);
-    if (id.starts_with(kFacePrefix)) return Face();
-    if (id.starts_with(kCharacterPrefix))
-        return Make([&](MeshBuilder& b) { BigCharacter(b, id.substr(kCharacterPrefix.size())); });
-    return Make(shapes.at("cube"));
+void RegisterGameMeshes() {
+    for (const auto& [id, shape] : Shapes())
+        MeshCatalogue::Add(id, [shape] { return Make(shape); });
+    MeshCatalogue::AddFamily("face_", [](std::string_view) { return Face(); });
+    MeshCatalogue::AddFamily(
+        "character_", [](std::string_view name) { return Make([&](MeshBuilder& b) { BigCharacter(b, name); }); });
 }
-
-bool IsKnownMesh(std::string_view id) {
-    return Shapes().contains(id) || id.starts_with(kFacePrefix) || id.starts_with(kCharacterPrefix);
-}
-
-std::vector<std::string> KnownMeshIds() {
-    std::vector<std::string> ids;
-    for (const auto& entry : Shapes())
-        ids.push_back(entry.first);
-    return ids;
-}
-
-} // namespace render

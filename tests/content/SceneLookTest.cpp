@@ -1,0 +1,115 @@
+#include "camera/CameraShake.h"
+#include "content/CalendarDays.h"
+#include "content/DisplayOptions.h"
+#include "content/GameMeshes.h"
+#include "content/GameSprites.h"
+#include "content/Palette.h"
+#include "content/Scenes.h"
+#include "data/StoredKeys.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/Runtime.h"
+#include "platform/World.h"
+#include "platform/graphics/MeshCatalogue.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMesh.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace platform;
+
+namespace {
+
+// Components of every object of the loaded scenes, the inactive ones too.
+template <class T> std::vector<T*> EveryComponent() {
+    std::vector<T*> found;
+    for (const Handle root : World::current->Roots())
+        if (GameObject* object = World::current->Resolve(root))
+            for (T* component : object->GetComponentsInChildren<T>(true))
+                found.push_back(component);
+    return found;
+}
+
+} // namespace
+
+TEST(SceneLook, EveryMeshRendererOfEveryBuiltSceneNamesAKnownMesh) {
+    Runtime runtime;
+    InstallScenes(runtime, {});
+    for (const int scene : {kSplashScene, kGameScene, kRestartScene}) {
+        runtime.scenes().LoadScene(scene);
+        runtime.RunFrames(10);
+        std::set<std::string> unknown;
+        int renderers = 0;
+        for (const MeshRenderer* mesh : EveryComponent<MeshRenderer>()) {
+            ++renderers;
+            if (!MeshCatalogue::Knows(mesh->mesh)) unknown.insert(mesh->gameObject().Name() + ": " + mesh->mesh);
+        }
+        for (const SkinnedMesh* skin : EveryComponent<SkinnedMesh>())
+            if (!MeshCatalogue::Knows(skin->mesh)) unknown.insert(skin->gameObject().Name() + ": " + skin->mesh);
+        for (const std::string& name : unknown)
+            ADD_FAILURE() << "scene " << scene << " draws an unknown mesh at " << name;
+        if (scene == kGameScene) {
+            EXPECT_GT(renderers, 100);
+        }
+    }
+}
+
+TEST(SceneLook, PaletteColoursAreReadAsHexAndAnythingElseIsRefused) {
+    EXPECT_EQ(ParseHexColour("#FF8000"), (Vec4{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(ParseHexColour("#00000080")->w, 128.0f / 255.0f);
+    for (const char* bad : {"", "FF8000", "#FF80", "#GG8000", "#FF8000 ", "#-F8000"})
+        EXPECT_FALSE(ParseHexColour(bad)) << bad;
+    const Palette palette = Palette::Load();
+    EXPECT_TRUE(palette.Has("Floor"));
+    EXPECT_TRUE(palette.Has("Dounut_Star_Glaze"));
+}
+
+TEST(SceneLook, CalendarDaysTickTheClaimedAndLightTodayOnlyWhileItCanBeClaimed) {
+    using Day = CalendarDays::Day;
+    struct Case {
+        int day, next;
+        bool canClaim;
+        Day expected;
+    };
+    for (const Case& c : {Case{0, 2, true, Day::Claimed}, Case{1, 2, false, Day::Claimed}, Case{2, 2, true, Day::Today},
+                          Case{2, 2, false, Day::Later}, Case{5, 2, true, Day::Later}, Case{0, 0, true, Day::Today}})
+        EXPECT_EQ(CalendarDays::StateOf(c.day, c.next, c.canClaim), c.expected) << c.day << " " << c.next;
+}
+
+TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
+    Runtime runtime;
+    InstallScenes(runtime, {});
+    runtime.scenes().LoadScene(kGameScene);
+    runtime.RunFrames(10);
+    // The settings panel, and the options on it, stay hidden until opened.
+    const std::vector<DisplayOptions*> found = EveryComponent<DisplayOptions>();
+    ASSERT_EQ(found.size(), 1u);
+    DisplayOptions* options = found.front();
+    ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleReducedMotion"));
+    ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleLargeText"));
+    EXPECT_EQ(Keys::ReducedMotion.Get(), 1);
+    EXPECT_EQ(Keys::LargeText.Get(), 1);
+    EXPECT_FLOAT_EQ(UiSystem::Get().textScale, DisplayOptions::kLargeTextScale);
+    CameraShake& shake = *World::current->FindObjectOfType<CameraShake>();
+    shake.BigShake();
+    EXPECT_EQ(shake.shakeMagnitude, 0.0f) << "no shake with reduced motion";
+    options->ToggleReducedMotion();
+    options->ToggleLargeText();
+    EXPECT_EQ(Keys::ReducedMotion.Get(), 0);
+    EXPECT_FLOAT_EQ(UiSystem::Get().textScale, 1.0f);
+    EXPECT_FALSE(CameraShake::reducedMotion);
+}
+
+TEST(SceneLook, AnImageNamingASpriteWithNoPictureIsAnErrorLine) {
+    Runtime runtime;
+    RegisterGameSprites(Palette::Load());
+    GameObject::Create("Known").AddComponent<Image>().sprite = "coin";
+    GameObject::Create("Plain").AddComponent<Image>();
+    GameObject::Create("Nameless").AddComponent<Image>().sprite = "no_such_sprite";
+    EXPECT_EQ(ReportUnknownSprites(), 1);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no_such_sprite"));
+}
