@@ -14,6 +14,9 @@ public:
     virtual int LastTriangles() const { return 0; }
     // RGBA, 4 bytes a pixel, the top row first.
     virtual std::vector<std::uint8_t> ReadPixels(int width, int height) = 0;
+    // After the swap: waits for the frame before the last, so that at most two frames are in flight (off screen
+    // nothing else holds the loop back); with `waitForThisOne`, until the GL has finished this frame too.
+    virtual void EndFrame(bool waitForThisOne) { (void)waitForThisOne; }
 };
 
 // The game's scene renderer; needs a current GL context for its whole life.

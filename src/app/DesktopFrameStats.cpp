@@ -22,12 +22,14 @@ FrameTimeSummary DesktopFrameStats::Summarize(std::vector<double> seconds) {
     const auto at = seconds.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
     std::nth_element(seconds.begin(), at, seconds.end());
     summary.p95Ms = 1000.0 * *at;
+    summary.maxMs = 1000.0 * *std::max_element(at, seconds.end());
     return summary;
 }
 
 std::string DesktopFrameStats::Describe() const {
     const auto line = [](const char* what, const FrameTimeSummary& s) {
-        return fmt::format("{}: mean {:.2f} ms, p95 {:.2f} ms over {} frames\n", what, s.meanMs, s.p95Ms, s.frames);
+        return fmt::format("{}: mean {:.2f} ms, p95 {:.2f} ms, max {:.2f} ms over {} frames\n", what, s.meanMs, s.p95Ms,
+                           s.maxMs, s.frames);
     };
     std::string text = line("simulation", Simulation()) + line("rendering", Rendering());
     if (!triangles_.empty()) {

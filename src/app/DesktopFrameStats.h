@@ -1,6 +1,6 @@
 #pragma once
 // Frame times of a windowed run, split into simulation (the Runtime's frame without drawing) and rendering
-// (drawing, screenshots and the buffer swap).
+// (drawing, screenshots and the buffer swap, until the GL has finished the frame).
 
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@ struct FrameTimeSummary {
     int frames = 0;
     double meanMs = 0.0;
     double p95Ms = 0.0; // 95 in 100 frames took at most this long
+    double maxMs = 0.0;
 };
 
 class DesktopFrameStats {
@@ -18,8 +19,8 @@ public:
 
     FrameTimeSummary Simulation() const { return Summarize(simulation_); }
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
-    // Two lines: "simulation: mean 1.23 ms, p95 2.34 ms over N frames" and the same for rendering; with
-    // triangles counted, a third: "triangles: mean N, most M a frame".
+    // Two lines: "simulation: mean 1.23 ms, p95 2.34 ms, max 3.45 ms over N frames" and the same for rendering;
+    // with triangles counted, a third: "triangles: mean N, most M a frame".
     std::string Describe() const;
 
     static FrameTimeSummary Summarize(std::vector<double> seconds);

@@ -146,6 +146,7 @@ public:
         if (run_.frameStats) run_.stats.AddTriangles(drawer_->LastTriangles());
         TakeDueShots(g.drawableWidth, g.drawableHeight);
         window_.Swap();
+        drawer_->EndFrame(run_.frameStats);
         renderSeconds_ = Seconds(SteadyClock::now() - start).count();
         run_.endTime = Time::NowPrecise();
         if (!run_.scripted && !run_.shots.empty() && !run_.TimedShotsLeft() && !run_.WantsLastFrame())

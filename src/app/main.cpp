@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->needs(screenshot);
     app.add_flag("--frame-stats", desktop.frameStats,
-                 "Print mean and 95th-percentile simulation and render frame times at the end (to stderr with "
-                 "--scenario)");
+                 "Print mean, 95th-percentile and longest simulation and render frame times at the end, each "
+                 "frame rendered until the GL has finished it (to stderr with --scenario)");
     CLI11_PARSE(app, argc, argv);
 
     LaunchSettings& launch = command.launch;

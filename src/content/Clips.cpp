@@ -285,9 +285,7 @@ AudioClipRef Music() {
     return Finish("music", std::move(b));
 }
 
-} // namespace
-
-GameClips GameClips::Make() {
+GameClips Synthesize() {
     GameClips c;
     c.stackAdd = Stack();
     c.levelComplete = Jingle();
@@ -303,4 +301,12 @@ GameClips GameClips::Make() {
     c.addCash = Coins();
     c.knifeCut = KnifeCut();
     return c;
+}
+
+} // namespace
+
+// Clips never change once made, so every scene load of the process shares one set.
+GameClips GameClips::Make() {
+    static const GameClips clips = Synthesize();
+    return clips;
 }

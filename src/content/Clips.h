@@ -8,5 +8,6 @@ struct GameClips {
     platform::AudioClipRef stackAdd, levelComplete, levelFail, music, chewing, crowd, pass, fry, thief, special, reward,
         addCash, knifeCut;
 
+    // Synthesised on the first call of the process; later calls share those clips.
     static GameClips Make();
 };

@@ -11,6 +11,7 @@
 namespace platform {
 
 std::uint64_t Transform::stampCounter_ = 0;
+std::uint64_t Transform::hierarchyStamp_ = 0;
 
 Transform* Transform::Parent() const {
     GameObject* parent = World::current ? World::current->Resolve(parent_) : nullptr;
@@ -24,9 +25,12 @@ Transform& Transform::Root() {
     return *at;
 }
 
+// Translation, rotation and scale written straight into the columns: the same numbers as multiplying the three
+// matrices, without two full products per level.
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(Vec4(turn[0] * localScale_.x, 0.0f), Vec4(turn[1] * localScale_.y, 0.0f),
+                          Vec4(turn[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
     const Transform* parent = Parent();
     return parent ? parent->LocalToWorld() * local : local;
 }
@@ -84,6 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat rotation = Rotation();
     const Vec3 scale = LossyScale();
     World::current->Reparent(owner_, parent ? &parent->gameObject() : nullptr);
+    ++hierarchyStamp_;
     Touch();
     if (!worldPositionStays) return;
     SetPosition(position);

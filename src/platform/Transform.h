@@ -71,6 +71,8 @@ public:
     // Grows whenever the local pose, scale or parent of this transform or of an ancestor changes, so a cache of
     // world values can tell it is stale without recomputing them.
     std::uint64_t ChangeStamp() const { return parent_.IsNull() ? changedAt_ : AncestryChangeStamp(); }
+    // Grows whenever any transform gets another parent: what sits above an object can only have changed then.
+    static std::uint64_t HierarchyStamp() { return hierarchyStamp_; }
 
 private:
     friend class GameObject;
@@ -80,6 +82,7 @@ private:
     std::uint64_t AncestryChangeStamp() const;
 
     static std::uint64_t stampCounter_;
+    static std::uint64_t hierarchyStamp_;
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};

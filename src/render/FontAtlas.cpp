@@ -2,8 +2,13 @@
 
 #include <stb/stb_truetype.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -37,6 +42,33 @@ std::u32string BakedIcons() {
            U"\uf076\uf00d\uf004\uf111\uf0c8\uf25a\uf256\uf00c\uf091\uf073\uf10c\uf006\uf04b\uf05e\uf0a6"
            U"\uf021\uf034\uf06e\uf219\uf1b2\uf06d\uf043\uf0a3\uf04d\uf07e\uf0d7\uf1fc\uf0e0\uf135\uf1e2"
            U"\uf0c0\uf14a\uf096\uf0eb\uf06c\uf0f4\uf1fd\uf0d6\uf09d\uf041\uf017\uf062\uf063\uf1cb\uf2dc";
+}
+
+// The cache lives in the user's cache folder; none when there is no home to put it in.
+std::filesystem::path BakedCacheFile() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache && *cache) return std::filesystem::path(cache) / "frimblo" / "font-atlas.bin";
+    if (home && *home) return std::filesystem::path(home) / ".cache" / "frimblo" / "font-atlas.bin";
+    return {};
+}
+
+std::string FileStamp(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return {};
+    const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    if (error) return {};
+    return path.string() + ":" + std::to_string(size) + ":" + std::to_string(changed);
+}
+
+constexpr std::uint32_t kCacheMagic = 0x46524d41; // "FRMA"
+
+template <class T> void Put(std::ostream& out, const T& value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+template <class T> bool Take(std::istream& in, T& value) {
+    return bool(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
 }
 
 } // namespace
@@ -188,8 +220,15 @@ FontFiles FontAtlas::DefaultFiles() {
 }
 
 FontAtlas& FontAtlas::Default() {
-    static FontAtlas atlas(DefaultFiles());
+    static FontAtlas atlas(DefaultFiles(), BakedCacheFile());
     return atlas;
+}
+
+FontAtlas::FontAtlas(const FontFiles& files, const std::filesystem::path& cacheFile) {
+    const std::string key = CacheKey(files);
+    if (!key.empty() && Load(cacheFile, key)) return;
+    *this = FontAtlas(files);
+    if (!key.empty()) Save(cacheFile, key);
 }
 
 float FontAtlas::OutsideEdge(float pixels) {
@@ -250,6 +289,78 @@ FontFace FontAtlas::Bake(const std::string& path, const std::u32string& characte
     }
     if (!face.glyphs.contains(U'?')) throw std::runtime_error("font has no question mark: " + path);
     return face;
+}
+
+// The fonts and the program itself: a new build may bake differently, so it bakes again.
+std::string FontAtlas::CacheKey(const FontFiles& files) {
+    std::string key = FileStamp("/proc/self/exe");
+    for (const std::string* file : {&files.regular, &files.bold, &files.display, &files.icons}) {
+        const std::string stamp = FileStamp(*file);
+        if (key.empty() || stamp.empty()) return {};
+        key += "|" + stamp;
+    }
+    return key;
+}
+
+bool FontAtlas::Load(const std::filesystem::path& file, const std::string& key) {
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::uint32_t magic = 0, keyLength = 0;
+    if (!Take(in, magic) || magic != kCacheMagic || !Take(in, keyLength) || keyLength != key.size()) return false;
+    std::string stored(keyLength, '\0');
+    if (!in.read(stored.data(), keyLength) || stored != key) return false;
+    if (!Take(in, width_) || !Take(in, height_) || width_ != 1024 || height_ <= 0 || height_ > 2048) return false;
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    if (!in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()))) return false;
+    for (FontFace* face : {&regular_, &bold_, &display_}) {
+        std::uint32_t count = 0;
+        if (!Take(in, face->bakeSize) || !Take(in, face->ascent) || !Take(in, face->descent) ||
+            !Take(in, face->lineGap) || !Take(in, count) || count > 4096)
+            return false;
+        face->glyphs.clear();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            char32_t c = 0;
+            Glyph glyph;
+            if (!Take(in, c) || !Take(in, glyph)) return false;
+            face->glyphs.emplace(c, glyph);
+        }
+    }
+    return true;
+}
+
+// Written aside and renamed, so that a process that stops half way or a second one writing at once leaves no
+// torn file; a cache that cannot be written only costs the next start its bake.
+void FontAtlas::Save(const std::filesystem::path& file, const std::string& key) const {
+    if (file.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path aside = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        Put(out, kCacheMagic);
+        Put(out, static_cast<std::uint32_t>(key.size()));
+        out.write(key.data(), static_cast<std::streamsize>(key.size()));
+        Put(out, width_);
+        Put(out, height_);
+        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+        for (const FontFace* face : {&regular_, &bold_, &display_}) {
+            Put(out, face->bakeSize);
+            Put(out, face->ascent);
+            Put(out, face->descent);
+            Put(out, face->lineGap);
+            Put(out, static_cast<std::uint32_t>(face->glyphs.size()));
+            for (const auto& [c, glyph] : face->glyphs) {
+                Put(out, c);
+                Put(out, glyph);
+            }
+        }
+        if (!out) {
+            std::filesystem::remove(aside, error);
+            return;
+        }
+    }
+    std::filesystem::rename(aside, file, error);
+    if (error) std::filesystem::remove(aside, error);
 }
 
 } // namespace render

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,9 +66,11 @@ class FontAtlas {
 public:
     // Reads and bakes every face; throws std::runtime_error naming a font file that is missing or unreadable.
     explicit FontAtlas(const FontFiles& files);
+    // The same, read from `cacheFile` when it holds this bake of these fonts by this program, written there when not.
+    FontAtlas(const FontFiles& files, const std::filesystem::path& cacheFile);
     // DejaVu Sans for small print, Comfortaa Bold for titles, numbers and buttons, Font Awesome's icons; all
     // from the system's font folders (the Debian packages fonts-dejavu-core, fonts-comfortaa, fonts-font-awesome).
-    static FontAtlas& Default();
+    static FontAtlas& Default(); // cached in the user's cache folder
     static FontFiles DefaultFiles();
 
     const FontFace& Regular() const { return regular_; }
@@ -83,6 +86,9 @@ public:
 
 private:
     FontFace Bake(const std::string& path, const std::u32string& characters, int& penX, int& penY, int& rowHeight);
+    static std::string CacheKey(const FontFiles& files);
+    bool Load(const std::filesystem::path& file, const std::string& key);
+    void Save(const std::filesystem::path& file, const std::string& key) const;
 
     int width_ = 1024;
     int height_ = 0;

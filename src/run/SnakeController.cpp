@@ -175,31 +175,57 @@ void SnakeController::DropDestroyedEntries() {
         if (!BodyParts[i]) BodyParts.erase(BodyParts.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+namespace {
+
+// The pieces hang under one parent, whose matrices are worked out once per layout instead of on every read and
+// write of a piece; the numbers are those Position and SetPosition give. A piece elsewhere is read and set as usual.
+class PieceSpace {
+public:
+    explicit PieceSpace(const Transform* parent) : parent_(parent) {
+        if (!parent) return;
+        toWorld_ = parent->LocalToWorld();
+        toLocal_ = glm::inverse(toWorld_);
+    }
+    Vec3 Position(const Transform& piece) const {
+        if (piece.Parent() != parent_) return piece.Position();
+        return parent_ ? Vec3(toWorld_ * Vec4(piece.LocalPosition(), 1.0f)) : piece.LocalPosition();
+    }
+    void SetPosition(Transform& piece, const Vec3& position) const {
+        if (piece.Parent() != parent_) return piece.SetPosition(position);
+        piece.SetLocalPosition(parent_ ? Vec3(toLocal_ * Vec4(position, 1.0f)) : position);
+    }
+
+private:
+    const Transform* parent_;
+    glm::mat4 toWorld_{1.0f}, toLocal_{1.0f};
+};
+
+} // namespace
+
 // Columns of topLimit pieces: a column base trails donutGap ahead of the previous column's top at the head's
 // height; every other piece stacks 0.5 above the one before it, at its base's z.
 void SnakeController::LayOutColumns(float headY) {
     const float speed = GameManager::inst->PlayerMovement->bodySpeed;
     const float step = Time::DeltaTime();
+    const PieceSpace space(m_BodyParts ? &m_BodyParts->transform() : nullptr);
     for (std::size_t k = 1; k < BodyParts.size(); ++k) {
         GameObject* previous = BodyParts[k - 1].Get();
         GameObject* piece = BodyParts[k].Get();
         if (!piece || !previous) continue;
-        const Vec3 p = previous->transform().Position();
-        Vec3 q = piece->transform().Position();
+        const Vec3 p = space.Position(previous->transform());
+        Vec3 q = space.Position(piece->transform());
         const int inColumn = static_cast<int>(k) % topLimit;
         if (inColumn == 0) {
             q.x += (p.x - q.x) * speed * step;
             q.z += (p.z + donutGap - q.z) * speed * step;
-            piece->transform().SetPosition(q);
             q.y = headY;
         } else {
             q.x += (p.x - q.x) * 2.0f * speed * step;
             q.y += (p.y + 0.5f - q.y) * 2.0f * speed * step;
-            piece->transform().SetPosition(q);
             if (GameObject* base = BodyParts[k - static_cast<std::size_t>(inColumn)].Get())
-                q.z = base->transform().Position().z;
+                q.z = space.Position(base->transform()).z;
         }
-        piece->transform().SetPosition(q);
+        space.SetPosition(piece->transform(), q);
     }
 }
 

@@ -246,16 +246,20 @@ TEST_F(AudioSourceTest, StopEndsTheClipAndItsOneShotsAndDeactivationStops) {
     EXPECT_TRUE(effects.IsPlaying());
 }
 
+// Delivered at once, frame by frame, or in pieces that fill the ring, wrap it or pass its end.
 TEST(RecordingOutputTest, KeepsOnlyTheLastSecondsInOrder) {
     Mixer mixer(1000);
-    RecordingOutput output(0.004f); // 4 frames
-    output.Open(mixer);
     std::vector<float> ramp;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 11; ++i)
         ramp.insert(ramp.end(), {float(i), -float(i)});
-    output.Deliver(ramp.data(), 7);
-    EXPECT_THAT(output.Recorded(), ElementsAre(3, -3, 4, -4, 5, -5, 6, -6));
-    EXPECT_EQ(output.FramesDelivered(), 7);
+    for (std::size_t chunk : {11u, 1u, 3u, 5u, 6u}) {
+        RecordingOutput output(0.004f); // 4 frames
+        output.Open(mixer);
+        for (std::size_t frame = 0; frame < 11; frame += chunk)
+            output.Deliver(ramp.data() + 2 * frame, std::min<std::size_t>(chunk, 11 - frame));
+        EXPECT_THAT(output.Recorded(), ElementsAre(7, -7, 8, -8, 9, -9, 10, -10)) << "pieces of " << chunk;
+        EXPECT_EQ(output.FramesDelivered(), 11);
+    }
 }
 
 TEST(AudioSystemTest, OutputThatCannotOpenIsReplacedByRecording) {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -162,6 +163,9 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeg
         {"object destroyed", [](GameObject& coin, GameObject&) { Destroy(coin); }, nullptr},
         {"collider destroyed", [](GameObject& coin, GameObject&) { Destroy(*coin.GetComponent<BoxCollider>()); },
          nullptr},
+        // Left off for a few quiet steps, then destroyed with its holder: its record goes to the next coin.
+        {"disabled for good",
+         [](GameObject& coin, GameObject&) { coin.GetComponent<BoxCollider>()->SetEnabled(false); }, nullptr},
     };
     GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
     for (const Case& c : cases) {
@@ -265,6 +269,26 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
     physics.Step();
     EXPECT_EQ(physics.ContactCount(), 0u);
     EXPECT_THAT(journal, UnorderedElementsAre("Piece.Enter(Gate)@0", "Gate.Enter(Piece)@0"));
+
+    // A body above a collider that stood still for a few steps.
+    GameObject& holder = GameObject::Create("Holder");
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    piece.transform().SetParent(&holder.transform());
+    for (int step = 0; step < 3; ++step)
+        physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
+    Destroy(*holder.GetComponent<Rigidbody>());
+    runtime.Frame();
+    physics.Step();
+    EXPECT_EQ(physics.ContactCount(), 0u);
+
+    // Moved under an object that has had a body all along.
+    GameObject& carrier = GameObject::Create("Carrier");
+    carrier.AddComponent<Rigidbody>().isKinematic = true;
+    physics.Step();
+    piece.transform().SetParent(&carrier.transform());
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
 }
 
 TEST_F(PhysicsTest, AnExceptionInOnTriggerEnterLeavesTheOtherCallsToRun) {
@@ -403,42 +427,59 @@ TEST_F(PhysicsTest, AColliderWithAPositionThatIsNotANumberIsLeftOutWithOneWarnin
     EXPECT_EQ(physics.ContactCount(), 1u);
 }
 
-// Lists longer than one block: links added, removed from the middle, filtered across blocks and cleared, with
-// the freed blocks reused by other records, always holding what a plain set holds.
-TEST(PairListsTest, ListsSpanningSeveralBlocksMatchASetThroughAddsRemovesAndFilters) {
-    constexpr std::uint32_t kRecords = 3;
+// Pairs added, marked, removed by record and as unseen, with the links that fill the holes keeping their mirrors
+// right: always what a plain set of pairs holds, seen from both sides.
+TEST(PairListsTest, PairsMatchASetThroughAddsClearsAndRemovalsOfUnseenOnes) {
+    constexpr std::uint32_t kRecords = 40;
     PairLists lists;
     lists.Resize(kRecords);
-    std::set<std::uint32_t> expected[kRecords];
-    auto contents = [&](std::uint32_t record) {
-        std::set<std::uint32_t> partners;
-        lists.ForEach(record, [&](const PairLink& link) { EXPECT_TRUE(partners.insert(link.partner).second); });
-        return partners;
-    };
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> expected; // pair: the run that saw it
+    auto ordered = [](std::uint32_t a, std::uint32_t b) { return std::pair{std::min(a, b), std::max(a, b)}; };
+    auto touches = [](auto pair, std::uint32_t r) { return pair.first == r || pair.second == r; };
     std::mt19937 random(3);
-    for (int op = 0; op < 3000; ++op) {
-        const std::uint32_t record = random() % kRecords;
-        const std::uint32_t partner = random() % 30;
-        const std::uint32_t what = random() % 20;
+    for (std::uint32_t run = 1; run < 20000; ++run) {
+        const std::uint32_t a = random() % kRecords;
+        const std::uint32_t b = (a + 1 + random() % (kRecords - 1)) % kRecords;
+        const std::uint32_t what = random() % 40;
         if (what == 0) {
-            lists.Clear(record);
-            expected[record].clear();
+            EXPECT_EQ(lists.Clear(a), std::erase_if(expected, [&](auto p) { return touches(p.first, a); }));
         } else if (what == 1) {
-            const std::uint32_t odd = partner % 2;
-            lists.RemoveIf(record, [&](const PairLink& link) { return link.partner % 2 == odd; });
-            std::erase_if(expected[record], [&](std::uint32_t p) { return p % 2 == odd; });
-        } else if (expected[record].count(partner)) {
-            lists.Remove(record, partner);
-            expected[record].erase(partner);
+            const std::uint32_t old = run - 1 - random() % 50; // pairs seen since then stay
+            std::set<std::uint32_t> ended;
+            lists.RemoveUnseen(a, old, [&](std::uint32_t partner) { EXPECT_TRUE(ended.insert(partner).second); });
+            std::set<std::uint32_t> want;
+            std::erase_if(expected, [&](auto p) {
+                const bool drop = touches(p.first, a) && p.second != old;
+                if (drop) want.insert(p.first.first + p.first.second - a);
+                return drop;
+            });
+            EXPECT_EQ(ended, want);
+        } else if (expected.count(ordered(a, b))) {
+            EXPECT_TRUE(lists.MarkSeen(b, a, run, true));
+            expected[ordered(a, b)] = run;
         } else {
-            lists.Add(record, {partner, 0});
-            expected[record].insert(partner);
+            EXPECT_FALSE(lists.MarkSeen(a, b, run, true));
+            lists.Add(a, b, run);
+            expected[ordered(a, b)] = run;
         }
-        ASSERT_EQ(contents(record), expected[record]) << "operation " << op;
-        ASSERT_EQ(lists.Find(record, partner) != nullptr, expected[record].count(partner) == 1);
+        ASSERT_EQ(lists.Size(), expected.size()) << "run " << run;
     }
-    for (std::uint32_t record = 0; record < kRecords; ++record)
-        EXPECT_EQ(contents(record), expected[record]);
+    for (std::uint32_t record = 0; record < kRecords; ++record) {
+        std::map<std::uint32_t, std::uint32_t> want, found;
+        for (auto [pair, seen] : expected)
+            if (touches(pair, record)) want[pair.first == record ? pair.second : pair.first] = seen;
+        for (const PairLink& link : lists.Links(record)) {
+            found[link.partner] = link.seen;
+            const PairLink& back = lists.Links(link.partner).at(link.mirror);
+            EXPECT_EQ(back.partner, record);
+            EXPECT_EQ(back.seen, link.seen);
+        }
+        EXPECT_EQ(found, want);
+        for (std::uint32_t other = 0; other < kRecords; ++other) {
+            if (other == record) continue;
+            EXPECT_EQ(lists.Has(record, other), want.count(other) == 1);
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace render;
 using platform::FillMethod;
@@ -153,4 +157,36 @@ TEST(FontAtlas, IconsDrawInlineInEveryFaceAndTextShrinksToFitItsBox) {
     EXPECT_LE(extent.y, box.y + 0.5f);
     EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, box), 48.0f) << "text that fits keeps its size";
     EXPECT_FLOAT_EQ(FittedSize(face, "OK", 48.0f, Vec2(0.0f)), 48.0f) << "a zero box is no limit";
+}
+
+// A second start reads the bake back; a cache cut short or of other fonts is baked again and replaced.
+TEST(FontAtlas, CachedBakeReadsBackTheSameAtlasAndABadCacheIsBakedAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("frimblo-atlas-" + std::to_string(::getpid()));
+    const std::filesystem::path file = dir / "atlas.bin";
+    const FontFiles fonts = FontAtlas::DefaultFiles();
+    const FontAtlas baked(fonts, file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto same = [&](const FontAtlas& atlas) {
+        EXPECT_EQ(atlas.Height(), baked.Height());
+        EXPECT_EQ(atlas.Pixels(), baked.Pixels());
+        EXPECT_EQ(atlas.Bold().glyphs.size(), baked.Bold().glyphs.size());
+        EXPECT_FLOAT_EQ(atlas.Regular().Width(U"Store 12", 40.0f), baked.Regular().Width(U"Store 12", 40.0f));
+        EXPECT_FLOAT_EQ(atlas.Bold().ascent, baked.Bold().ascent);
+    };
+    same(FontAtlas(fonts, file));
+    {
+        // Marks the first pixel in the file: the next atlas shows the mark, so it came from the cache.
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        std::uint32_t keyLength = 0;
+        io.seekg(4);
+        io.read(reinterpret_cast<char*>(&keyLength), 4);
+        io.seekp(16 + keyLength);
+        io.put(char(baked.Pixels()[0] ^ 0x55));
+    }
+    EXPECT_EQ(FontAtlas(fonts, file).Pixels()[0], baked.Pixels()[0] ^ 0x55);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    same(FontAtlas(fonts, file));
+    EXPECT_GT(std::filesystem::file_size(file), baked.Pixels().size());
+    same(FontAtlas(fonts, file)); // rewritten whole
+    std::filesystem::remove_all(dir);
 }

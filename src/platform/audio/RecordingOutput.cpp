@@ -19,13 +19,22 @@ bool RecordingOutput::Open(Mixer& mixer) {
 void RecordingOutput::Deliver(const float* stereo, std::size_t frames) {
     framesDelivered_ += static_cast<long long>(frames);
     if (capacity_ == 0) return;
-    for (std::size_t i = 0; i < 2 * frames; ++i) {
-        if (ring_.size() < capacity_) {
-            ring_.push_back(stereo[i]);
-            continue;
-        }
-        ring_[next_] = stereo[i];
-        next_ = (next_ + 1) % capacity_;
+    std::size_t count = 2 * frames;
+    // Only the newest capacity_ samples can stay.
+    if (count > capacity_) {
+        stereo += count - capacity_;
+        count = capacity_;
+    }
+    const std::size_t filling = std::min(count, capacity_ - ring_.size());
+    ring_.insert(ring_.end(), stereo, stereo + filling);
+    stereo += filling;
+    count -= filling;
+    while (count > 0) {
+        const std::size_t run = std::min(count, capacity_ - next_);
+        std::copy_n(stereo, run, ring_.begin() + static_cast<std::ptrdiff_t>(next_));
+        stereo += run;
+        count -= run;
+        next_ = next_ + run == capacity_ ? 0 : next_ + run;
     }
 }
 

@@ -29,6 +29,11 @@ void Collider::OnDisable() {
     Changed();
 }
 
+// A collider destroyed while switched off is told apart from one that stays off.
+void Collider::OnDestroy() {
+    Changed();
+}
+
 void Collider::Changed() {
     if (record_ == kUnregistered) return;
     if (Physics* physics = Physics::Find()) physics->ColliderChanged(*this);

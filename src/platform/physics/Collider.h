@@ -29,6 +29,7 @@ protected:
     explicit Collider(bool isTrigger) : isTrigger_(isTrigger) {}
     void OnEnable() final;
     void OnDisable() final;
+    void OnDestroy() final;
     // Tells the contact pass to read this collider again on its next step.
     void Changed();
 

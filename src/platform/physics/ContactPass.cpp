@@ -54,6 +54,7 @@ void ContactPass::Add(Collider& collider) {
         watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
+        found_.emplace_back();
         links_.Resize(records_.size());
     }
     Record& record = records_[index];
@@ -82,7 +83,7 @@ void ContactPass::BodyChanged(const Collider& collider) {
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
     if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
-    return links_.Find(a.record_, b.record_) != nullptr;
+    return links_.Has(a.record_, b.record_);
 }
 
 void ContactPass::Run() {
@@ -125,7 +126,8 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     const std::uint32_t before = record.flags;
     const Outcome lost = (before & kLive) ? Outcome::kLost : Outcome::kSame;
     watch.quiet = false;
-    if (World::current->ResolveComponent(record.handle) != record.collider) {
+    // Every way a collider can go (switched off, destroyed) marks it dirty first, so a clean one is still there.
+    if (record.dirty && World::current->ResolveComponent(record.handle) != record.collider) {
         record.flags = entry.flags = kDead;
         return Outcome::kDead;
     }
@@ -141,6 +143,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     }
     if (!record.live) {
         record.flags = entry.flags = 0;
+        watch.quiet = true; // until it is switched on or destroyed
         return lost;
     }
     const std::uint64_t stamp = watch.transform->ChangeStamp();
@@ -155,7 +158,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    watch.quiet = record.body.IsNull();
+    watch.quiet = true;
     if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
@@ -192,12 +195,14 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     return true;
 }
 
-// A body on the collider's own object stays the nearest one until it goes; one above may change whenever
-// the hierarchy does, which also changes the transform stamp.
+// A body on the collider's own object stays the nearest one until it goes; one above may change only when some
+// transform gets another parent (a body that comes or goes says so itself).
 bool ContactPass::RefreshBody(Record& record, bool moved) {
     const bool bodyGone = !record.body.IsNull() && !World::current->ResolveComponent(record.body);
-    if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved)) return false;
+    const std::uint64_t hierarchy = Transform::HierarchyStamp();
+    if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved || record.hierarchy == hierarchy)) return false;
     record.bodyDirty = false;
+    record.hierarchy = hierarchy;
     const Rigidbody* body = record.collider->attachedRigidbody();
     const Handle handle = body ? body->GetHandle() : Handle{};
     record.bodyOnSelf = body && &body->gameObject() == &record.collider->gameObject();
@@ -224,9 +229,10 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     }
 }
 
-// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A quiet one is
-// live, and a live collider cannot be destroyed without being switched off first, which ends its quiet: so its
-// transform can be read without asking the world whether it still exists.
+// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A collider is
+// switched off before it is destroyed, and is told of both, which ends its quiet: so its transform can be read
+// without asking the world whether it still exists. A body that comes or goes ends the quiet of its colliders,
+// so a standing body, or a collider switched off, costs nothing here until it moves or is switched on.
 void ContactPass::RefreshEntries() {
     const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -339,13 +345,8 @@ void ContactPass::MapNeighbourhood() {
 
 // Pairs of a collider that went away or can no longer touch anything end silently.
 void ContactPass::DropLostPairs() {
-    for (std::uint32_t index : lost_) {
-        links_.ForEach(index, [&](const PairLink& link) {
-            links_.Remove(link.partner, index);
-            --pairCount_;
-        });
-        links_.Clear(index);
-    }
+    for (std::uint32_t index : lost_)
+        pairCount_ -= links_.Clear(index);
     lost_.clear();
 }
 
@@ -385,36 +386,40 @@ void ContactPass::FindPartners(std::uint32_t position) {
     }
 }
 
-// x and y qualify and their bounds overlap. A pair found again is marked on the lists of its changed sides, the
-// only ones looked at for pairs that were not found again. It is looked up in a changed side's list, which the
-// sweep of that collider keeps in the cache; an unchanged side's list is only touched for a new pair.
+// x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run
+// and counted on its changed sides, the only ones whose pairs are looked at for ended ones afterwards: a changed
+// collider all of whose pairs were found again need not look. An unchanged side's list is only touched for a new
+// pair.
 void ContactPass::Meet(const Entry& x, const Entry& y) {
     if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
     const bool xChanged = (x.flags & kChanged) != 0;
     const Entry& changed = xChanged ? x : y;
     const Entry& other = xChanged ? y : x;
-    if (PairLink* link = links_.Find(changed.record, other.record)) {
-        link->seen = run_;
-        if (other.flags & kChanged) links_.Find(other.record, changed.record)->seen = run_;
-        return;
+    const bool bothChanged = (other.flags & kChanged) != 0;
+    if (!links_.MarkSeen(changed.record, other.record, run_, bothChanged)) {
+        links_.Add(x.record, y.record, run_);
+        ++pairCount_;
+        begun_.push_back(Key(x.record, y.record));
     }
-    links_.Add(x.record, {y.record, run_});
-    links_.Add(y.record, {x.record, run_});
-    ++pairCount_;
-    begun_.push_back(Key(x.record, y.record));
+    CountFound(changed.record);
+    if (bothChanged) CountFound(other.record);
+}
+
+void ContactPass::CountFound(std::uint32_t index) {
+    Found& found = found_[index];
+    if (found.run != run_) found = {run_, 0};
+    ++found.count;
 }
 
 // A changed collider's pair that was not found again ended: with a call when its sides still qualify, so they
 // moved apart; silently when a trigger flag or a body went.
 void ContactPass::EndUnseenPairs() {
     for (std::uint32_t index : changedRecords_) {
-        links_.RemoveIf(index, [&](const PairLink& link) {
-            if (link.seen == run_) return false;
-            links_.Remove(link.partner, index);
-            --pairCount_;
-            if (Qualifies(entries_[position_[index]], entries_[position_[link.partner]]))
-                ended_.push_back(Key(index, link.partner));
-            return true;
+        const Found& found = found_[index];
+        if ((found.run == run_ ? found.count : 0u) == links_.Degree(index)) continue;
+        pairCount_ -= links_.RemoveUnseen(index, run_, [&](std::uint32_t partner) {
+            if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
+                ended_.push_back(Key(index, partner));
         });
     }
 }

@@ -59,6 +59,7 @@ private:
         BoxShape shape;
         std::uint32_t flags = 0; // as in its entry, without kChanged
         std::uint32_t bodyKey = 0;
+        std::uint64_t hierarchy = 0; // the hierarchy stamp when its body was last looked for
         bool bodyOnSelf = false;
         bool bodyDirty = true;
         bool dirty = true; // the collider's own state must be read again
@@ -70,7 +71,7 @@ private:
     struct Watch {
         Transform* transform = nullptr;
         std::uint64_t stamp = 0;
-        bool quiet = false; // live, without a body to check and with nothing to read again but the stamp
+        bool quiet = false; // live, with nothing to read again but the stamp
     };
     // What the sweep and the pair update read, kept together for the cache.
     struct Entry {
@@ -78,6 +79,11 @@ private:
         std::uint32_t record;
         std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
+    };
+
+    struct Found {
+        std::uint32_t run = 0;
+        std::uint32_t count = 0; // of its pairs found again or begun in that run
     };
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
@@ -104,6 +110,7 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t position);
     void Meet(const Entry& x, const Entry& y);
+    void CountFound(std::uint32_t index);
     void EndUnseenPairs();
     void ReportEvents();
     void FreeDead();
@@ -113,6 +120,7 @@ private:
     std::vector<Watch> watches_;          // per record
     std::vector<OrientedBox> boxes_;      // per record
     std::vector<std::uint32_t> position_; // per record: its place in entries_
+    std::vector<Found> found_;            // per record
     PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
     std::vector<std::uint32_t> pending_;        // added since the last run

@@ -2,67 +2,60 @@
 
 namespace platform {
 
-void PairLists::Add(std::uint32_t record, PairLink link) {
-    std::uint32_t tail = Tail(record);
-    if (tail == kNone) {
-        tail = head_[record] = NewBlock();
-    } else if (blocks_[tail].count == kPerBlock) {
-        const std::uint32_t added = NewBlock();
-        blocks_[tail].next = added;
-        tail = added;
-    }
-    Block& block = blocks_[tail];
-    block.links[block.count++] = link;
+PairLists::Place PairLists::FindFrom(std::uint32_t from, std::uint32_t partner) const {
+    const std::vector<PairLink>& links = lists_[from];
+    for (std::uint32_t i = 0; i < links.size(); ++i)
+        if (links[i].partner == partner) return {from, i};
+    return {from, kNone};
 }
 
-void PairLists::Remove(std::uint32_t record, std::uint32_t partner) {
-    PairLink* link = Find(record, partner);
-    const std::uint32_t tail = Tail(record);
-    *link = blocks_[tail].links[blocks_[tail].count - 1];
-    Truncate(record, tail, blocks_[tail].count - 1);
+PairLists::Place PairLists::Find(std::uint32_t a, std::uint32_t b) const {
+    return lists_[a].size() <= lists_[b].size() ? FindFrom(a, b) : FindFrom(b, a);
 }
 
-void PairLists::Clear(std::uint32_t record) {
-    if (head_[record] != kNone) Truncate(record, head_[record], 0);
+bool PairLists::MarkSeen(std::uint32_t a, std::uint32_t b, std::uint32_t seen, bool both) {
+    constexpr std::size_t kShortEnough = 64;
+    const Place place = lists_[a].size() <= kShortEnough ? FindFrom(a, b) : Find(a, b);
+    if (place.index == kNone) return false;
+    PairLink& found = lists_[place.record][place.index];
+    found.seen = seen;
+    // The other side's list is touched only when it must be marked too.
+    if (both || place.record != a) lists_[found.partner][found.mirror].seen = seen;
+    return true;
 }
 
-std::uint32_t PairLists::NewBlock() {
-    if (free_.empty()) {
-        blocks_.emplace_back();
-        return static_cast<std::uint32_t>(blocks_.size() - 1);
-    }
-    const std::uint32_t b = free_.back();
-    free_.pop_back();
-    blocks_[b] = Block{};
-    return b;
+void PairLists::Add(std::uint32_t a, std::uint32_t b, std::uint32_t seen) {
+    const auto atA = static_cast<std::uint32_t>(lists_[a].size());
+    const auto atB = static_cast<std::uint32_t>(lists_[b].size());
+    lists_[a].push_back({b, seen, atB});
+    lists_[b].push_back({a, seen, atA});
+    ++size_;
 }
 
-std::uint32_t PairLists::Tail(std::uint32_t record) const {
-    std::uint32_t b = head_[record];
-    if (b == kNone) return kNone;
-    while (blocks_[b].next != kNone)
-        b = blocks_[b].next;
-    return b;
+std::size_t PairLists::Clear(std::uint32_t record) {
+    std::vector<PairLink>& links = lists_[record];
+    const std::size_t removed = links.size();
+    for (const PairLink& link : links)
+        Erase(link.partner, link.mirror);
+    links.clear();
+    size_ -= removed;
+    return removed;
 }
 
-void PairLists::Truncate(std::uint32_t record, std::uint32_t last, std::uint32_t count) {
-    if (last == kNone) return;
-    blocks_[last].count = count;
-    std::uint32_t b = blocks_[last].next;
-    blocks_[last].next = kNone;
-    for (; b != kNone; b = blocks_[b].next)
-        free_.push_back(b);
-    if (count > 0) return;
-    // The emptied block goes too: it is the last of the chain, so whatever points at it stops there.
-    free_.push_back(last);
-    if (head_[record] == last) {
-        head_[record] = kNone;
-        return;
-    }
-    std::uint32_t before = head_[record];
-    while (blocks_[before].next != last)
-        before = blocks_[before].next;
-    blocks_[before].next = kNone;
+void PairLists::RemoveAt(std::uint32_t record, std::uint32_t index) {
+    const PairLink link = lists_[record][index];
+    Erase(link.partner, link.mirror);
+    Erase(record, index);
+    --size_;
+}
+
+void PairLists::Erase(std::uint32_t record, std::uint32_t index) {
+    std::vector<PairLink>& links = lists_[record];
+    const PairLink last = links.back();
+    links.pop_back();
+    if (index == links.size()) return;
+    links[index] = last;
+    lists_[last.partner][last.mirror].mirror = index;
 }
 
 } // namespace platform

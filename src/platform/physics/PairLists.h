@@ -1,80 +1,69 @@
 #pragma once
-// For every collider record, the partners it overlaps, in blocks of one cache line taken from a shared pool:
-// a step that makes or ends pairs allocates nothing once the pool has grown to the most pairs seen at once.
+// The overlapping pairs of the contact pass: each record keeps its partners in one contiguous list, and each link
+// knows where its mirror (the partner's link back) sits in the partner's list. So a pair is added and removed
+// in constant time however many partners either side has, a record's pairs are walked in one sweep of memory,
+// and a pair is looked up in the shorter of its two lists: a piece or a donut touches a handful of triggers, so
+// finding its pair with a floor or a finish that touches hundreds costs that handful. Lists keep their room, so
+// a step that makes or ends pairs allocates nothing once each has grown to the most partners it had at once.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace platform {
 
 struct PairLink {
     std::uint32_t partner;
-    std::uint32_t seen; // the last run that found the pair still overlapping
+    std::uint32_t seen;   // the last run that found the pair
+    std::uint32_t mirror; // the index of the partner's link back to this record
 };
 
 class PairLists {
 public:
-    void Resize(std::size_t records) { head_.resize(records, kNone); }
+    static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    const PairLink* Find(std::uint32_t record, std::uint32_t partner) const {
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next)
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i)
-                if (blocks_[b].links[i].partner == partner) return &blocks_[b].links[i];
-        return nullptr;
-    }
-    PairLink* Find(std::uint32_t record, std::uint32_t partner) {
-        return const_cast<PairLink*>(std::as_const(*this).Find(record, partner));
-    }
-    void Add(std::uint32_t record, PairLink link);
-    void Prefetch(std::uint32_t record) const {
-        if (head_[record] != kNone) __builtin_prefetch(&blocks_[head_[record]]);
-    }
-    // The link must be there.
-    void Remove(std::uint32_t record, std::uint32_t partner);
-    void Clear(std::uint32_t record);
+    void Resize(std::size_t records) { lists_.resize(records); }
 
-    template <class F> void ForEach(std::uint32_t record, F&& visit) const {
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next)
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i)
-                visit(blocks_[b].links[i]);
-    }
-    // Drops the links for which drop(link) is true; drop may change the lists of other records.
-    template <class F> void RemoveIf(std::uint32_t record, F&& drop) {
-        std::uint32_t write = head_[record];
-        std::uint32_t kept = 0;
-        for (std::uint32_t b = head_[record]; b != kNone; b = blocks_[b].next) {
-            for (std::uint32_t i = 0; i < blocks_[b].count; ++i) {
-                const PairLink link = blocks_[b].links[i];
-                if (drop(link)) continue;
-                if (kept == kPerBlock) {
-                    blocks_[write].count = kPerBlock;
-                    write = blocks_[write].next;
-                    kept = 0;
-                }
-                blocks_[write].links[kept++] = link;
+    bool Has(std::uint32_t a, std::uint32_t b) const { return Find(a, b).index != kNone; }
+    // Marks the pair as found in run `seen` on a's side, and on b's too when `both`; false when it is not there.
+    // The search runs along a's list, which the caller keeps in the cache, unless b's is much shorter.
+    bool MarkSeen(std::uint32_t a, std::uint32_t b, std::uint32_t seen, bool both);
+    // The pair must not be there yet.
+    void Add(std::uint32_t a, std::uint32_t b, std::uint32_t seen);
+    // Removes every pair of the record; returns how many.
+    std::size_t Clear(std::uint32_t record);
+    // Removes the record's pairs not seen in run `seen`, calling ended(partner) for each.
+    template <class F> std::size_t RemoveUnseen(std::uint32_t record, std::uint32_t seen, F&& ended) {
+        std::size_t removed = 0;
+        for (std::uint32_t i = 0; i < lists_[record].size();) {
+            const PairLink link = lists_[record][i];
+            if (link.seen == seen) {
+                ++i;
+                continue;
             }
+            RemoveAt(record, i);
+            ++removed;
+            ended(link.partner);
         }
-        Truncate(record, write, kept);
+        return removed;
     }
+
+    std::uint32_t Degree(std::uint32_t record) const { return static_cast<std::uint32_t>(lists_[record].size()); }
+    const std::vector<PairLink>& Links(std::uint32_t record) const { return lists_[record]; }
+    std::size_t Size() const { return size_; }
+    void Prefetch(std::uint32_t record) const { __builtin_prefetch(lists_[record].data()); }
 
 private:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr std::uint32_t kPerBlock = 7;
-    struct Block {
-        PairLink links[kPerBlock];
-        std::uint32_t count = 0;
-        std::uint32_t next = kNone;
+    struct Place {
+        std::uint32_t record;
+        std::uint32_t index = kNone;
     };
+    Place Find(std::uint32_t a, std::uint32_t b) const;
+    Place FindFrom(std::uint32_t from, std::uint32_t partner) const;
+    void RemoveAt(std::uint32_t record, std::uint32_t index); // the pair, from both lists
+    void Erase(std::uint32_t record, std::uint32_t index);    // one link: the last one takes its place
 
-    std::uint32_t NewBlock();
-    std::uint32_t Tail(std::uint32_t record) const;
-    // Keeps count links in block last and frees the blocks after it, and last itself when it keeps none.
-    void Truncate(std::uint32_t record, std::uint32_t last, std::uint32_t count);
-
-    std::vector<std::uint32_t> head_; // per record: its first block; every block but the last is full
-    std::vector<Block> blocks_;
-    std::vector<std::uint32_t> free_;
+    std::vector<std::vector<PairLink>> lists_; // per record
+    std::size_t size_ = 0;
 };
 
 } // namespace platform

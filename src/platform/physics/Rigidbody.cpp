@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 #include <fmt/format.h>
@@ -44,6 +45,13 @@ void Rigidbody::Integrate(const Vec3& gravity, float deltaTime) {
 
 void Rigidbody::Awake() {
     if (Physics* physics = Physics::Find()) physics->Register(*this);
+}
+
+// Its colliders do not ask on every step whether it is still there: they are told when it goes.
+void Rigidbody::OnDestroy() {
+    if (Physics* physics = Physics::Find())
+        for (const Collider* collider : gameObject().GetComponentsInChildren<Collider>(true))
+            physics->ColliderChanged(*collider);
 }
 
 } // namespace platform

@@ -32,6 +32,7 @@ public:
 
 protected:
     void Awake() final;
+    void OnDestroy() final;
 
 private:
     float mass_ = 1.0f;

@@ -1,0 +1,153 @@
+// The running game headless: frames of a level with chains of 1 to 1,000 pieces, a whole 60-second level played by
+// the autopilot, and the frame of levels from 300 m to 19.2 km long with the same content near the hand.
+// Every case builds its own session in memory (no disk store) and times only frames of a running level, by the
+// thread's CPU clock.
+
+#include "BenchClock.h"
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "app/GameWatch.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/input/DragTranslate.h"
+#include "run/SnakeController.h"
+#include "run/Tags.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+const std::filesystem::path& DataDir() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("frimblo-level-bench-" + std::to_string(::getpid()));
+    return dir;
+}
+
+// The first shipped level's items repeated every tile along a floor of `length` metres.
+LevelLayout TiledLevel(float length, bool withItems) {
+    const LevelLayout tile = LoadLevelLayout(Resources::Root() / "levels" / "level01.json");
+    LevelLayout level = tile;
+    level.name = "Bench";
+    level.length = length;
+    level.items.clear();
+    if (!withItems) return level;
+    for (float offset = 0.0f; offset + tile.length <= length; offset += tile.length)
+        for (LayoutItem item : tile.items) {
+            item.z += offset;
+            level.items.push_back(item);
+        }
+    return level;
+}
+
+std::unique_ptr<GameSession> StartedRun(const LevelLayout& level) {
+    Log::SetConsoleEnabled(false);
+    LaunchSettings launch;
+    launch.dataDir = DataDir();
+    launch.logFile = DataDir() / "log.txt";
+    launch.diskStore = false;
+    launch.levels = std::vector<LevelLayout>{level};
+    launch.start = ScenarioStart::Game;
+    auto session = std::make_unique<GameSession>(launch);
+    Runtime& runtime = session->runtime();
+    runtime.RunUntil(GameWatch::IsMenu, 30.0);
+    if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(finger->transform().Position().x + 0.5f);
+    runtime.RunUntil(GameWatch::IsRunning, 1.0);
+    return session;
+}
+
+template <class F> double TimeFrames(Runtime& runtime, int frames, F&& beforeEach) {
+    double seconds = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        beforeEach();
+        const double start = ThreadSeconds();
+        runtime.Frame();
+        seconds += ThreadSeconds() - start;
+    }
+    return seconds;
+}
+
+// A chain of `pieces` on an empty 2 km floor, grown at the start and settled, then frames of the run.
+void ChainFrame(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    auto session = StartedRun(TiledLevel(2000.0f, false));
+    Runtime& runtime = session->runtime();
+    SnakeController* chain = GameWatch::Chain();
+    if (!chain || !GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
+    for (int i = 1; i < pieces; ++i) {
+        GameObject& donut = Instantiate(*chain->shapeTemplates[5], chain->transform().Position(), QuatIdentity());
+        donut.SetTag(Tag::Coin);
+        chain->GrowSnake(donut);
+        donut.SetTag(Tag::Untagged);
+        if (i % 25 == 0) runtime.Frame();
+    }
+    runtime.RunSeconds(1.0);
+    const int grown = static_cast<int>(chain->BodyParts.size());
+    double total = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const double seconds = TimeFrames(runtime, 60, [] {});
+        total += seconds;
+        frames += 60;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pieces"] = grown;
+    state.counters["ns_per_piece_frame"] = total * 1e9 / (static_cast<double>(frames) * grown);
+}
+
+// A 1,200 m level (60 s at the hand's usual speed) built from the first level's items, played by the
+// autopilot from the start of the run to its end or 60 game seconds.
+void WholeLevel(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        auto session = StartedRun(TiledLevel(1200.0f, true));
+        Runtime& runtime = session->runtime();
+        Autopilot pilot;
+        frames = 0;
+        double seconds = 0.0;
+        for (; frames < 3600 && GameWatch::IsRunning(); ++frames)
+            seconds += TimeFrames(runtime, 1, [&] {
+                const float x = pilot.NextFingerX(1.0f / 60.0f);
+                if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(x);
+            });
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames"] = frames;
+}
+
+// The first two seconds of a run on levels of growing length: the content near the hand is the same.
+void LevelLength(benchmark::State& state) {
+    auto session = StartedRun(TiledLevel(static_cast<float>(state.range(0)), true));
+    Runtime& runtime = session->runtime();
+    if (!GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
+    for (auto _ : state)
+        state.SetIterationTime(TimeFrames(runtime, 1, [] {}));
+}
+
+BENCHMARK(ChainFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeLevel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLength)
+    ->Arg(300)
+    ->Arg(1200)
+    ->Arg(4800)
+    ->Arg(19200)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
