@@ -15,4 +15,7 @@ public:
     platform::Ref<PlayerMovement> steering;
 
     void Update() override;
+
+private:
+    bool dragSeen_ = false; // a drag since the level menu showed
 };

@@ -228,4 +228,16 @@ TEST_F(InPlayTest, OnALaterLevelTheFirstDragStartsTheRunWithTheDonutOnTheHand) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(InPlayTest, OnALaterLevelTheHandMovedByALevelSetUpWaitsForADrag) {
+    GameConstants::LevelStarted = true;
+    StartGame(R"({"length": 200, "stands": 1, "items": []})");
+    // As a skipped bonus offer's level set-up in place can leave it: off its start, with no finger on the screen.
+    Vec3 at = HandAt();
+    at.x += 1.0f;
+    Hand().transform().SetPosition(at);
+    runtime.RunFrames(30);
+    EXPECT_FALSE(GameConstants::IsPlayerMoving) << "the run started with no drag";
+    EXPECT_NEAR(HandAt().z, at.z, 1e-3f);
+}
+
 } // namespace
