@@ -57,7 +57,9 @@ std::string FileStamp(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error) return {};
-    const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    // The web library's clock counts in a 128-bit integer; 64 bits hold any file time there is.
+    const auto changed =
+        static_cast<long long>(std::filesystem::last_write_time(path, error).time_since_epoch().count());
     if (error) return {};
     return path.string() + ":" + std::to_string(size) + ":" + std::to_string(changed);
 }
