@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -87,6 +88,17 @@ TEST_F(GameConstantsTest, MissingOrMalformedLevelFileKeepsTheOldStateForALaterTr
     ASSERT_EQ(GameConstants::Instance().level.size(), 1u);
     EXPECT_EQ(GameConstants::Instance().level[0]._levelNo, 7);
     EXPECT_EQ(GameConstants::Instance().level[0]._bodyPos.size(), 10u); // missing keys keep their defaults
+}
+
+TEST(LevelRecordTest, NumbersThatAreNoThirtyTwoBitWholeNumberAreRefused) {
+    for (const char* record : {R"({"_levelNo": 6.6e85})", R"({"_levelNo": 2.5})", R"({"_floor": [0, 1e10, 8]})",
+                               R"({"_gate": "cherry"})", R"({"_machine": [0, "1"]})", "[1, 2]"}) {
+        EXPECT_THROW(static_cast<void>(nlohmann::json::parse(record).get<Levels>()), std::out_of_range) << record;
+    }
+    const Levels whole = nlohmann::json::parse(R"({"_levelNo": 3.0, "_floor": [0, 1, 9]})").get<Levels>();
+    EXPECT_EQ(whole._levelNo, 3);
+    EXPECT_EQ(whole._floor, (std::vector<std::int32_t>{0, 1, 9}));
+    EXPECT_EQ(whole._machine.size(), 7u); // a missing field keeps its default
 }
 
 TEST(StoredKeysTest, FreshInstallDefaults) {
