@@ -157,7 +157,8 @@ async function playthrough(page, cdp) {
           `canvas ${canvas.width}x${canvas.height} for ${canvas.css} CSS px, game screen ${fresh.screen.join("x")}`);
     const menuShot = await page.screenshot({ path: join(outputDir, "menu.png") });
     const menuLook = await look(page, menuShot, menu.background);
-    check("the menu screenshot shows the game", menuLook.colours > 20 && menuLook.off <= 24, JSON.stringify(menuLook));
+    // The sky's gradient and the fog lighten the camera's background towards the bottom of the screen.
+    check("the menu screenshot shows the game", menuLook.colours > 20 && menuLook.off <= 48, JSON.stringify(menuLook));
 
     const finger = new Finger(cdp);
     const start = { x: phone.width / 2, y: phone.height * 0.75 };
