@@ -2,6 +2,7 @@
 
 #include "camera/CameraShake.h"
 #include "data/StoredKeys.h"
+#include "meta/SettingsSwitch.h"
 #include "platform/Operations.h"
 #include "platform/Transform.h"
 #include "platform/ui/UiSystem.h"
@@ -9,12 +10,6 @@
 using namespace platform;
 
 namespace {
-
-void ShowSwitch(const ObjectRef& icon, bool on) {
-    if (!icon) return;
-    icon->transform().GetChild(0).gameObject().SetActive(on);
-    icon->transform().GetChild(1).gameObject().SetActive(!on);
-}
 
 void Flip(const Keys::StoredInt& key) {
     key.Set(key.Get() != 0 ? 0 : 1);

@@ -2,6 +2,7 @@
 
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/SettingsSwitch.h"
 #include "meta/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
@@ -12,14 +13,13 @@
 
 using namespace platform;
 
-namespace {
-
-// A switch icon shows its first child while on and its second while off.
 void ShowSwitch(const ObjectRef& icon, bool on) {
     if (!icon) return;
     icon->transform().GetChild(0).gameObject().SetActive(on);
     icon->transform().GetChild(1).gameObject().SetActive(!on);
 }
+
+namespace {
 
 // The music starts from its beginning whenever the switch turns on.
 void FollowMusicSwitch(const AudioClipRef& music) {
