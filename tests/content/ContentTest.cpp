@@ -25,6 +25,8 @@
 #include "services/AdsManager.h"
 #include "services/Data.h"
 
+#include "ContentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,17 +37,6 @@
 using namespace platform;
 
 namespace {
-
-LevelLayout Layout(const std::string& json) {
-    return ParseLevelLayout(Json::parse(json), "test layout");
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : Log::Captured())
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
-    return errors;
-}
 
 Transform& ChildOf(const ObjectRef& object, int index) {
     return object->transform().GetChild(index);

@@ -16,6 +16,8 @@
 #include "run/SnakeController.h"
 #include "run/Tags.h"
 
+#include "ContentTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,17 +26,6 @@
 using namespace platform;
 
 namespace {
-
-LevelLayout Layout(const std::string& json) {
-    return ParseLevelLayout(Json::parse(json), "test layout");
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : Log::Captured())
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
-    return errors;
-}
 
 struct InPlayTest : ::testing::Test {
     Runtime runtime;

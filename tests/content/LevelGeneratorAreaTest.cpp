@@ -14,6 +14,8 @@
 #include "run/SnakeController.h"
 #include "run/Tags.h"
 
+#include "ContentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,13 +30,6 @@ bool Under(const GameObject& object, const GameObject& root) {
     for (const Transform* at = &object.transform(); at; at = at->Parent())
         if (&at->gameObject() == &root) return true;
     return false;
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : Log::Captured())
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
-    return errors;
 }
 
 struct LevelGeneratorAreaTest : ::testing::Test {
