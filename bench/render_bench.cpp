@@ -1,64 +1,66 @@
-// Frame cost of the renderer on an offscreen target, each frame waited for until the GL has finished it: a hundred
-// donuts at 720x1280 at two mesh sizes, and 100 and 300 donuts at 540x960 with the mean, p95 and max frame.
+// Frame cost of the renderer on an offscreen target, each frame waited for until the GL has finished it.
+// GameAt540x960: the game's own scene (track, sky, side props, HUD) during a run with a chain of 100 or 300 pieces,
+// the mean, p95 and max frame; the simulation between frames is not timed. HundredDonuts / HundredSpheres: a bare
+// grid of one mesh at 720x1280, for the cost of a mesh's size alone.
 
+#include "app/GameSession.h"
+#include "app/GameWatch.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/input/DragTranslate.h"
 #include "render/OffscreenContext.h"
 #include "render/SceneRenderer.h"
+#include "run/SnakeController.h"
+#include "run/Tags.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
+using Clock = std::chrono::steady_clock;
 
-void Scene(const char* mesh, int count) {
-    GameObject& eye = GameObject::Create("Camera");
-    eye.SetTag(kMainCameraTag);
-    eye.transform().SetPosition({0.0f, 13.0f, -9.0f});
-    eye.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
-    eye.AddComponent<Camera>();
-    const MaterialRef dough = MakeMaterial("Dough", {0.94f, 0.78f, 0.55f, 1.0f});
-    for (int i = 0; i < count; ++i) {
-        GameObject& donut = GameObject::Create("Dounut");
-        donut.transform().SetPosition(
-            {static_cast<float>(i % 5) * 1.8f - 3.6f, 0.4f, static_cast<float>(i / 5) * 1.8f});
-        donut.AddComponent<MeshRenderer>(mesh, dough);
+std::unique_ptr<render::OffscreenContext> MakeContext(benchmark::State& state, int width, int height) {
+    try {
+        auto gl = std::make_unique<render::OffscreenContext>(width, height);
+        Screen::SetSize(width, height);
+        return gl;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
     }
 }
 
-void DrawFrames(benchmark::State& state, const char* mesh, int count = 100, int width = kWidth, int height = kHeight) {
-    std::unique_ptr<render::OffscreenContext> gl;
-    try {
-        gl = std::make_unique<render::OffscreenContext>(width, height);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    Screen::SetSize(width, height);
-    Runtime runtime;
-    Scene(mesh, count);
-    runtime.Frame();
-    render::SceneRenderer renderer(gl->IsGles());
+// Times each draw until the GL has finished it, calling `between` untimed before each; reports the mean (manual
+// time), p95, max, and the median and fastest (which a busy machine disturbs least), with the last frame's draw
+// calls and triangles.
+template <class F>
+void TimeDraws(benchmark::State& state, render::SceneRenderer& renderer, int width, int height, F&& between) {
     render::RenderStats stats;
     std::vector<double> frames;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        between();
+        const auto start = Clock::now();
         stats = renderer.Draw(width, height);
         glFinish(); // count the GPU's work, not just the commands
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        frames.push_back(seconds * 1000.0);
+        state.SetIterationTime(seconds);
     }
     std::sort(frames.begin(), frames.end());
     state.counters["drawCalls"] = stats.drawCalls;
@@ -66,22 +68,89 @@ void DrawFrames(benchmark::State& state, const char* mesh, int count = 100, int 
     state.counters["cpuMs"] = stats.cpuMs;
     if (frames.empty()) return;
     state.counters["p95Ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    state.counters["medianMs"] = frames[frames.size() / 2];
+    state.counters["minMs"] = frames.front();
     state.counters["maxMs"] = frames.back();
 }
 
-// "torus" is the 256-triangle donut ring; "sphere" stands in for a heavier mesh.
+// A run of the first shipped level's scene on a 2 km floor with no items, its chain grown to `pieces`.
+std::unique_ptr<GameSession> RunWithChain(int pieces) {
+    Log::SetConsoleEnabled(false);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("frimblo-render-bench-" + std::to_string(::getpid()));
+    LaunchSettings launch;
+    launch.dataDir = dir;
+    launch.logFile = dir / "log.txt";
+    launch.diskStore = false;
+    LevelLayout level = LoadLevelLayout(Resources::Root() / "levels" / "level01.json");
+    level.items.clear();
+    level.name = "Bench";
+    level.length = 2000.0f;
+    launch.levels = std::vector<LevelLayout>{level};
+    launch.start = ScenarioStart::Game;
+    auto session = std::make_unique<GameSession>(launch);
+    Runtime& runtime = session->runtime();
+    runtime.RunUntil(GameWatch::IsMenu, 30.0);
+    if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(finger->transform().Position().x + 0.5f);
+    runtime.RunUntil(GameWatch::IsRunning, 1.0);
+    SnakeController* chain = GameWatch::Chain();
+    if (!chain) return session;
+    for (int i = 1; i < pieces; ++i) {
+        GameObject& donut = Instantiate(*chain->shapeTemplates[5], chain->transform().Position(), QuatIdentity());
+        donut.SetTag(Tag::Coin);
+        chain->GrowSnake(donut);
+        donut.SetTag(Tag::Untagged);
+        if (i % 25 == 0) runtime.Frame();
+    }
+    runtime.RunSeconds(1.0);
+    return session;
+}
+
+void BM_GameAt540x960(benchmark::State& state) {
+    constexpr int kWidth = 540, kHeight = 960;
+    auto gl = MakeContext(state, kWidth, kHeight);
+    if (!gl) return;
+    auto session = RunWithChain(static_cast<int>(state.range(0)));
+    if (!GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
+    Runtime& runtime = session->runtime();
+    render::SceneRenderer renderer(gl->IsGles());
+    TimeDraws(state, renderer, kWidth, kHeight, [&runtime] { runtime.Frame(); });
+    if (const SnakeController* chain = GameWatch::Chain())
+        state.counters["pieces"] = static_cast<double>(chain->BodyParts.size());
+}
+
+void MeshGrid(benchmark::State& state, const char* mesh) {
+    constexpr int kWidth = 720, kHeight = 1280;
+    auto gl = MakeContext(state, kWidth, kHeight);
+    if (!gl) return;
+    Runtime runtime;
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 13.0f, -9.0f});
+    eye.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    eye.AddComponent<Camera>();
+    const MaterialRef dough = MakeMaterial("Dough", {0.94f, 0.78f, 0.55f, 1.0f});
+    for (int i = 0; i < 100; ++i) {
+        GameObject& piece = GameObject::Create("Piece");
+        piece.transform().SetPosition(
+            {static_cast<float>(i % 5) * 1.8f - 3.6f, 0.4f, static_cast<float>(i / 5) * 1.8f});
+        piece.AddComponent<MeshRenderer>(mesh, dough);
+    }
+    runtime.Frame();
+    render::SceneRenderer renderer(gl->IsGles());
+    TimeDraws(state, renderer, kWidth, kHeight, [] {});
+}
+
+// "torus" is the engine's 256-triangle ring; "sphere" stands in for a heavier mesh.
 void BM_HundredDonuts(benchmark::State& state) {
-    DrawFrames(state, "torus");
+    MeshGrid(state, "torus");
 }
 void BM_HundredSpheres(benchmark::State& state) {
-    DrawFrames(state, "sphere");
+    MeshGrid(state, "sphere");
 }
-void BM_DonutsAt540x960(benchmark::State& state) {
-    DrawFrames(state, "donut", static_cast<int>(state.range(0)), 540, 960);
-}
-BENCHMARK(BM_DonutsAt540x960)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_HundredDonuts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_HundredSpheres)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameAt540x960)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HundredDonuts)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HundredSpheres)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
