@@ -1,7 +1,8 @@
 // Frame cost of the renderer on an offscreen target, each frame waited for until the GL has finished it.
 // GameAt540x960: the game's own scene (track, sky, side props, HUD) during a run with a chain of 100 or 300 pieces,
-// the mean, p95 and max frame; the simulation between frames is not timed. HundredDonuts / HundredSpheres: a bare
-// grid of one mesh at 720x1280, for the cost of a mesh's size alone.
+// without multisampling (the game's choice on software GL) and multisampled 4x; the mean, p95 and max frame; the
+// simulation between frames is not timed. HundredDonuts / HundredSpheres: a bare grid of one mesh at 720x1280, for the
+// cost of a mesh's size alone.
 
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
@@ -113,7 +114,7 @@ void BM_GameAt540x960(benchmark::State& state) {
     auto session = RunWithChain(static_cast<int>(state.range(0)));
     if (!GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
     Runtime& runtime = session->runtime();
-    render::SceneRenderer renderer(gl->IsGles());
+    render::SceneRenderer renderer(gl->IsGles(), static_cast<int>(state.range(1)));
     TimeDraws(state, renderer, kWidth, kHeight, [&runtime] { runtime.Frame(); });
     if (const SnakeController* chain = GameWatch::Chain())
         state.counters["pieces"] = static_cast<double>(chain->BodyParts.size());
@@ -148,7 +149,14 @@ void BM_HundredDonuts(benchmark::State& state) {
 void BM_HundredSpheres(benchmark::State& state) {
     MeshGrid(state, "sphere");
 }
-BENCHMARK(BM_GameAt540x960)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Pieces, then samples per pixel.
+BENCHMARK(BM_GameAt540x960)
+    ->Args({100, 1})
+    ->Args({300, 1})
+    ->Args({300, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_HundredDonuts)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HundredSpheres)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

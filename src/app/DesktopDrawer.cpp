@@ -18,6 +18,7 @@ void Wait(GLsync fence) {
 
 class SceneDrawer : public DesktopDrawer {
 public:
+    explicit SceneDrawer(int samples) : renderer_(false, samples) {}
     ~SceneDrawer() override {
         for (GLsync fence : fences_)
             if (fence) glDeleteSync(fence);
@@ -45,8 +46,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<DesktopDrawer> MakeSceneDrawer() {
-    return std::make_unique<SceneDrawer>();
+std::unique_ptr<DesktopDrawer> MakeSceneDrawer(int samples) {
+    return std::make_unique<SceneDrawer>(samples);
 }
 
 bool WriteScreenshot(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {

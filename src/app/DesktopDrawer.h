@@ -19,7 +19,7 @@ public:
     virtual void EndFrame(bool waitForThisOne) { (void)waitForThisOne; }
 };
 
-// The game's scene renderer; needs a current GL context for its whole life.
-std::unique_ptr<DesktopDrawer> MakeSceneDrawer();
+// The game's scene renderer drawing with `samples` per pixel; needs a current GL context for its whole life.
+std::unique_ptr<DesktopDrawer> MakeSceneDrawer(int samples);
 // Makes the file's folder if need be; false when the file cannot be written.
 bool WriteScreenshot(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);

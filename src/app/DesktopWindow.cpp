@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "render/SceneRenderer.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 using namespace platform;
 
@@ -50,7 +52,10 @@ bool HasDisplay() {
 // SDL's video, one window and its GL context, current on this thread for the window's life.
 class SdlWindow {
 public:
-    explicit SdlWindow(bool offscreen) {
+    // Asks for a back buffer with `samples` per pixel; where the driver has none, the renderer multisamples on its
+    // own. With render::kAutomaticSamples the back buffer has one, and the renderer decides once it knows the GL
+    // (a second context to learn that would cost more start-up time than the frame it saves).
+    SdlWindow(bool offscreen, int samples) {
         if (offscreen)
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         else if (!HasDisplay())
@@ -62,11 +67,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("Frimblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) Fail("no window");
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) Fail("no OpenGL 3.3 core context");
+        if (samples > 1 && !Open(samples)) Close(false);
+        if (!window_ && !Open(1)) Fail(window_ ? "no OpenGL 3.3 core context" : "no window");
         Log::Info("Window on the \"{}\" video driver", SDL_GetCurrentVideoDriver());
     }
     ~SdlWindow() { Close(); }
@@ -84,17 +86,26 @@ public:
     void Swap() { SDL_GL_SwapWindow(window_); }
 
 private:
+    // The window and its context with this many samples per pixel (1: a plain back buffer).
+    bool Open(int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window_ = SDL_CreateWindow("Frimblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        return context_ != nullptr;
+    }
     [[noreturn]] void Fail(const char* what) {
         const std::string reason = SDL_GetError();
         Close();
         throw DesktopError(fmt::format("{}: {}", what, reason));
     }
-    void Close() {
+    void Close(bool quitVideo = true) {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         context_ = nullptr;
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (quitVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     SDL_Window* window_ = nullptr;
@@ -121,7 +132,8 @@ struct DesktopRun {
 // Draws each frame of the Runtime it belongs to at the render step, takes the shots that are due and swaps.
 class DesktopView : public RuntimeSystem {
 public:
-    DesktopView(SdlWindow& window, DesktopRun& run) : window_(window), run_(run), drawer_(MakeSceneDrawer()) {
+    DesktopView(SdlWindow& window, DesktopRun& run, int samples)
+        : window_(window), run_(run), drawer_(MakeSceneDrawer(samples)) {
         ApplySize();
         frameStart_ = SteadyClock::now();
     }
@@ -137,6 +149,7 @@ public:
             Handle(event);
     }
     void MarkFrameStart() { frameStart_ = SteadyClock::now(); }
+    void OpenAudioAfterFirstFrame() { audioDue_ = true; }
 
     void Render() override {
         const auto start = SteadyClock::now();
@@ -149,6 +162,8 @@ public:
         drawer_->EndFrame(run_.frameStats);
         renderSeconds_ = Seconds(SteadyClock::now() - start).count();
         run_.endTime = Time::NowPrecise();
+        // Opening the sound card can take a few hundred milliseconds: after the first frame is on screen.
+        if (std::exchange(audioDue_, false)) InstallDesktopAudio();
         if (!run_.scripted && !run_.shots.empty() && !run_.TimedShotsLeft() && !run_.WantsLastFrame())
             Runtime::Current().Quit();
     }
@@ -219,6 +234,7 @@ private:
     DesktopInput input_;
     SteadyClock::time_point frameStart_;
     double renderSeconds_ = 0.0;
+    bool audioDue_ = false;
     std::vector<std::uint8_t> lastFrame_; // kept only while the last frame is to be a shot
     int lastWidth_ = 0, lastHeight_ = 0;
 };
@@ -271,7 +287,7 @@ int RunDesktop(const DesktopOptions& options) {
     run.scripted = static_cast<bool>(options.runScenario);
     int code = 0;
     try {
-        SdlWindow window(options.offscreen);
+        SdlWindow window(options.offscreen, options.samples);
         window.SetVsync(!run.scripted);
         // Nobody can play or close a window nobody sees: without a display, play only up to a timed shot.
         if (!run.scripted && !options.offscreen && SdlWindow::OffScreen() && !run.TimedShotsLeft())
@@ -280,9 +296,9 @@ int RunDesktop(const DesktopOptions& options) {
         DesktopView* view = nullptr;
         LaunchSettings launch = options.launch;
         launch.frontEnd = [&, outer = options.launch.frontEnd](Runtime& runtime) {
-            view = &runtime.AddSystem<DesktopView>(window, run);
+            view = &runtime.AddSystem<DesktopView>(window, run, options.samples);
             // A scenario runs faster than real time: its sound stays in the silent recording.
-            if (!run.scripted) InstallDesktopAudio();
+            if (!run.scripted) view->OpenAudioAfterFirstFrame();
             if (outer) outer(runtime);
         };
         if (run.scripted)

@@ -235,6 +235,9 @@ int main(int argc, char** argv) {
     app.add_flag("--frame-stats", desktop.frameStats,
                  "Print mean, 95th-percentile and longest simulation and render frame times at the end, each "
                  "frame rendered until the GL has finished it (to stderr with --scenario)");
+    app.add_option("--msaa", desktop.samples,
+                   "Samples per pixel the frames are drawn with, 1 for none (default: 4, or 1 on software GL)")
+        ->check(CLI::Range(1, 16));
     CLI11_PARSE(app, argc, argv);
 
     LaunchSettings& launch = command.launch;

@@ -42,6 +42,14 @@ Vec3 OnRing(int i, int count, float radius, float y) {
 // Donut geometry: ring radius 0.5, about 1.6 across and 0.45 high, centred on the origin.
 constexpr float kRing = 0.5f;
 
+void DonutRing(MeshBuilder& b, int ringSegments, int tubeSegments) {
+    b.Torus({}, kRing, 0.28f, ringSegments, tubeSegments, 0.8f);
+}
+void DonutGlaze(MeshBuilder& b, int ringSegments, int tubeSegments) {
+    Placed(b, glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}),
+           [=](MeshBuilder& g) { g.HalfTorus({}, kRing, 0.27f, ringSegments, tubeSegments); });
+}
+
 void ShapedDonut(MeshBuilder& b, const std::vector<Vec2>& outline) {
     b.Extrude(outline, -0.2f, 0.2f, 0.38f);
 }
@@ -225,11 +233,8 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Box({-0.32f, 0.0f, -0.02f}, {0.44f, 0.08f, 0.14f});
         };
         // Donuts: the ring and its shaped tiles, with the glaze layers that sit on them.
-        s["donut"] = [](MeshBuilder& b) { b.Torus({}, kRing, 0.28f, 16, 8, 0.8f); };
-        s["donut_glaze"] = [](MeshBuilder& b) {
-            Placed(b, glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}),
-                   [](MeshBuilder& g) { g.HalfTorus({}, kRing, 0.27f, 16, 4); });
-        };
+        s["donut"] = [](MeshBuilder& b) { DonutRing(b, 16, 8); };
+        s["donut_glaze"] = [](MeshBuilder& b) { DonutGlaze(b, 16, 4); };
         for (const auto& [name, outline] :
              {std::pair{"star", o.star}, {"heart", o.heart}, {"octa", o.octa}, {"square", o.square}}) {
             s[name] =
@@ -391,6 +396,9 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
 void RegisterGameMeshes() {
     for (const auto& [id, shape] : Shapes())
         MeshCatalogue::Add(id, [shape = shape] { return Make(shape); });
+    // Far pieces of a long chain are a few pixels across: rings of fewer segments look the same there.
+    MeshCatalogue::AddFar("donut", [] { return Make([](MeshBuilder& b) { DonutRing(b, 10, 6); }); });
+    MeshCatalogue::AddFar("donut_glaze", [] { return Make([](MeshBuilder& b) { DonutGlaze(b, 10, 3); }); });
     MeshCatalogue::AddFamily("face_", [](std::string_view) { return Face(); });
     MeshCatalogue::AddFamily(
         "character_", [](std::string_view name) { return Make([&](MeshBuilder& b) { BigCharacter(b, name); }); });

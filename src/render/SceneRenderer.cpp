@@ -22,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
+#include "render/MultisampleTarget.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
 #include "render/Thumbnails.h"
@@ -38,8 +39,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 
 namespace render {
@@ -57,6 +60,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     float radius = 0.5f;
+    int far = -1; // the coarser mesh drawn in its place where it is small on screen, if any
 };
 
 constexpr Vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
@@ -78,7 +82,7 @@ constexpr float kFogFar = 150.0f;
 constexpr float kNoFog = 1e9f;
 constexpr std::size_t kBlobsLookedBack = 8;
 constexpr float kSameSpot = 0.3f;
-constexpr float kSkyDepth = 999.5f; // just inside the far end of the screen's depth range
+constexpr float kFarPixels = 14.0f; // a mesh's radius on screen under which its far shape stands in
 
 // Nearest first, so the depth test spares the shading of what lies behind.
 template <class Instances> void SortNearFirst(Instances& group, const Vec3& eye) {
@@ -209,7 +213,11 @@ struct SceneRenderer::Impl {
     };
 
     bool gles = false;
-    GLuint lit = 0, shadow = 0, ui = 0;
+    int samples = kDefaultSamples;
+    MultisampleTarget multisample;
+    GLuint lit = 0, shadow = 0, ui = 0, sky = 0;
+    GLuint skyVao = 0; // no attributes: the sky's corners come from the vertex ids
+    GLint skyBottom = -1, skyTop = -1;
     GLint litViewProjection = -1, litToLight = -1, litCamera = -1, litFogColor = -1, litFogRange = -1;
     GLint shadowViewProjection = -1, shadowGround = -1;
     GLint uiTransform = -1, uiAtlas = -1, uiPictures = -1;
@@ -225,7 +233,7 @@ struct SceneRenderer::Impl {
     std::vector<Vec4> blobs;
 
     GLuint uiVao = 0, uiVbo = 0, atlas = 0;
-    UiBatch skyBatch, trailBatch, worldBatch, screenBatch;
+    UiBatch trailBatch, worldBatch, screenBatch;
 
     std::unique_ptr<Thumbnails> thumbnails;
     ParticleBursts bursts;
@@ -234,12 +242,15 @@ struct SceneRenderer::Impl {
     std::unordered_map<Handle, GpuMesh> skinMeshes;
     std::vector<Skinned> skinned;
     std::vector<Text*> worldTexts;
+    Vec3 viewer{0.0f};
+    float pixelsPerUnit = 0.0f; // on screen, of a length one unit from the camera (0: no camera)
     RenderStats stats;
 
     explicit Impl(bool glesShaders);
     ~Impl();
 
     int MeshIndex(const std::string& id);
+    bool DrawnSmall(const glm::mat4& model, float radius) const;
     int AddGpuMesh(const MeshData& data);
     GpuMesh Upload(const MeshData& data, GLenum usage);
     void Release(GpuMesh& mesh);
@@ -260,8 +271,8 @@ struct SceneRenderer::Impl {
     void DrawThumbnailPart(const SpriteModelPart& part, const glm::mat4& model, const glm::mat4& viewProjection);
 
     void DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset);
-    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen);
-    void DrawSky(const Camera& camera, const glm::mat4& screen);
+    void DrawMeshes(const glm::mat4& viewProjection, const Camera& camera);
+    void DrawSky(const Camera& camera);
     void DrawShadows(const glm::mat4& viewProjection);
     void DrawUi(UiBatch& batch, const glm::mat4& transform, bool depthTest, bool blend = true);
 };
@@ -271,6 +282,10 @@ SceneRenderer::Impl::Impl(bool glesShaders) : gles(glesShaders) {
     lit = BuildProgram(WithVersion(kLitVertex, gles), WithVersion(kLitFragment, gles), "mesh");
     shadow = BuildProgram(WithVersion(kShadowVertex, gles), WithVersion(kShadowFragment, gles), "shadow");
     ui = BuildProgram(WithVersion(kUiVertex, gles), WithVersion(kUiFragment, gles), "UI");
+    sky = BuildProgram(WithVersion(kSkyVertex, gles), WithVersion(kSkyFragment, gles), "sky");
+    skyBottom = glGetUniformLocation(sky, "uBottom");
+    skyTop = glGetUniformLocation(sky, "uTop");
+    glGenVertexArrays(1, &skyVao);
     litViewProjection = glGetUniformLocation(lit, "uViewProjection");
     litToLight = glGetUniformLocation(lit, "uToLight");
     litCamera = glGetUniformLocation(lit, "uCameraPosition");
@@ -332,12 +347,11 @@ SceneRenderer::Impl::~Impl() {
         Release(mesh);
     const GLuint buffers[] = {instanceVbo, shadowCorners, shadowBlobs, uiVbo};
     glDeleteBuffers(4, buffers);
-    const GLuint arrays[] = {shadowVao, uiVao};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint arrays[] = {shadowVao, uiVao, skyVao};
+    glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &atlas);
-    glDeleteProgram(lit);
-    glDeleteProgram(shadow);
-    glDeleteProgram(ui);
+    for (const GLuint program : {lit, shadow, ui, sky})
+        glDeleteProgram(program);
 }
 
 GpuMesh SceneRenderer::Impl::Upload(const MeshData& data, GLenum usage) {
@@ -391,8 +405,20 @@ int SceneRenderer::Impl::MeshIndex(const std::string& id) {
     if (auto it = meshIds.find(id); it != meshIds.end()) return it->second;
     const std::optional<MeshData> data = Catalogued(id);
     const int index = data ? AddGpuMesh(*data) : kNoMesh;
+    if (index != kNoMesh)
+        if (const std::optional<MeshData> far = MeshCatalogue::BuildFar(id)) {
+            const int farIndex = AddGpuMesh(*far);
+            meshes[static_cast<std::size_t>(index)].far = farIndex;
+        }
     meshIds.emplace(id, index);
     return index;
+}
+
+bool SceneRenderer::Impl::DrawnSmall(const glm::mat4& model, float radius) const {
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float distance = glm::length(Vec3(model[3]) - viewer);
+    return radius * scale * pixelsPerUnit < kFarPixels * distance;
 }
 
 void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& renderer) {
@@ -403,7 +429,9 @@ void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& render
     if (renderer.fitToCollider) model = model * ColliderBox(object);
     const MaterialRef& material = renderer.GetMaterial();
     const Vec4 color = material ? material->color : kDefaultColor;
-    (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(index)].push_back({model, color});
+    const GpuMesh& mesh = meshes[static_cast<std::size_t>(index)];
+    const int drawn = mesh.far != kNoMesh && DrawnSmall(model, mesh.radius) ? mesh.far : index;
+    (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(drawn)].push_back({model, color});
 
     const Vec3 position = at.Position();
     if (position.y <= kShadowAbove || ParentHasMesh(object)) return;
@@ -627,6 +655,10 @@ void SceneRenderer::Impl::Collect(const Camera* camera, double now) {
         group.clear();
     blobs.clear();
     skinned.clear();
+    viewer = camera ? camera->transform().Position() : Vec3(0.0f);
+    pixelsPerUnit =
+        camera ? static_cast<float>(Screen::Height()) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f)
+               : 0.0f;
     worldTexts.clear();
     trailBatch.Clear();
     worldBatch.Clear();
@@ -659,7 +691,7 @@ void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& g
     }
 }
 
-void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera, const glm::mat4& screen) {
+void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera) {
     const Vec3 eye = camera.transform().Position();
     for (auto& group : opaque)
         SortNearFirst(group, eye);
@@ -691,7 +723,7 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     std::size_t offset = 0;
     DrawGroups(opaque, offset);
     // Behind everything drawn so far, so only the sky's uncovered pixels are shaded.
-    if (camera.skyGradient) DrawSky(camera, screen);
+    if (camera.skyGradient) DrawSky(camera);
 
     DrawShadows(viewProjection);
     glUseProgram(lit);
@@ -713,14 +745,19 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glBindVertexArray(0);
 }
 
-void SceneRenderer::Impl::DrawSky(const Camera& camera, const glm::mat4& screen) {
-    skyBatch.Clear();
-    const Vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    const Vec4 top(Vec3(camera.backgroundColor) * kZenithShade, 1.0f);
-    skyBatch.Gradient(BoxMapping{Vec3(0.0f, 0.0f, -kSkyDepth)}, Vec2(0.0f), size,
-                      Vec4(HorizonColor(camera.backgroundColor), 1.0f), top);
+void SceneRenderer::Impl::DrawSky(const Camera& camera) {
+    glUseProgram(sky);
+    const Vec3 bottom = HorizonColor(camera.backgroundColor);
+    const Vec3 top = Vec3(camera.backgroundColor) * kZenithShade;
+    glUniform3fv(skyBottom, 1, glm::value_ptr(bottom));
+    glUniform3fv(skyTop, 1, glm::value_ptr(top));
     glDisable(GL_CULL_FACE);
-    DrawUi(skyBatch, screen, true, false);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
 
@@ -766,7 +803,21 @@ void SceneRenderer::Impl::DrawUi(UiBatch& batch, const glm::mat4& transform, boo
     glBindVertexArray(0);
 }
 
-SceneRenderer::SceneRenderer(bool glesShaders) : impl_(std::make_unique<Impl>(glesShaders)) {}
+int ChooseSamples(int samples) {
+    if (samples != kAutomaticSamples) return std::max(samples, 1);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(software) != std::string::npos) return 1;
+    return kDefaultSamples;
+}
+
+SceneRenderer::SceneRenderer(bool glesShaders, int samples) : impl_(std::make_unique<Impl>(glesShaders)) {
+    impl_->samples = ChooseSamples(samples);
+    if (samples == kAutomaticSamples && impl_->samples == 1)
+        Log::Info("Frames without multisampling on the software renderer \"{}\"",
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -776,6 +827,7 @@ RenderStats SceneRenderer::Draw(int width, int height) {
     r.stats = {};
     const Camera* camera = Runtime::Exists() ? Camera::Main() : nullptr;
     const Vec4 background = camera ? camera->backgroundColor : kNoCameraBackground;
+    const bool resolve = r.multisample.Begin(width, height, r.samples);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(background.x, background.y, background.z, background.w);
@@ -794,13 +846,14 @@ RenderStats SceneRenderer::Draw(int width, int height) {
                                             static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
         if (camera) {
             const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-            r.DrawMeshes(viewProjection, *camera, screen);
+            r.DrawMeshes(viewProjection, *camera);
             r.DrawUi(r.trailBatch, viewProjection, true);
             r.DrawUi(r.worldBatch, viewProjection, false);
         }
         r.DrawUi(r.screenBatch, screen, false);
         glEnable(GL_DEPTH_TEST);
     }
+    if (resolve) r.multisample.End();
     r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return r.stats;
 }

@@ -14,11 +14,20 @@ struct RenderStats {
     double cpuMs = 0.0;
 };
 
+// Samples per pixel for smooth edges; kAutomaticSamples asks for kDefaultSamples where the GL draws in hardware
+// and for none on a software rasterizer, where four samples cost about three times the frame.
+inline constexpr int kDefaultSamples = 4;
+inline constexpr int kAutomaticSamples = 0;
+// The samples a frame is to have for `samples` as asked; needs a current GL context.
+int ChooseSamples(int samples);
+
 class SceneRenderer {
 public:
     // Needs a current GL context (3.3 core, or ES 3.0 with `glesShaders`); throws std::runtime_error with the
-    // compiler's message if a shader does not build, or if a font cannot be read.
-    explicit SceneRenderer(bool glesShaders = false);
+    // compiler's message if a shader does not build, or if a font cannot be read. Frames are multisampled with
+    // ChooseSamples(samples) (1: none), through a target of the renderer's own where the bound framebuffer has
+    // fewer.
+    explicit SceneRenderer(bool glesShaders = false, int samples = kAutomaticSamples);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -24,7 +24,10 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The cofactors of the model's 3x3 part: the inverse transpose up to a scale the fragment's normalize removes.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactors * aNormal * sign(dot(m[0], cofactors[0]));
     vColor = vec4(mix(aColor.rgb, aPaint.rgb, aPaint.a), aColor.a);
     gl_Position = uViewProjection * world;
 }
@@ -77,6 +80,28 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     float fade = 1.0 - smoothstep(0.35, 1.0, length(vCorner));
     fragColor = vec4(0.0, 0.0, 0.0, fade * vStrength);
+}
+)";
+
+// The sky: one triangle over the whole screen from the vertex ids alone, at the far end of the depth range, its
+// colour running from the horizon's at the bottom of the screen to the zenith's at the top. Drawn behind the
+// opaque meshes, it shades only the pixels they left, with no more work a pixel than its colour.
+const char* const kSkyVertex = R"(
+uniform vec3 uBottom;
+uniform vec3 uTop;
+out vec3 vColor;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vColor = mix(uBottom, uTop, corner.y * 0.5 + 0.5);
+    gl_Position = vec4(corner, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -39,19 +39,6 @@ void UiBatch::Text(const BoxMapping& map, const TextLayout& layout, const Vec4& 
     }
 }
 
-void UiBatch::Gradient(const BoxMapping& map, Vec2 min, Vec2 size, const Vec4& bottom, const Vec4& top) {
-    const auto corner = [&](float x, float y) {
-        vertices.push_back(
-            {map.At(min + Vec2(x, y) * size), Vec2(0.0f), Vec3(0.0f), y > 0.5f ? top : bottom, Vec3(0.0f)});
-    };
-    corner(0.0f, 0.0f);
-    corner(1.0f, 0.0f);
-    corner(1.0f, 1.0f);
-    corner(0.0f, 0.0f);
-    corner(1.0f, 1.0f);
-    corner(0.0f, 1.0f);
-}
-
 void UiBatch::Picture(const BoxMapping& map, Vec2 min, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color) {
     const auto corner = [&](float x, float y) {
         const Vec2 uv = glm::mix(uvMin, uvMax, Vec2(x, y));

@@ -46,8 +46,6 @@ public:
     // The text over a rim of `outline` colour reaching `outlinePixels` (at the bake size) beyond its glyphs.
     void OutlinedText(const BoxMapping& map, const TextLayout& layout, const Vec4& color, const Vec4& outline,
                       float outlinePixels);
-    // A square-cornered rectangle shading from `bottom` to `top`.
-    void Gradient(const BoxMapping& map, Vec2 min, Vec2 size, const Vec4& bottom, const Vec4& top);
     // A rectangle showing part of the pictures texture, tinted.
     void Picture(const BoxMapping& map, Vec2 min, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color);
     // A strip of vertex pairs as triangles.

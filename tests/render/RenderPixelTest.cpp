@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 using namespace platform;
 
@@ -174,4 +176,60 @@ TEST_F(RenderPixels, FitsMeshesToTheirColliderAndDrawsNothingForAnUnknownMesh) {
     EXPECT_GT(stretched.r, 100) << "a unit cube reaches two units out only when stretched over its box";
     EXPECT_TRUE(Near(PixelAt(pixels, kSize / 2, kSize / 2), {51, 102, 153}));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no_such_mesh"));
+}
+
+// A cube turned 30 degrees about the view axis over a flat background: its slanted edges are where samples show.
+TEST_F(RenderPixels, MultisamplingSmoothsEdgesTheSameWayEveryFrame) {
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+    eye.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    GameObject& cube = GameObject::Create("Cube");
+    cube.transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    cube.AddComponent<MeshRenderer>("cube", MakeMaterial("Red", {1.0f, 0.0f, 0.0f, 1.0f}));
+    runtime_.Frame();
+    const auto shadesOfRed = [](const std::vector<unsigned char>& pixels) {
+        std::set<int> reds;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            reds.insert(pixels[i]);
+        return reds.size();
+    };
+    render::SceneRenderer single(false, 1);
+    single.Draw(kSize, kSize);
+    const std::vector<unsigned char> hard = single.ReadPixels(kSize, kSize);
+    render::SceneRenderer smooth(false, 4);
+    smooth.Draw(kSize, kSize);
+    const std::vector<unsigned char> first = smooth.ReadPixels(kSize, kSize);
+    smooth.Draw(kSize, kSize);
+    EXPECT_EQ(smooth.ReadPixels(kSize, kSize), first) << "screenshots stay the same from run to run";
+    EXPECT_EQ(shadesOfRed(hard), 2u) << "the face and the background only";
+    EXPECT_GE(shadesOfRed(first), 4u) << "edge pixels partly covered by the face: a quarter, a half, three quarters";
+    EXPECT_TRUE(Near(PixelAt(first, kSize / 2, kSize / 2), PixelAt(hard, kSize / 2, kSize / 2), 1))
+        << "the inside of a face is the same either way";
+}
+
+TEST_F(RenderPixels, AMeshSmallOnScreenDrawsItsFarShapeInstead) {
+    MeshCatalogue::Add("detailed_ball", [] {
+        MeshData mesh;
+        MeshBuilder(mesh).Sphere({}, 0.5f, 8, 12);
+        return mesh;
+    });
+    MeshCatalogue::AddFar("detailed_ball", [] {
+        MeshData mesh;
+        MeshBuilder(mesh).Box({}, Vec3(1.0f));
+        return mesh;
+    });
+    GameObject& eye = GameObject::Create("Camera");
+    eye.SetTag(kMainCameraTag);
+    eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+    eye.AddComponent<Camera>();
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({0.0f, 0.0f, -3.8f}); // about 23 pixels in radius
+    ball.AddComponent<MeshRenderer>("detailed_ball", MakeMaterial("Red", {1.0f, 0.0f, 0.0f, 1.0f}));
+    runtime_.Frame();
+    render::SceneRenderer renderer;
+    const int near = renderer.Draw(kSize, kSize).triangles;
+    ball.transform().SetPosition({0.0f, 0.0f, 200.0f}); // under a pixel across at this size
+    const int far = renderer.Draw(kSize, kSize).triangles;
+    EXPECT_EQ(near - far, 168 - 12) << "the 168-triangle ball near, its 12-triangle far shape far away";
 }

@@ -29,10 +29,11 @@ constexpr const char* kDataDir = "/home/web_user/frimblo"; // the log only: the 
 // Draws the running game at the render step; the browser shows the frame when the step returns.
 class WebView : public RuntimeSystem {
 public:
+    explicit WebView(int samples) : renderer_(/*glesShaders=*/true, samples) {}
     void Render() override { renderer_.Draw(Screen::Width(), Screen::Height()); }
 
 private:
-    render::SceneRenderer renderer_{/*glesShaders=*/true};
+    render::SceneRenderer renderer_;
 };
 
 class FrameRateMeter {
@@ -79,7 +80,9 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
-void MakeGlContext() {
+// The canvas's own multisampling where it is worth it; the renderer adds its own only where the browser gave
+// fewer samples. Returns the samples the frames are to have.
+int MakeGlContext() {
     // Multisampling costs more than it shows on a dense screen, where edges are small already.
     const bool antialias = emscripten_get_device_pixel_ratio() < 2.0;
     EmscriptenWebGLContextAttributes attributes;
@@ -93,6 +96,7 @@ void MakeGlContext() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) throw std::runtime_error("this browser cannot draw the game: it has no WebGL2");
     emscripten_webgl_make_context_current(context);
+    return antialias ? render::kDefaultSamples : 1;
 }
 
 // The canvas's drawing buffer follows its size on the page (the safe area, set by the page's style) times the
@@ -163,15 +167,15 @@ EM_BOOL OnContextLost(int, const void*, void*) {
 
 void Start() {
     game = new WebGame;
-    MakeGlContext();
+    const int samples = MakeGlContext();
     FitCanvas(*game);
     LaunchSettings launch;
     launch.dataDir = kDataDir;
     launch.realFrameTime = true;
     launch.remoteSource = ChooseRemoteSource(std::nullopt); // the sample settings shipped with the page
-    launch.frontEnd = [](Runtime& runtime) {
+    launch.frontEnd = [samples](Runtime& runtime) {
         FitCanvas(*game);
-        runtime.AddSystem<WebView>();
+        runtime.AddSystem<WebView>(samples);
         InstallWebAudio();
         game->input = std::make_unique<WebInput>(Input::Get());
         game->input->SetGeometry(game->geometry);

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 struct Entries {
-    std::map<std::string, MeshCatalogue::Shape, std::less<>> shapes;
+    std::map<std::string, MeshCatalogue::Shape, std::less<>> shapes, far;
     std::vector<std::pair<std::string, MeshCatalogue::FamilyShape>> families;
 };
 
@@ -64,6 +64,15 @@ void MeshCatalogue::AddFamily(std::string prefix, FamilyShape shape) {
             return;
         }
     All().families.emplace_back(std::move(prefix), std::move(shape));
+}
+
+void MeshCatalogue::AddFar(std::string id, Shape shape) {
+    All().far.insert_or_assign(std::move(id), std::move(shape));
+}
+
+std::optional<MeshData> MeshCatalogue::BuildFar(std::string_view id) {
+    if (auto it = All().far.find(id); it != All().far.end()) return it->second();
+    return std::nullopt;
 }
 
 bool MeshCatalogue::Knows(std::string_view id) {

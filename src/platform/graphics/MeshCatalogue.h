@@ -22,9 +22,14 @@ public:
     static void Add(std::string id, Shape shape);
     static void AddFamily(std::string prefix, FamilyShape shape);
 
+    // A coarser shape of an id, for a renderer to draw where the mesh covers only a few pixels.
+    static void AddFar(std::string id, Shape shape);
+
     static bool Knows(std::string_view id);
     // Nothing for an id the catalogue does not know.
     static std::optional<MeshData> Build(std::string_view id);
+    // The id's far shape; nothing where it has none.
+    static std::optional<MeshData> BuildFar(std::string_view id);
     // Every id with a shape of its own (not the families).
     static std::vector<std::string> Ids();
 };
