@@ -16,8 +16,9 @@ trap 'rm -rf "$data"' EXIT
 count=0
 for scenario in "$gallery"/scenarios/*.json; do
     name="$(basename "$scenario" .json)"
-    # Each shot starts from a fresh install of its own, so no shot leans on another's saved state.
-    if ! "$build/frimblo" --headless --data-dir "$data/$name" --scenario "$scenario" \
+    # Each shot starts from a fresh install of its own, so no shot leans on another's saved state. Shots keep
+    # their smooth edges on software GL too, where frames otherwise go without multisampling.
+    if ! "$build/frimblo" --headless --data-dir "$data/$name" --scenario "$scenario" --msaa 4 \
         --screenshot "$gallery/$name.png" > /dev/null 2> "$data/$name.log"; then
         echo "gallery: $name failed:" >&2
         tail -5 "$data/$name.log" >&2
