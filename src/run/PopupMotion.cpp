@@ -14,8 +14,8 @@ using namespace platform;
 namespace {
 
 constexpr int kPerRow = 5;
-constexpr float kColumnStep = 1.3f;
-constexpr float kRowStep = 0.6f;
+constexpr float kColumnStep = 1.5f;
+constexpr float kRowStep = 1.0f;
 
 GameObject* Label(const Transform& popup) {
     return popup.ChildCount() > 0 ? &popup.GetChild(0).gameObject() : nullptr;

@@ -65,7 +65,9 @@ void SnakeController::ItemPricePopup(int amount) {
     }
     if (auto* motion = popup->GetComponent<PopupMotion>()) motion->Show(pool->SlotOf(*popup));
     const float rise = static_cast<float>(Random::Range(2, 7));
-    Tween::Move(popup->transform(), popup->transform().Position() + Vec3{0.0f, rise, 0.0f}, 1.0f);
+    // Up from its place on the canvas: a move in world space would leave it behind the running hand, to sweep
+    // past the camera.
+    Tween::MoveLocal(popup->transform(), popup->transform().LocalPosition() + Vec3{0.0f, rise, 0.0f}, 1.0f);
     StartSequence("FalseActiveObject", FalseActiveObject(*popup));
 }
 
