@@ -227,7 +227,9 @@ struct SceneRenderer::Impl {
     std::unordered_map<std::string, int> meshIds;
     int particleMesh = kNoMesh;
     std::vector<GpuMesh> meshes;
-    std::vector<std::vector<Instance>> opaque, transparent;
+    // Opaque meshes of objects whose parent has a mesh (a glaze or a topping on its piece) draw before the rest,
+    // so the depth test spares the shading of the parent's surface they cover.
+    std::vector<std::vector<Instance>> attached, opaque, transparent;
     std::vector<Instance> uploaded;
     GLuint instanceVbo = 0;
 
@@ -398,6 +400,7 @@ void SceneRenderer::Impl::Release(GpuMesh& mesh) {
 
 int SceneRenderer::Impl::AddGpuMesh(const MeshData& data) {
     meshes.push_back(Upload(data, GL_STATIC_DRAW));
+    attached.emplace_back();
     opaque.emplace_back();
     transparent.emplace_back();
     return static_cast<int>(meshes.size() - 1);
@@ -433,10 +436,12 @@ void SceneRenderer::Impl::AddMesh(GameObject& object, const MeshRenderer& render
     const Vec4 color = material ? material->color : kDefaultColor;
     const GpuMesh& mesh = meshes[static_cast<std::size_t>(index)];
     const int drawn = mesh.far != kNoMesh && DrawnSmall(model, mesh.radius) ? mesh.far : index;
-    (color.w < 0.999f ? transparent : opaque)[static_cast<std::size_t>(drawn)].push_back({model, color});
+    const bool onParent = ParentHasMesh(object);
+    auto& groups = color.w < 0.999f ? transparent : onParent ? attached : opaque;
+    groups[static_cast<std::size_t>(drawn)].push_back({model, color});
 
     const Vec3 position = at.Position();
-    if (position.y <= kShadowAbove || ParentHasMesh(object)) return;
+    if (position.y <= kShadowAbove || onParent) return;
     const Vec3 scale = glm::abs(at.LossyScale());
     const float radius =
         std::clamp(meshes[static_cast<std::size_t>(index)].radius * std::max(scale.x, scale.z), 0.2f, 3.0f);
@@ -651,10 +656,9 @@ void SceneRenderer::Impl::AddCanvases(const Camera* camera) {
 }
 
 void SceneRenderer::Impl::Collect(const Camera* camera, double now) {
-    for (auto& group : opaque)
-        group.clear();
-    for (auto& group : transparent)
-        group.clear();
+    for (auto* groups : {&attached, &opaque, &transparent})
+        for (auto& group : *groups)
+            group.clear();
     blobs.clear();
     skinned.clear();
     viewer = camera ? camera->transform().Position() : Vec3(0.0f);
@@ -699,10 +703,11 @@ void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& g
 
 void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Camera& camera) {
     const Vec3 eye = camera.transform().Position();
-    for (auto& group : opaque)
-        SortNearFirst(group, eye);
+    for (auto* groups : {&attached, &opaque})
+        for (auto& group : *groups)
+            SortNearFirst(group, eye);
     uploaded.clear();
-    for (const auto* groups : {&opaque, &transparent})
+    for (const auto* groups : {&attached, &opaque, &transparent})
         for (const auto& group : *groups)
             uploaded.insert(uploaded.end(), group.begin(), group.end());
     for (const Skinned& skin : skinned)
@@ -727,6 +732,7 @@ void SceneRenderer::Impl::DrawMeshes(const glm::mat4& viewProjection, const Came
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     std::size_t offset = 0;
+    DrawGroups(attached, offset);
     DrawGroups(opaque, offset);
     // Behind everything drawn so far, so only the sky's uncovered pixels are shaded.
     if (camera.skyGradient) DrawSky(camera);
