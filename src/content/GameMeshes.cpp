@@ -397,8 +397,8 @@ void RegisterGameMeshes() {
     for (const auto& [id, shape] : Shapes())
         MeshCatalogue::Add(id, [shape = shape] { return Make(shape); });
     // Far pieces of a long chain are a few pixels across: rings of fewer segments look the same there.
-    MeshCatalogue::AddFar("donut", [] { return Make([](MeshBuilder& b) { DonutRing(b, 10, 6); }); });
-    MeshCatalogue::AddFar("donut_glaze", [] { return Make([](MeshBuilder& b) { DonutGlaze(b, 10, 3); }); });
+    MeshCatalogue::AddFar("donut", [] { return Make([](MeshBuilder& b) { DonutRing(b, 8, 4); }); });
+    MeshCatalogue::AddFar("donut_glaze", [] { return Make([](MeshBuilder& b) { DonutGlaze(b, 8, 2); }); });
     MeshCatalogue::AddFamily("face_", [](std::string_view) { return Face(); });
     MeshCatalogue::AddFamily(
         "character_", [](std::string_view name) { return Make([&](MeshBuilder& b) { BigCharacter(b, name); }); });
