@@ -6,6 +6,24 @@
 
 namespace render {
 
+namespace {
+
+// A blit out of a multisampled buffer keeps the format, so the target has the bound framebuffer's: with alpha or
+// without (a window's back buffer often has none).
+GLenum TargetFormat(GLint framebuffer) {
+#ifdef __EMSCRIPTEN__
+    const GLenum backBuffer = GL_BACK;
+#else
+    const GLenum backBuffer = GL_BACK_LEFT;
+#endif
+    GLint alpha = 8;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? backBuffer : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+} // namespace
+
 MultisampleTarget::~MultisampleTarget() {
     Release();
 }
@@ -20,7 +38,9 @@ bool MultisampleTarget::Begin(int width, int height, int samples) {
     samples = std::min(samples, static_cast<int>(most));
     if (samples <= std::max(bound, 1)) return false;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
-    if ((width != width_ || height != height_ || samples != samples_) && !Make(width, height, samples)) {
+    const GLenum format = TargetFormat(target_);
+    if ((width != width_ || height != height_ || samples != samples_ || format != format_) &&
+        !Make(width, height, samples, format)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
         return false;
     }
@@ -35,13 +55,13 @@ void MultisampleTarget::End() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
 }
 
-bool MultisampleTarget::Make(int width, int height, int samples) {
+bool MultisampleTarget::Make(int width, int height, int samples, GLenum format) {
     Release();
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -57,6 +77,7 @@ bool MultisampleTarget::Make(int width, int height, int samples) {
     width_ = width;
     height_ = height;
     samples_ = samples;
+    format_ = format;
     return true;
 }
 
@@ -66,6 +87,7 @@ void MultisampleTarget::Release() {
     glDeleteRenderbuffers(2, buffers);
     framebuffer_ = color_ = depth_ = 0;
     width_ = height_ = samples_ = 0;
+    format_ = 0;
 }
 
 } // namespace render

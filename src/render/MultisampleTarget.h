@@ -26,11 +26,12 @@ public:
     void End();
 
 private:
-    bool Make(int width, int height, int samples);
+    bool Make(int width, int height, int samples, GLenum format);
     void Release();
 
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
+    GLenum format_ = 0;
     GLint target_ = 0;
     bool failed_ = false;
 };
