@@ -84,30 +84,8 @@ void JsonTextStore::Save() {
     saveFailed_ = !saved;
 }
 
-std::int32_t JsonTextStore::GetInt(std::string_view key, std::int32_t fallback) const {
-    return cache_.GetInt(key, fallback);
-}
-
-float JsonTextStore::GetFloat(std::string_view key, float fallback) const {
-    return cache_.GetFloat(key, fallback);
-}
-
-std::string JsonTextStore::GetString(std::string_view key, std::string_view fallback) const {
-    return cache_.GetString(key, fallback);
-}
-
-void JsonTextStore::SetInt(std::string_view key, std::int32_t value) {
-    cache_.SetInt(key, value);
-    Save();
-}
-
-void JsonTextStore::SetFloat(std::string_view key, float value) {
-    cache_.SetFloat(key, value);
-    Save();
-}
-
-void JsonTextStore::SetString(std::string_view key, std::string_view value) {
-    cache_.SetString(key, value);
+// The slot takes the whole text at once, whatever changed.
+void JsonTextStore::Persist(const Entry& /*entry*/) {
     Save();
 }
 
@@ -115,14 +93,6 @@ void JsonTextStore::DeleteKey(std::string_view key) {
     if (!cache_.HasKey(key)) return;
     cache_.DeleteKey(key);
     Save();
-}
-
-bool JsonTextStore::HasKey(std::string_view key) const {
-    return cache_.HasKey(key);
-}
-
-void JsonTextStore::ForEach(const std::function<void(const Entry&)>& visit) const {
-    cache_.ForEach(visit);
 }
 
 } // namespace platform
