@@ -179,14 +179,14 @@ void RunPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_claimDonut = ui.Panel("ClaimDonut", "Claim your new shape");
     BuildUnlockScreen(*m.ui_unlockShape, *m.ui_claimDonut);
     m.ui_levelFail = ui.Panel("LevelFail", "Level failed");
-    BuildFailScreen(*m.ui_levelFail, m);
+    BuildFailScreen(*m.ui_levelFail, m.gameObject());
     m.ui_BonusPlayUI = ui.Panel("BonusOffer", "Bonus level!");
     BuildBonusOffer(*m.ui_BonusPlayUI);
 }
 
 void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_Store = ui.Panel("Store", "Store");
-    BuildStoreScreen(*m.ui_Store, m);
+    BuildStoreScreen(*m.ui_Store, m.gameObject());
 
     m.ui_SettingPanel = ui.Panel("Settings", "Settings");
     BuildSettingsScreen(*m.ui_SettingPanel, m);
