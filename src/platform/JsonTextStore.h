@@ -21,7 +21,7 @@ public:
     virtual void KeepAside(const std::string& damaged) = 0;
 };
 
-class JsonTextStore : public CachedStore {
+class JsonTextStore final : public CachedStore {
 public:
     explicit JsonTextStore(std::unique_ptr<TextSlot> slot);
 

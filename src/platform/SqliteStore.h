@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-class SqliteStore : public CachedStore {
+class SqliteStore final : public CachedStore {
 public:
     explicit SqliteStore(std::filesystem::path file);
     ~SqliteStore() override;
