@@ -381,6 +381,13 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Unpaint();
         };
         s["stage"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 20); };
+        // A finish multiplier box, twice as wide as high, with a white band round its top so stacked ones part.
+        s["multiplier_box"] = [](MeshBuilder& b) {
+            b.Box({0.0f, -0.06f, 0.0f}, {2.0f, 0.88f, 1.0f});
+            b.Paint(kWhitePaint);
+            b.Box({0.0f, 0.44f, 0.0f}, {2.0f * kApart, 0.12f, 1.0f * kApart});
+            b.Unpaint();
+        };
         return s;
     }();
     return shapes;

@@ -6,6 +6,7 @@
 #include "content/BootObjects.h"
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
+#include "content/FinishLens.h"
 #include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelGeneratorArea.h"
@@ -35,6 +36,7 @@ constexpr Vec3 kStart{0.0f, 0.0f, 0.0f};
 constexpr int kDefaultHand = 5;
 
 constexpr float kLookAhead = 6.0f;
+constexpr Vec4 kLabelOutline{0.18f, 0.1f, 0.2f, 1.0f};
 constexpr float kTrailSeconds = 0.15f;
 constexpr float kTrailWidth = 0.12f;
 
@@ -117,12 +119,13 @@ void MagnetArea(GameObject& head, SnakeController& chain) {
 // A multiplier box of the finish: a cube with its "10x" label on child 0.
 TemplateRef MultiplierBox(const SceneMaterials& m) {
     return MakeTemplate("MultiplierBox", [board = m.board](GameObject& box) {
-        box.AddComponent<MeshRenderer>("cube", board);
+        box.AddComponent<MeshRenderer>("multiplier_box", board);
         GameObject& label = GameObject::Create("Label", &box.transform());
         label.transform().SetLocalPosition({0.0f, 0.0f, -0.55f});
         Text& text = label.AddComponent<Text>();
-        text.fontSize = 40;
+        text.fontSize = 38;
         text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        text.outline = kLabelOutline;
     });
 }
 
@@ -201,6 +204,7 @@ void BuildGameScene(const ContentOptions& options) {
     CameraFollow& follow = *camera.GetComponent<CameraFollow>();
     follow.SetTargets(&lookAhead, &lookAhead);
     follow.followTargetsCenter = true;
+    camera.AddComponent<FinishLens>().followPoints = {lookAhead, cameraTarget};
 
     GameObject& managerObject = GameObject::Create("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();
