@@ -33,6 +33,7 @@ SceneMaterials SceneMaterials::Make() {
     // The boxes take colours (i + 1) mod (count - 1): the last one is never used.
     m.blocks = {named("Block_Pink"), named("Block_Mint"), named("Block_Lemon"), named("Block_Lavender"),
                 named("Block_Peach")};
+    m.props = {named("Prop_Pink"), named("Prop_Mint"), named("Prop_Lemon"), named("Prop_Lavender")};
     m.floor = named("Floor");
     m.obstacle = named("Obstacle");
     m.drop = named("Drop");
