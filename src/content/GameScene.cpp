@@ -36,6 +36,7 @@ constexpr Vec3 kStart{0.0f, 0.0f, 0.0f};
 constexpr int kDefaultHand = 5;
 
 constexpr float kLookAhead = 6.0f;
+constexpr float kCameraTargetAhead = 3.3f;
 constexpr Vec4 kLabelOutline{0.18f, 0.1f, 0.2f, 1.0f};
 constexpr float kTrailSeconds = 0.15f;
 constexpr float kTrailWidth = 0.12f;
@@ -196,8 +197,10 @@ void BuildGameScene(const ContentOptions& options) {
     GameObject& camera = MainCamera();
     Light();
     Chain chain = BuildChain(materials, shapes);
-    GameObject& cameraTarget = kit::Child(chain.root, "CameraTarget", {0.0f, 0.0f, 6.0f});
     GameObject& hand = chain.controller.gameObject();
+    // What the camera follows from a level's end on, through the next level set up in place, at its fixed pitch:
+    // riding with the hand, a little ahead of it, so the hand runs in the lower third with the camera lagging.
+    GameObject& cameraTarget = kit::Child(hand, "CameraTarget", {0.0f, 0.0f, kCameraTargetAhead});
     // Looking at a point ahead of the hand keeps the hand in the lower third with the track ahead in view; the
     // follow applies the shakes on top.
     GameObject& lookAhead = kit::Child(hand, "CameraLookAhead", {0.0f, 0.0f, kLookAhead});

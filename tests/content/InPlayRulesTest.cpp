@@ -277,3 +277,27 @@ TEST_F(InPlayTest, OnALaterLevelTheHandMovedByALevelSetUpWaitsForADrag) {
 }
 
 } // namespace
+
+// The first level follows the point ahead of the hand; after a level's end the game points the camera at its
+// level-end target through the next level set up in place. Either way the hand runs in the lower third.
+TEST_F(InPlayTest, TheHandRunsInTheLowerThirdOnTheFirstLevelAndOnTheNextSetUpInPlace) {
+    StartGame(R"({"length": 300, "stands": 1, "items": []})");
+    const auto handOnScreen = [&] {
+        Run();
+        runtime.RunSeconds(2.0);
+        const Vec3 at = GameManager::inst->mainCam->WorldToScreenPoint(HandAt());
+        return at.y / static_cast<float>(Screen::Height());
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "next level, set up in place" : "first level");
+        if (inPlace) {
+            GameManager::inst->OnLevelCompleted();
+            GameManager::inst->LoadScene();
+            runtime.RunFrames(10);
+        }
+        const float height = handOnScreen();
+        EXPECT_GT(height, 0.12f);
+        EXPECT_LT(height, 0.36f);
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
