@@ -1,11 +1,16 @@
 #include "content/BoxStack.h"
 
+#include "camera/CameraShake.h"
 #include "platform/GameObject.h"
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
 
 using namespace platform;
+
+namespace {
+constexpr float kCalmPop = 0.4f; // the share of the pop left with reduced motion
+}
 
 Vec3 BoxStack::Place(int box) const {
     const int column = box / perColumn;
@@ -23,7 +28,8 @@ void BoxStack::Update() {
     for (int box = laidOut_; box < boxes; ++box) {
         Transform& placed = stack.GetChild(firstBox + box);
         placed.SetLocalPosition(Place(box));
-        Tween::PunchScale(placed, placed.LocalScale() * pop, 0.35f, 6);
+        const float punch = CameraShake::reducedMotion ? pop * kCalmPop : pop;
+        Tween::PunchScale(placed, placed.LocalScale() * punch, 0.35f, 6);
     }
     laidOut_ = std::max(laidOut_, boxes);
 }

@@ -117,7 +117,7 @@ void MagnetArea(GameObject& head, SnakeController& chain) {
     chain.MagnetObject = area;
 }
 
-// A multiplier box of the finish: a cube with its "10x" label on child 0.
+// A multiplier box of the finish: a wide block with its "10x" label on child 0, outlined to read from afar.
 TemplateRef MultiplierBox(const SceneMaterials& m) {
     return MakeTemplate("MultiplierBox", [board = m.board](GameObject& box) {
         box.AddComponent<MeshRenderer>("multiplier_box", board);
