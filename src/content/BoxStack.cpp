@@ -33,3 +33,9 @@ void BoxStack::Update() {
     }
     laidOut_ = std::max(laidOut_, boxes);
 }
+
+void StackedBox::OnEnable() {
+    const Transform* parent = transform().Parent();
+    if (const BoxStack* stack = parent ? parent->gameObject().GetComponent<BoxStack>() : nullptr)
+        transform().SetLocalPosition(stack->Place(transform().SiblingIndex() - stack->firstBox));
+}

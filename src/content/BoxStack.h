@@ -1,6 +1,6 @@
 #pragma once
-// Lays out the finish's multiplier boxes as they are created: columns beside the receiver, the first on its
-// right, the next on its left, further ones further out; each new box pops as it lands.
+// Lays out the finish's multiplier boxes: columns beside the receiver, the first on its right, the next on its
+// left, further ones further out. A box takes its place as it is made (StackedBox) and pops on the next frame.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -21,4 +21,10 @@ public:
 
 private:
     int laidOut_ = 0;
+};
+
+// On each box: takes its place in the stack as it is made, before it is first drawn.
+class StackedBox : public platform::Component {
+public:
+    void OnEnable() override;
 };

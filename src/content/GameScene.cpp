@@ -4,6 +4,7 @@
 #include "camera/CameraShake.h"
 #include "content/Animations.h"
 #include "content/BootObjects.h"
+#include "content/BoxStack.h"
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
 #include "content/FinishLens.h"
@@ -121,6 +122,7 @@ void MagnetArea(GameObject& head, SnakeController& chain) {
 TemplateRef MultiplierBox(const SceneMaterials& m) {
     return MakeTemplate("MultiplierBox", [board = m.board](GameObject& box) {
         box.AddComponent<MeshRenderer>("multiplier_box", board);
+        box.AddComponent<StackedBox>();
         GameObject& label = GameObject::Create("Label", &box.transform());
         label.transform().SetLocalPosition({0.0f, 0.0f, -0.55f});
         Text& text = label.AddComponent<Text>();
