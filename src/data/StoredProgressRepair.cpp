@@ -1,5 +1,6 @@
 #include "data/StoredProgressRepair.h"
 
+#include "data/OwnedText.h"
 #include "data/StoredKeys.h"
 #include "platform/CharConv.h"
 #include "platform/Log.h"
@@ -56,6 +57,16 @@ void RepairInt(const Keys::StoredInt& key, std::int32_t low, std::int32_t high, 
     key.Set(repaired);
 }
 
+// Only the store writes these, always well formed; anything else would show owned items as locked.
+void RepairOwned(const Keys::StoredText& key) {
+    if (!platform::KeyStore().HasKey(key.name)) return;
+    const std::string stored = key.Get();
+    const OwnedText checked = CheckOwnedText(stored, key.fallback);
+    if (checked.fault.empty()) return;
+    Log::Warning("Stored \"{}\" of \"{}\" {}; it now reads \"{}\"", key.name, stored, checked.fault, checked.text);
+    key.Set(checked.text);
+}
+
 } // namespace
 
 void RepairStoredProgress(int regularLevelCount) {
@@ -69,4 +80,6 @@ void RepairStoredProgress(int regularLevelCount) {
     RepairInt(Keys::Restart, -1, regularLevelCount - 1, -1);
     for (const Keys::StoredInt* price : {&Keys::SpeedPrice, &Keys::ScorePrice, &Keys::ShieldPrice})
         RepairInt(*price, 1, kMax, price->fallback);
+    RepairOwned(Keys::Shapes);
+    RepairOwned(Keys::Hands);
 }
