@@ -74,7 +74,8 @@ std::string JsonTextStore::Serialize() const {
         if (entry.type == StoredType::Text) value = entry.textValue;
         entries[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
     });
-    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump();
+    // A text that is no UTF-8 would make the whole dump throw and lose this write and every later one.
+    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void JsonTextStore::Save() {

@@ -138,6 +138,22 @@ TEST(StoreTest, JsonTextStoreKeepsTypedValuesAcrossReopening) {
     EXPECT_FALSE(reopened.HasKey("Level"));
 }
 
+// The page's text must be JSON: bytes that are no UTF-8 are kept as replacement characters, and the write and
+// every other value still land.
+TEST(StoreTest, JsonTextStoreSavesATextThatIsNoUtf8) {
+    SlotState slot;
+    {
+        JsonTextStore store = slot.Open();
+        store.SetInt("Coins", 3069);
+        EXPECT_NO_THROW(store.SetString("Note_title", std::string("caf\xC3") + "\xFF!"));
+        EXPECT_NO_THROW(store.SetInt("Bad\xFFKey", 1));
+    }
+    JsonTextStore reopened = slot.Open();
+    EXPECT_EQ(reopened.GetInt("Coins", 100), 3069);
+    EXPECT_EQ(reopened.GetString("Note_title", ""), "caf\xEF\xBF\xBD\xEF\xBF\xBD!");
+    EXPECT_TRUE(slot.aside.empty());
+}
+
 TEST(StoreTest, JsonTextStoreKeepsAsideATextItCannotRead) {
     for (const std::string damaged :
          {"not json at all", R"({"version":1,"entries":{"Coins":{"type":"int","value":"x"}}})",
