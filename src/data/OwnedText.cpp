@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::size_t kSlots = 6;
+constexpr std::size_t kSlots = kOwnedSlots;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

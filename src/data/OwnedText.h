@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+inline constexpr int kOwnedSlots = 6;
+
 struct OwnedText {
     std::string text;       // six slots, well formed
     std::string_view fault; // what was wrong with the stored text; empty when nothing was

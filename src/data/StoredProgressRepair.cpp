@@ -1,6 +1,7 @@
 #include "data/StoredProgressRepair.h"
 
 #include "data/OwnedText.h"
+#include "data/StorePrices.h"
 #include "data/StoredKeys.h"
 #include "platform/CharConv.h"
 #include "platform/Log.h"
@@ -57,6 +58,21 @@ void RepairInt(const Keys::StoredInt& key, std::int32_t low, std::int32_t high, 
     key.Set(repaired);
 }
 
+void RepairIntToNearest(const Keys::StoredInt& key, std::int32_t low, std::int32_t high) {
+    RepairInt(key, low, high, key.Get() < low ? low : high);
+}
+
+// Items, chain codes and unlock targets index the store's six items: anything else stops the store panel or
+// the unlock panel part way with an error line each time they open.
+void RepairStoreIndices() {
+    constexpr std::int32_t kLast = kOwnedSlots - 1;
+    for (const Keys::StoredInt* index : {&Keys::Shape, &Keys::Hand, &Keys::SelectedShape, &Keys::SelectedHand,
+                                         &Keys::UnlockIndex, &Keys::UnlockHandIndex})
+        RepairInt(*index, 0, kLast, index->fallback);
+    // Past the table the level menu never shows again.
+    RepairIntToNearest(Keys::ShapePrice, kFirstChargedPrice, kLastChargedPrice);
+}
+
 // Only the store writes these, always well formed; anything else would show owned items as locked.
 void RepairOwned(const Keys::StoredText& key) {
     if (!platform::KeyStore().HasKey(key.name)) return;
@@ -80,6 +96,7 @@ void RepairStoredProgress(int regularLevelCount) {
     RepairInt(Keys::Restart, -1, regularLevelCount - 1, -1);
     for (const Keys::StoredInt* price : {&Keys::SpeedPrice, &Keys::ScorePrice, &Keys::ShieldPrice})
         RepairInt(*price, 1, kMax, price->fallback);
+    RepairStoreIndices();
     RepairOwned(Keys::Shapes);
     RepairOwned(Keys::Hands);
 }

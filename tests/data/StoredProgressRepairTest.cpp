@@ -46,6 +46,15 @@ TEST(StoredProgressRepairTest, ValuesThatWouldLockTheGameGetTheNearestSoundValue
          [] { EXPECT_EQ(Keys::Coins.Get(), 3069); }},
         {"coins as words", [] { platform::KeyStore().SetString("Coins", "lots"); },
          [] { EXPECT_EQ(Keys::Coins.Get(), 100); }},
+        {"a shape code past the templates", [] { Keys::Shape.Set(99); }, [] { EXPECT_EQ(Keys::Shape.Get(), 5); }},
+        {"a selected hand before the first", [] { Keys::SelectedHand.Set(-1); },
+         [] { EXPECT_EQ(Keys::SelectedHand.Get(), 0); }},
+        {"an unlock target below the items", [] { Keys::UnlockIndex.Set(-100); },
+         [] { EXPECT_EQ(Keys::UnlockIndex.Get(), 0); }},
+        {"a price index past the table", [] { Keys::ShapePrice.Set(99); },
+         [] { EXPECT_EQ(Keys::ShapePrice.Get(), 12); }},
+        {"a price index below the first", [] { Keys::ShapePrice.Set(-5); },
+         [] { EXPECT_EQ(Keys::ShapePrice.Get(), 1); }},
         {"no shapes at all",
          [] {
              Keys::Level.Set(7);
@@ -79,10 +88,16 @@ TEST(StoredProgressRepairTest, SoundProgressIsLeftAloneAndSaysNothing) {
     Keys::Restart.Set(9);
     Keys::Coins.Set(2147483647);
     Keys::SpeedPrice.Set(1280);
+    Keys::ShapePrice.Set(12);
+    Keys::Hand.Set(0);
+    Keys::UnlockHandIndex.Set(5);
     Keys::Shapes.Set("012345");
     Keys::Hands.Set("000340");
     RepairStoredProgress(10);
     EXPECT_EQ(Keys::Hands.Get(), "000340");
+    EXPECT_EQ(Keys::ShapePrice.Get(), 12);
+    EXPECT_EQ(Keys::Hand.Get(), 0);
+    EXPECT_EQ(Keys::UnlockHandIndex.Get(), 5);
     EXPECT_EQ(Keys::Level.Get(), 23);
     EXPECT_EQ(Keys::BonuslvlPlayed.Get(), 3);
     EXPECT_EQ(Keys::Restart.Get(), 9);
