@@ -1,5 +1,6 @@
 #include "platform/JsonTextStore.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ void JsonTextStore::Load() {
     const std::optional<std::string> text = slot_->Read();
     if (!text) return;
     try {
-        const Json document = Json::parse(*text);
+        const Json document = ParseJson(*text);
         if (!document.is_object() || document.value("version", 0) != kFormatVersion || !document.contains("entries") ||
             !document["entries"].is_object())
             throw std::invalid_argument("not a store of version " + std::to_string(kFormatVersion));
