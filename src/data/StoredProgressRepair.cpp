@@ -42,10 +42,12 @@ void RepairTypeOfCoins() {
     const std::optional<KeyValueStore::Entry> coins = FindEntry(Keys::Coins.name);
     if (!coins || coins->type == StoredType::Int) return;
     if (const std::optional<std::int32_t> whole = AsWholeNumber(*coins)) {
-        Log::Warning("Stored \"Coins\" was not a whole number; it now reads {}", *whole);
+        Log::Warning("Stored \"Coins\" was a {}, not a whole number; it now reads {}", StoredTypeName(coins->type),
+                     *whole);
         Keys::Coins.Set(*whole);
     } else {
-        Log::Warning("Stored \"Coins\" was not a number; it now reads {}", Keys::Coins.fallback);
+        Log::Warning("Stored \"Coins\" was a {} that is no number; it now reads {}", StoredTypeName(coins->type),
+                     Keys::Coins.fallback);
         Keys::Coins.Delete();
     }
 }
