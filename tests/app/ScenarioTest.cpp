@@ -171,7 +171,7 @@ TEST(ScenarioParse, BadServiceOptionsNameTheirField) {
 
 TEST(ScenarioParse, BadLevelLayoutNamesItsPlace) {
     const Json scenario = {{"options", {{"levels", Json::array({{{"length", "long"}}})}}}};
-    EXPECT_NE(ParseError(scenario).find("options.levels[0]"), std::string::npos) << ParseError(scenario);
+    EXPECT_EQ(ParseError(scenario).rfind("options.levels[0]: \"length\""), 0u) << ParseError(scenario);
 }
 
 TEST(ScenarioStore, SeedsIntegersFloatsAndTexts) {
