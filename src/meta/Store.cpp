@@ -57,7 +57,7 @@ void SetInteractable(const Ref<Button>& button, bool interactable) {
     if (Button* target = button.Get()) target->interactable = interactable;
 }
 
-// Launch repairs the stored texts; one written since (a scenario, another build) is read the same way here.
+// The level start repairs the stored texts; one written since (a scenario) is read the same way here.
 Store::Owned ReadOwned(const Keys::StoredText& key, const std::string& stored) {
     const OwnedText checked = CheckOwnedText(stored, key.fallback);
     if (!checked.fault.empty())
