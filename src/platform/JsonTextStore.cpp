@@ -1,5 +1,6 @@
 #include "platform/JsonTextStore.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ void JsonTextStore::Load() {
     const std::optional<std::string> text = slot_->Read();
     if (!text) return;
     try {
-        const Json document = Json::parse(*text);
+        const Json document = ParseJson(*text);
         if (!document.is_object() || document.value("version", 0) != kFormatVersion || !document.contains("entries") ||
             !document["entries"].is_object())
             throw std::invalid_argument("not a store of version " + std::to_string(kFormatVersion));
@@ -74,7 +75,8 @@ std::string JsonTextStore::Serialize() const {
         if (entry.type == StoredType::Text) value = entry.textValue;
         entries[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
     });
-    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump();
+    // A text that is no UTF-8 would make the whole dump throw and lose this write and every later one.
+    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void JsonTextStore::Save() {

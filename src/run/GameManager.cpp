@@ -134,6 +134,7 @@ Vec4 GameManager::BackgroundColour(int levelIndex) const {
 
 void GameManager::InitializeLevel() {
     RepairStoredProgress(Levels->transform().ChildCount());
+    playedBonusLvlCount = Keys::BonuslvlPlayed.Get(); // read when woken, maybe before the repair
     gameSetting = Keys::Game_Setting.Get();
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
