@@ -35,6 +35,9 @@ void CachedStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void CachedStore::Change(Entry entry) {
+    // Writing what is already kept would only cost a disk sync (the remote settings rewrite a dozen keys
+    // at every launch).
+    if (cache_.Holds(entry)) return;
     cache_.Put(entry);
     Persist(entry);
 }

@@ -1,10 +1,27 @@
 #include "platform/MemoryStore.h"
 
+#include <cstring>
+
 namespace platform {
 
 const KeyValueStore::Entry* MemoryStore::FindEntry(std::string_view key, StoredType type) const {
     auto it = entries_.find(key);
     return it != entries_.end() && it->second.type == type ? &it->second : nullptr;
+}
+
+bool MemoryStore::Holds(const Entry& entry) const {
+    const Entry* held = FindEntry(entry.key, entry.type);
+    if (!held) return false;
+    switch (entry.type) {
+    case StoredType::Int:
+        return held->intValue == entry.intValue;
+    // Bit for bit, so that -0 still replaces 0.
+    case StoredType::Float:
+        return std::memcmp(&held->floatValue, &entry.floatValue, sizeof(float)) == 0;
+    case StoredType::Text:
+        return held->textValue == entry.textValue;
+    }
+    return false;
 }
 
 std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t fallback) const {

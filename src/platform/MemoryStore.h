@@ -20,6 +20,8 @@ public:
     void ForEach(const std::function<void(const Entry&)>& visit) const override;
 
     void Put(Entry entry);
+    // Whether the store already holds this very key, type and value.
+    bool Holds(const Entry& entry) const;
     void Clear() { entries_.clear(); }
 
 private:

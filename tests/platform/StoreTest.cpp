@@ -138,6 +138,34 @@ TEST(StoreTest, JsonTextStoreKeepsTypedValuesAcrossReopening) {
     EXPECT_FALSE(reopened.HasKey("Level"));
 }
 
+// Setting what a key already holds writes nothing: each write is a disk sync on a phone.
+TEST(StoreTest, SettingTheValueAKeyHoldsWritesNothing) {
+    struct CountingSlot : TextSlot {
+        int writes = 0;
+        std::optional<std::string> Read() override { return std::nullopt; }
+        bool Write(const std::string&) override {
+            ++writes;
+            return true;
+        }
+        void KeepAside(const std::string&) override {}
+    };
+    auto owned = std::make_unique<CountingSlot>();
+    CountingSlot& slot = *owned;
+    JsonTextStore store(std::move(owned));
+    store.SetInt("Level", 3);
+    store.SetFloat("Render", -0.0f);
+    store.SetString("Hands", "000300");
+    const int firstWrites = slot.writes;
+    store.SetInt("Level", 3);
+    store.SetFloat("Render", -0.0f);
+    store.SetString("Hands", "000300");
+    EXPECT_EQ(slot.writes, firstWrites);
+    store.SetFloat("Render", 0.0f); // equal as a number, but another stored value
+    store.SetString("Level", "3");  // the same digits as another type
+    EXPECT_EQ(slot.writes, firstWrites + 2);
+    EXPECT_EQ(store.GetString("Level", ""), "3");
+}
+
 // The page's text must be JSON: bytes that are no UTF-8 are kept as replacement characters, and the write and
 // every other value still land.
 TEST(StoreTest, JsonTextStoreSavesATextThatIsNoUtf8) {
@@ -168,7 +196,9 @@ TEST(StoreTest, JsonTextStoreKeepsAsideATextItCannotRead) {
         JsonTextStore store = slot.Open();
         EXPECT_EQ(store.GetInt("Coins", 100), 100);
         EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "could not be read"));
-        if (damaged == deep) EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than 64"));
+        if (damaged == deep) {
+            EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than 64"));
+        }
         EXPECT_EQ(slot.aside, std::vector<std::string>{damaged});
         store.SetInt("Coins", 250); // the replacement store works
         EXPECT_EQ(slot.Open().GetInt("Coins", 100), 250);
