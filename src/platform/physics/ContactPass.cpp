@@ -393,7 +393,7 @@ void ContactPass::MergeArriving(std::uint8_t which) {
     Sweep& sweep = sweeps_[which];
     if (sweep.arriving.empty()) return;
     auto byMinZ = [](const Entry& x, const Entry& y) { return x.minZ < y.minZ; };
-    std::stable_sort(sweep.arriving.begin(), sweep.arriving.end(), byMinZ);
+    std::sort(sweep.arriving.begin(), sweep.arriving.end(), byMinZ);
     scratch_.resize(sweep.entries.size() + sweep.arriving.size());
     std::merge(sweep.entries.begin(), sweep.entries.end(), sweep.arriving.begin(), sweep.arriving.end(),
                scratch_.begin(), byMinZ);
