@@ -21,7 +21,7 @@ bool IsFinite(const Bounds& bounds) {
 
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
 constexpr float kLongExtent = 16.0f;
-constexpr std::uint32_t kLookAhead = 8;
+constexpr std::uint32_t kLookAhead = 32;
 constexpr std::size_t kSweepAhead = 4;
 
 } // namespace
@@ -331,7 +331,7 @@ void ContactPass::SortEntries() {
     MapLongOnes();
 }
 
-bool ContactPass::InPlace(const Sweep& sweep, std::uint32_t position) {
+inline bool ContactPass::InPlace(const Sweep& sweep, std::uint32_t position) {
     const std::vector<Entry>& entries = sweep.entries;
     const float minZ = entries[position].minZ;
     return !(position > 0 && minZ < entries[position - 1].minZ) &&
@@ -443,6 +443,33 @@ void ContactPass::FindPairs() {
     }
 }
 
+// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans
+// gather the positions of those that do without branching, and meet them in batches.
+class ContactPass::Batch {
+public:
+    Batch(ContactPass& pass, const Entry& x, const std::vector<Entry>& entries)
+        : pass_(pass), x_(x), entries_(entries) {}
+    ~Batch() { Flush(); }
+    void Offer(std::size_t position, bool meets) {
+        hits_[count_] = static_cast<std::uint32_t>(position);
+        count_ += meets ? 1u : 0u;
+        if (count_ == kSize) Flush();
+    }
+
+private:
+    static constexpr std::uint32_t kSize = 32;
+    void Flush() {
+        for (std::uint32_t i = 0; i < count_; ++i)
+            pass_.Meet(x_, entries_[hits_[i]]);
+        count_ = 0;
+    }
+    ContactPass& pass_;
+    const Entry& x_;
+    const std::vector<Entry>& entries_;
+    std::uint32_t hits_[kSize];
+    std::uint32_t count_ = 0;
+};
+
 // Each pair is looked at once: a changed trigger looks at every trigger that starts within its extent along z,
 // at the unchanged ones behind it that reach it (a changed one behind it has already looked ahead), and at
 // every other collider that overlaps it along z; a changed collider that is no trigger looks only at the
@@ -457,19 +484,15 @@ void ContactPass::FindPartners(std::uint32_t index) {
     const std::vector<Entry>& entries = sweep.entries;
     const Entry& x = entries[position];
     const std::size_t count = entries.size();
-    for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j) {
-        const Entry& y = entries[j];
-        if (OverlapAcross(x, y) && Qualifies(x, y)) Meet(x, y);
-    }
+    Batch batch(*this, x, entries);
+    for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
+        batch.Offer(j, OverlapAcross(x, entries[j]) & Qualifies(x, entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
-    for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;) {
-        const Entry& y = entries[j];
-        if (!(y.flags & (kChanged | kLong)) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
-    }
+    for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
     for (std::uint32_t j : sweep.longs) {
         if (j >= position) break;
-        const Entry& y = entries[j];
-        if (!(y.flags & kChanged) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged));
     }
     FindAmongOthers(index, sweeps_[0], true);
 }
@@ -482,18 +505,21 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
     const std::size_t start = Seek(entries, hint_[index], from);
     hint_[index] = static_cast<std::uint32_t>(start);
-    const std::uint32_t skip = withChanged ? std::uint32_t(kLong) : std::uint32_t(kLong | kChanged);
+    const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
+    Batch batch(*this, x, entries);
     std::size_t j = start;
-    for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j) {
-        const Entry& y = entries[j];
-        if (!(y.flags & skip) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(x, y)) Meet(x, y);
-    }
+    for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
+        batch.Offer(j, MeetsBehind(x, entries[j], changed | kLong));
     for (std::uint32_t k : others.longs) {
         if (k >= j) break;
-        const Entry& y = entries[k];
-        if (!(y.flags & skip & ~std::uint32_t(kLong)) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(x, y))
-            Meet(x, y);
+        batch.Offer(k, MeetsBehind(x, entries[k], changed));
     }
+}
+
+// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
+// the flags to skip.
+bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
+    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(x, y);
 }
 
 // x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run

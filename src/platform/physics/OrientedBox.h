@@ -23,9 +23,15 @@ struct OrientedBox {
     // The same for an object at the root, whose local pose is its world pose.
     static OrientedBox Place(const Vec3& position, const Quat& rotation, const Vec3& scale, const BoxShape& shape);
 
-    Bounds WorldBounds() const;
+    Bounds WorldBounds() const {
+        const Vec3 extents = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
+        return {center - extents, center + extents};
+    }
     // Each edge runs along one world axis, so the bounds are the box itself.
-    bool IsAxisAligned() const;
+    bool IsAxisAligned() const {
+        return (axis[0].y == 0.0f) & (axis[0].z == 0.0f) & (axis[1].x == 0.0f) & (axis[1].z == 0.0f) &
+               (axis[2].x == 0.0f) & (axis[2].y == 0.0f);
+    }
 };
 
 // Exact overlap by separating axes (both boxes' face normals and the crosses of their edges); touching counts.
