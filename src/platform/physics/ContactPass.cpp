@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 bool IsFinite(const Bounds& bounds) {
-    return std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.min.z) &&
-           std::isfinite(bounds.max.x) && std::isfinite(bounds.max.y) && std::isfinite(bounds.max.z);
+    return std::isfinite(bounds.min.x) & std::isfinite(bounds.min.y) & std::isfinite(bounds.min.z) &
+           std::isfinite(bounds.max.x) & std::isfinite(bounds.max.y) & std::isfinite(bounds.max.z);
 }
 
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
@@ -69,6 +69,12 @@ bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
 
 bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
+}
+
+// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
+// the flags to skip.
+bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
+    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(x, y);
 }
 
 void ContactPass::Add(Collider& collider) {
@@ -269,7 +275,8 @@ void ContactPass::RefreshEntries() {
     const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
         // The transforms are scattered on the heap: ask for those a few records ahead while this one is checked.
-        if (index + kLookAhead < count) __builtin_prefetch(watches_[index + kLookAhead].transform);
+        if (index + kLookAhead < count && watches_[index + kLookAhead].transform)
+            watches_[index + kLookAhead].transform->PrefetchChangeStamp();
         const std::uint32_t position = position_[index];
         if (position == kNoPosition) continue; // free or pending
         const Watch& watch = watches_[index];
@@ -514,12 +521,6 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
         if (k >= j) break;
         batch.Offer(k, MeetsBehind(x, entries[k], changed));
     }
-}
-
-// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
-// the flags to skip.
-bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
-    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(x, y);
 }
 
 // x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run

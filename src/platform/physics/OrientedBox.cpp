@@ -9,7 +9,7 @@ OrientedBox OrientedBox::Place(const glm::mat4& localToWorld, const BoxShape& sh
     box.center = Vec3(localToWorld * Vec4(shape.center, 1.0f));
     for (int i = 0; i < 3; ++i)
         box.axis[i] = Vec3(localToWorld[i]);
-    box.half = glm::abs(shape.size) * 0.5f;
+    box.half = Abs(shape.size) * 0.5f;
     return box;
 }
 
@@ -20,7 +20,7 @@ OrientedBox OrientedBox::Place(const Vec3& position, const Quat& rotation, const
     for (int i = 0; i < 3; ++i)
         box.axis[i] = turn[i] * scale[i];
     box.center = position + box.axis[0] * shape.center.x + box.axis[1] * shape.center.y + box.axis[2] * shape.center.z;
-    box.half = glm::abs(shape.size) * 0.5f;
+    box.half = Abs(shape.size) * 0.5f;
     return box;
 }
 
