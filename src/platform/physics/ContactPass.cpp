@@ -73,7 +73,7 @@ bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
 
 // y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
 // the flags to skip.
-bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
+[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
     return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(x, y);
 }
 
