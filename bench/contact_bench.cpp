@@ -34,6 +34,10 @@ namespace {
 std::size_t allocations = 0; // the benchmarks run on one thread
 } // namespace
 
+// GCC takes free() in operator delete for a mismatch with operator new, which here allocates with malloc().
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
