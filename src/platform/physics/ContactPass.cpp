@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 bool IsFinite(const Bounds& bounds) {
-    return std::isfinite(bounds.min.x) & std::isfinite(bounds.min.y) & std::isfinite(bounds.min.z) &
-           std::isfinite(bounds.max.x) & std::isfinite(bounds.max.y) & std::isfinite(bounds.max.z);
+    return std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.min.z) &&
+           std::isfinite(bounds.max.x) && std::isfinite(bounds.max.y) && std::isfinite(bounds.max.z);
 }
 
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
@@ -74,7 +74,7 @@ bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
 // y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
 // the flags to skip.
 [[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
-    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & OverlapAcross(x, y) & Qualifies(x, y);
+    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
 }
 
 void ContactPass::Add(Collider& collider) {
@@ -493,7 +493,7 @@ void ContactPass::FindPartners(std::uint32_t index) {
     const std::size_t count = entries.size();
     Batch batch(*this, x, entries);
     for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, OverlapAcross(x, entries[j]) & Qualifies(x, entries[j]));
+        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(Qualifies(x, entries[j])));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
     for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
         batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
