@@ -9,7 +9,8 @@
 // margin-widened boxes overlap, so it reports a few more pairs. The plain sweep sorts every box along z each step
 // and tests the neighbours of each; it keeps no pairs and reports none.
 // Timed by the thread's CPU clock. Reported: ns_per_collider_step, the time of one step divided by the number of
-// colliders, and the pairs.
+// colliders, the pairs, and for the contact pass allocations_per_step, the heap allocations made by the timed
+// steps after the warm-up (a counting operator new below).
 
 #include "BenchClock.h"
 #include "platform/GameObject.h"
@@ -24,8 +25,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
+
+namespace {
+std::size_t allocations = 0; // the benchmarks run on one thread
+} // namespace
+
+// GCC takes free() in operator delete for a mismatch with operator new, which here allocates with malloc().
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -121,8 +144,24 @@ void Report(benchmark::State& state, const Layout& layout, double seconds, std::
     state.SetLabel(KindName(layout.kind));
 }
 
+// Allocations made by the timed steps, per step.
+struct AllocationCount {
+    std::size_t total = 0;
+    template <class F> void Around(F&& f) {
+        const std::size_t before = allocations;
+        f();
+        total += allocations - before;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["allocations_per_step"] =
+            static_cast<double>(total) /
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    }
+};
+
 // Runs five steps to warm up, then times `step` on each iteration after moving the movers.
-template <class Update> double TimeSteps(benchmark::State& state, const Layout& layout, Update&& update) {
+template <class Update>
+double TimeSteps(benchmark::State& state, const Layout& layout, Update&& update, AllocationCount* count = nullptr) {
     std::vector<Vec3> positions = layout.Start();
     int step = 0;
     for (int warmUp = 0; warmUp < 5; ++warmUp) {
@@ -133,7 +172,10 @@ template <class Update> double TimeSteps(benchmark::State& state, const Layout& 
     for (auto _ : state) {
         layout.Move(positions, ++step);
         const double start = ThreadSeconds();
-        update(positions);
+        if (count)
+            count->Around([&] { update(positions); });
+        else
+            update(positions);
         const double seconds = ThreadSeconds() - start;
         total += seconds;
         state.SetIterationTime(seconds);
@@ -158,12 +200,17 @@ void ContactPass(benchmark::State& state) {
         }
         object.AddComponent<platform::BoxCollider>(platform::kVecZero, item.size, item.trigger);
     }
-    const double total = TimeSteps(state, layout, [&](const std::vector<Vec3>& positions) {
-        for (std::size_t m = 0; m < moving.size(); ++m)
-            moving[m]->SetPosition(positions[m]);
-        physics.DetectContacts();
-    });
+    AllocationCount count;
+    const double total = TimeSteps(
+        state, layout,
+        [&](const std::vector<Vec3>& positions) {
+            for (std::size_t m = 0; m < moving.size(); ++m)
+                moving[m]->SetPosition(positions[m]);
+            physics.DetectContacts();
+        },
+        &count);
     Report(state, layout, total, physics.ContactCount());
+    count.Report(state);
 }
 
 void Bounds(const Layout::Item& item, const Vec3& center, btVector3& min, btVector3& max) {
@@ -294,16 +341,18 @@ void ManyOnOneTrigger(benchmark::State& state) {
         physics.DetectContacts();
     }
     double total = 0.0;
+    AllocationCount allocated;
     for (auto _ : state) {
         move();
         const double start = ThreadSeconds();
-        physics.DetectContacts();
+        allocated.Around([&] { physics.DetectContacts(); });
         const double seconds = ThreadSeconds() - start;
         total += seconds;
         state.SetIterationTime(seconds);
     }
     state.counters["ns_per_collider_step"] = total * 1e9 / (static_cast<double>(state.iterations()) * count);
     state.counters["pairs"] = static_cast<double>(physics.ContactCount());
+    allocated.Report(state);
 }
 BENCHMARK(ManyOnOneTrigger)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(100)->UseManualTime();
 

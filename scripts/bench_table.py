@@ -32,8 +32,8 @@ def arg(b, key):
 
 contacts = load("contact_bench")
 print("\n## Contact pass, ns per collider and step (pairs), thread CPU time\n")
-row("layout", "colliders", "ours", "Bullet dbvt", "plain sweep", "Bullet / ours", "ours / sweep")
-row(*["---"] * 7)
+row("layout", "colliders", "ours", "Bullet dbvt", "plain sweep", "Bullet / ours", "ours / sweep", "our allocations / step")
+row(*["---"] * 8)
 for kind in (0, 1, 2):
     for count in (1000, 10000, 100000):
         cells = {}
@@ -49,13 +49,15 @@ for kind in (0, 1, 2):
         ours, bullet, sweep = ns.get("ContactPass"), ns.get("BulletDbvt"), ns.get("PlainSweep")
         fmt = lambda s: "%.1f (%d)" % (ns[s], cells[s].get("pairs", 0)) if s in ns else "-"
         row(label, count, fmt("ContactPass"), fmt("BulletDbvt"), "%.1f" % sweep if sweep else "-",
-            "%.2fx" % (bullet / ours) if ours and bullet else "-", "%.2fx" % (ours / sweep) if ours and sweep else "-")
+            "%.2fx" % (bullet / ours) if ours and bullet else "-", "%.2fx" % (ours / sweep) if ours and sweep else "-",
+            "%.3f" % cells["ContactPass"].get("allocations_per_step", 0) if "ContactPass" in cells else "-")
 
 print("\n## One trigger with many bodies crossing its edges, ns per collider and step (pairs)\n")
-row("bodies", "ours")
-row("---", "---")
+row("bodies", "ours", "allocations / step")
+row("---", "---", "---")
 for b in find(contacts, "ManyOnOneTrigger/"):
-    row(b["name"].split("/")[1], "%.1f (%d)" % (b.get("ns_per_collider_step", 0), b.get("pairs", 0)))
+    row(b["name"].split("/")[1], "%.1f (%d)" % (b.get("ns_per_collider_step", 0), b.get("pairs", 0)),
+        "%.3f" % b.get("allocations_per_step", 0))
 
 levels = load("level_bench")
 print("\n## Running level, headless (thread CPU time)\n")

@@ -71,6 +71,11 @@ public:
     // Grows whenever the local pose, scale or parent of this transform or of an ancestor changes, so a cache of
     // world values can tell it is stale without recomputing them.
     std::uint64_t ChangeStamp() const { return parent_.IsNull() ? changedAt_ : AncestryChangeStamp(); }
+    // Asks the memory for what ChangeStamp reads, for a caller about to check many scattered transforms.
+    void PrefetchChangeStamp() const {
+        __builtin_prefetch(&parent_);
+        __builtin_prefetch(&changedAt_);
+    }
     // Grows whenever any transform gets another parent: what sits above an object can only have changed then.
     static std::uint64_t HierarchyStamp() { return hierarchyStamp_; }
 

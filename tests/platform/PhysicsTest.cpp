@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -369,6 +370,57 @@ TEST_F(PhysicsTest, ContactsStayRightWhenMovingCollidersAllCrossEachOtherInOneSt
         if (step == 4) ColliderOf(rail).SetSize({0.5f, 1, 4});
         physics.Step();
         ASSERT_TRUE(MatchesAllPairs(objects)) << "step " << step;
+    }
+}
+
+// Bodies that are no trigger crowd a few triggers (one longer than a changed collider's neighbourhood) and move
+// a little, then jump far through the crowd: the calls of each step are the pairs an all-pairs check saw begin
+// and end, every exit before every enter.
+TEST_F(PhysicsTest, CallsMatchAnAllPairsCheckWhileACrowdOfBodiesMovesOrJumps) {
+    std::vector<GameObject*> objects, movers;
+    for (int i = 0; i < 70; ++i) {
+        const bool trigger = i < 12 || i >= 62;
+        const bool body = i >= 12;
+        const Vec3 size(Random::Range(0.4f, 1.6f), 1.0f, i == 0 ? 30.0f : Random::Range(0.4f, 2.5f));
+        GameObject& object = Box(fmt::format("B{}", i), {Random::Range(-3.0f, 3.0f), 0, Random::Range(0.0f, 20.0f)},
+                                 {.trigger = trigger, .body = body, .size = size});
+        objects.push_back(&object);
+        if (body) movers.push_back(&object);
+    }
+    std::set<std::pair<std::string, std::string>> touching;
+    for (int step = 0; step < 40; ++step) {
+        const float reach = step < 20 ? 0.3f : 8.0f;
+        for (GameObject* mover : movers) {
+            const Vec3 at = mover->transform().Position();
+            mover->transform().SetPosition({std::clamp(at.x + Random::Range(-reach, reach), -4.0f, 4.0f), 0,
+                                            std::clamp(at.z + Random::Range(-reach, reach), -2.0f, 22.0f)});
+        }
+        journal.clear();
+        physics.Step();
+        std::set<std::pair<std::string, std::string>> now;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                const Collider& a = ColliderOf(*objects[i]);
+                const Collider& b = ColliderOf(*objects[j]);
+                if ((a.IsTrigger() || b.IsTrigger()) && (a.attachedRigidbody() || b.attachedRigidbody()) &&
+                    Overlaps(a.WorldBox(), b.WorldBox()))
+                    now.insert({objects[i]->Name(), objects[j]->Name()});
+            }
+        }
+        std::multiset<std::string> exits, enters;
+        for (const auto& [a, b] : touching)
+            if (!now.count({a, b}))
+                exits.insert({fmt::format("{}.Exit({})@0", a, b), fmt::format("{}.Exit({})@0", b, a)});
+        for (const auto& [a, b] : now)
+            if (!touching.count({a, b}))
+                enters.insert({fmt::format("{}.Enter({})@0", a, b), fmt::format("{}.Enter({})@0", b, a)});
+        const auto firstEnter = std::find_if(journal.begin(), journal.end(), [](const std::string& line) {
+            return line.find(".Enter(") != std::string::npos;
+        });
+        EXPECT_EQ(std::multiset<std::string>(journal.begin(), firstEnter), exits) << "step " << step;
+        EXPECT_EQ(std::multiset<std::string>(firstEnter, journal.end()), enters) << "step " << step;
+        ASSERT_TRUE(MatchesAllPairs(objects)) << "step " << step;
+        touching = now;
     }
 }
 

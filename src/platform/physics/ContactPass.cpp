@@ -21,10 +21,39 @@ bool IsFinite(const Bounds& bounds) {
 
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
 constexpr float kLongExtent = 16.0f;
-constexpr std::uint32_t kLookAhead = 8;
+constexpr std::uint32_t kLookAhead = 32;
 constexpr std::size_t kSweepAhead = 4;
 
 } // namespace
+
+// The first entry that starts at or after `from`, galloping out from where it was on the last step: colliders
+// barely move between steps, so that is a probe or two.
+std::size_t ContactPass::Seek(const std::vector<Entry>& entries, std::size_t hint, float from) {
+    const std::size_t count = entries.size();
+    hint = std::min(hint, count);
+    std::size_t low = hint;
+    std::size_t high = hint;
+    std::size_t step = 1;
+    if (hint < count && entries[hint].minZ < from) {
+        low = high = hint + 1;
+        while (high < count && entries[high].minZ < from) {
+            low = high + 1;
+            high = std::min(count, high + step);
+            step *= 2;
+        }
+    } else {
+        while (low > 0 && entries[low - 1].minZ >= from) {
+            high = low - 1;
+            low = low > step ? low - step : 0;
+            step *= 2;
+        }
+    }
+    const auto begin = entries.begin();
+    return static_cast<std::size_t>(std::partition_point(begin + static_cast<std::ptrdiff_t>(low),
+                                                         begin + static_cast<std::ptrdiff_t>(high),
+                                                         [from](const Entry& entry) { return entry.minZ < from; }) -
+                                    begin);
+}
 
 std::uint64_t ContactPass::Key(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -42,6 +71,12 @@ bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
 }
 
+// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
+// the flags to skip.
+[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
+    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
+}
+
 void ContactPass::Add(Collider& collider) {
     if (collider.record_ != Collider::kUnregistered) return;
     std::uint32_t index;
@@ -54,6 +89,8 @@ void ContactPass::Add(Collider& collider) {
         watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
+        sweepOf_.push_back(0);
+        hint_.push_back(0);
         found_.emplace_back();
         links_.Resize(records_.size());
     }
@@ -91,7 +128,7 @@ void ContactPass::Run() {
     ++run_;
     ForgetChanges();
     RefreshEntries();
-    RemoveDead();
+    RemoveGone();
     SortEntries();
     AddPending();
     DropLostPairs();
@@ -103,7 +140,7 @@ void ContactPass::Run() {
 
 void ContactPass::ForgetChanges() {
     for (std::uint32_t index : changedRecords_)
-        if (position_[index] != kNoPosition) entries_[position_[index]].flags &= ~kChanged;
+        if (position_[index] != kNoPosition) EntryOf(index).flags &= ~kChanged;
     changedRecords_.clear();
 }
 
@@ -191,7 +228,8 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     const float extent = bounds.max.z - bounds.min.z;
     entry.flags =
         (box.IsAxisAligned() ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
-    if (extent <= kLongExtent) reach_ = std::max(reach_, extent);
+    Sweep& sweep = sweeps_[record.trigger ? 1 : 0];
+    if (extent <= kLongExtent) sweep.reach = std::max(sweep.reach, extent);
     return true;
 }
 
@@ -237,110 +275,156 @@ void ContactPass::RefreshEntries() {
     const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
     for (std::uint32_t index = 0; index < count; ++index) {
         // The transforms are scattered on the heap: ask for those a few records ahead while this one is checked.
-        if (index + kLookAhead < count) __builtin_prefetch(watches_[index + kLookAhead].transform);
+        if (index + kLookAhead < count && watches_[index + kLookAhead].transform)
+            watches_[index + kLookAhead].transform->PrefetchChangeStamp();
         const std::uint32_t position = position_[index];
         if (position == kNoPosition) continue; // free or pending
         const Watch& watch = watches_[index];
         if (watch.quiet && watch.transform->ChangeStamp() == watch.stamp) continue;
-        Note(index, Refresh(index, entries_[position]));
+        Entry& entry = sweeps_[sweepOf_[index]].entries[position];
+        const Outcome outcome = Refresh(index, entry);
+        Note(index, outcome);
+        if (outcome != Outcome::kDead) TakeOutLeaving(index, entry);
     }
 }
 
-void ContactPass::RemoveDead() {
-    if (dead_.empty()) return;
-    std::erase_if(entries_, [](const Entry& entry) { return (entry.flags & kDead) != 0; });
+// A collider whose trigger flag changed moves to the other list, where it arrives with the added ones.
+void ContactPass::TakeOutLeaving(std::uint32_t index, Entry& entry) {
+    const std::uint8_t which = records_[index].trigger ? 1 : 0;
+    if (which == sweepOf_[index]) return;
+    sweeps_[which].arriving.push_back(entry);
+    entry.flags |= kLeaving;
+    leaving_.push_back(index);
+}
+
+void ContactPass::RemoveGone() {
+    if (dead_.empty() && leaving_.empty()) return;
+    for (std::uint8_t which = 0; which < 2; ++which) {
+        std::erase_if(sweeps_[which].entries,
+                      [](const Entry& entry) { return (entry.flags & (kDead | kLeaving)) != 0; });
+        IndexPositions(which);
+        MapNeighbourhood(sweeps_[which]);
+    }
     for (std::uint32_t index : dead_)
         position_[index] = kNoPosition;
-    IndexPositions();
-    MapNeighbourhood();
+    for (std::uint32_t index : leaving_)
+        position_[index] = kNoPosition;
+    leaving_.clear();
 }
 
-// The list was sorted on the last step and only changed colliders moved since: each moves to its place among
-// its neighbours. Two unchanged entries never get out of order, so once no changed one is out of order with
-// its neighbours the list is sorted. A later move can unsettle an earlier one, so this goes round again a few
-// times; should changed colliders still cross, one insertion sort pass finishes the work.
+// The lists were sorted on the last step and only changed colliders moved since: each moves to its place
+// among its neighbours. Two unchanged entries never get out of order, so once no changed one is out of order
+// with its neighbours the lists are sorted. A later move can unsettle an earlier one, so this goes round again a
+// few times; should changed colliders still cross, or have far to go (many moving through a crowd), they are
+// taken out and merged back in sorted, which costs a pass over the lists whatever the distances.
 void ContactPass::SortEntries() {
     constexpr int kRounds = 4;
+    const std::size_t budget = (sweeps_[0].entries.size() + sweeps_[1].entries.size()) / 2;
+    std::size_t shifts = 0;
     bool settled = false;
-    for (int round = 0; round < kRounds && !settled; ++round) {
+    for (int round = 0; round < kRounds && !settled && shifts <= budget; ++round) {
         settled = true;
         for (std::uint32_t index : changedRecords_) {
-            if (InPlace(position_[index])) continue;
-            MoveToPlace(position_[index]);
+            Sweep& sweep = sweeps_[sweepOf_[index]];
+            if (position_[index] == kNoPosition || InPlace(sweep, position_[index])) continue;
+            shifts += MoveToPlace(sweep, position_[index]);
             settled = false;
+            if (shifts > budget) break;
         }
     }
-    if (!settled) InsertionSort();
+    if (!settled)
+        for (Sweep& sweep : sweeps_)
+            TakeOutChanged(sweep);
     MapLongOnes();
 }
 
-bool ContactPass::InPlace(std::uint32_t position) const {
-    const float minZ = entries_[position].minZ;
-    return !(position > 0 && minZ < entries_[position - 1].minZ) &&
-           !(position + 1 < entries_.size() && entries_[position + 1].minZ < minZ);
+inline bool ContactPass::InPlace(const Sweep& sweep, std::uint32_t position) {
+    const std::vector<Entry>& entries = sweep.entries;
+    const float minZ = entries[position].minZ;
+    return !(position > 0 && minZ < entries[position - 1].minZ) &&
+           !(position + 1 < entries.size() && entries[position + 1].minZ < minZ);
 }
 
-void ContactPass::MoveToPlace(std::uint32_t from) {
-    const Entry moving = entries_[from];
+std::size_t ContactPass::MoveToPlace(Sweep& sweep, std::uint32_t from) {
+    std::vector<Entry>& entries = sweep.entries;
+    const Entry moving = entries[from];
     std::uint32_t at = from;
-    for (; at > 0 && moving.minZ < entries_[at - 1].minZ; --at)
-        Shift(at - 1, at);
-    for (; at + 1 < entries_.size() && entries_[at + 1].minZ < moving.minZ; ++at)
-        Shift(at + 1, at);
-    entries_[at] = moving;
+    auto shift = [&](std::uint32_t source) {
+        entries[at] = entries[source];
+        position_[entries[at].record] = at;
+        at = source;
+    };
+    while (at > 0 && moving.minZ < entries[at - 1].minZ)
+        shift(at - 1);
+    while (at + 1 < entries.size() && entries[at + 1].minZ < moving.minZ)
+        shift(at + 1);
+    entries[at] = moving;
     position_[moving.record] = at;
+    return at > from ? at - from : from - at;
 }
 
-void ContactPass::Shift(std::uint32_t from, std::uint32_t to) {
-    entries_[to] = entries_[from];
-    position_[entries_[to].record] = to;
-}
-
-void ContactPass::InsertionSort() {
-    for (std::uint32_t i = 1; i < entries_.size(); ++i)
-        if (entries_[i].minZ < entries_[i - 1].minZ) MoveToPlace(i);
+// The unchanged entries stay in order; the changed ones arrive again, sorted, with the added ones.
+void ContactPass::TakeOutChanged(Sweep& sweep) {
+    for (const Entry& entry : sweep.entries) {
+        if (!(entry.flags & kChanged)) continue;
+        sweep.arriving.push_back(entry);
+        position_[entry.record] = kNoPosition;
+    }
+    std::erase_if(sweep.entries, [](const Entry& entry) { return (entry.flags & kChanged) != 0; });
 }
 
 void ContactPass::MapLongOnes() {
-    long_.clear();
+    for (Sweep& sweep : sweeps_)
+        sweep.longs.clear();
     for (std::uint32_t index : longRecords_)
-        if (position_[index] != kNoPosition) long_.push_back(position_[index]);
-    std::sort(long_.begin(), long_.end());
+        if (position_[index] != kNoPosition) sweeps_[sweepOf_[index]].longs.push_back(position_[index]);
+    for (Sweep& sweep : sweeps_)
+        std::sort(sweep.longs.begin(), sweep.longs.end());
 }
 
 void ContactPass::AddPending() {
-    if (pending_.empty()) return;
-    const std::size_t oldCount = entries_.size();
     for (std::uint32_t index : pending_) {
         Entry entry{0, 0, 0, 0, 0, 0, index, 0, 0};
         const Outcome outcome = Refresh(index, entry);
         Note(index, outcome);
-        if (outcome != Outcome::kDead) entries_.push_back(entry);
+        if (outcome != Outcome::kDead) sweeps_[records_[index].trigger ? 1 : 0].arriving.push_back(entry);
     }
     pending_.clear();
+    const bool arrived = !sweeps_[0].arriving.empty() || !sweeps_[1].arriving.empty();
+    for (std::uint8_t which = 0; which < 2; ++which)
+        MergeArriving(which);
+    if (arrived) MapLongOnes();
+}
+
+void ContactPass::MergeArriving(std::uint8_t which) {
+    Sweep& sweep = sweeps_[which];
+    if (sweep.arriving.empty()) return;
     auto byMinZ = [](const Entry& x, const Entry& y) { return x.minZ < y.minZ; };
-    const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(oldCount);
-    std::stable_sort(middle, entries_.end(), byMinZ);
-    scratch_.resize(entries_.size());
-    std::merge(entries_.begin(), middle, middle, entries_.end(), scratch_.begin(), byMinZ);
-    entries_.swap(scratch_);
-    IndexPositions();
-    MapNeighbourhood();
-    MapLongOnes();
+    std::sort(sweep.arriving.begin(), sweep.arriving.end(), byMinZ);
+    scratch_.resize(sweep.entries.size() + sweep.arriving.size());
+    std::merge(sweep.entries.begin(), sweep.entries.end(), sweep.arriving.begin(), sweep.arriving.end(),
+               scratch_.begin(), byMinZ);
+    sweep.entries.swap(scratch_);
+    sweep.arriving.clear();
+    IndexPositions(which);
+    MapNeighbourhood(sweep);
 }
 
-void ContactPass::IndexPositions() {
-    for (std::size_t p = 0; p < entries_.size(); ++p)
-        position_[entries_[p].record] = static_cast<std::uint32_t>(p);
+void ContactPass::IndexPositions(std::uint8_t which) {
+    const std::vector<Entry>& entries = sweeps_[which].entries;
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+        position_[entries[p].record] = static_cast<std::uint32_t>(p);
+        sweepOf_[entries[p].record] = which;
+    }
 }
 
-// How far back along z a changed collider must look for partners. Moves only widen it; it is measured again
-// when colliders come or go.
-void ContactPass::MapNeighbourhood() {
+// How far back along z a changed collider must look for partners in the list. Moves only widen it; it is
+// measured again when colliders come or go.
+void ContactPass::MapNeighbourhood(Sweep& sweep) {
     float reach = 0.0f;
-    for (const Entry& entry : entries_)
+    for (const Entry& entry : sweep.entries)
         if ((entry.flags & (kLive | kLong)) == kLive) reach = std::max(reach, entry.maxZ - entry.minZ);
-    reach_ = reach;
+    sweep.reach = reach;
 }
 
 // Pairs of a collider that went away or can no longer touch anything end silently.
@@ -356,33 +440,86 @@ void ContactPass::FindPairs() {
     const std::size_t count = changedRecords_.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kSweepAhead < count) {
-            const std::uint32_t ahead = position_[changedRecords_[k + kSweepAhead]];
-            __builtin_prefetch(&entries_[ahead]);
-            if (ahead >= 8) __builtin_prefetch(&entries_[ahead - 8]);
-            links_.Prefetch(changedRecords_[k + kSweepAhead]);
+            const std::uint32_t ahead = changedRecords_[k + kSweepAhead];
+            const Entry* entries = sweeps_[sweepOf_[ahead]].entries.data() + position_[ahead];
+            __builtin_prefetch(entries);
+            if (position_[ahead] >= 8) __builtin_prefetch(entries - 8);
+            links_.Prefetch(ahead);
         }
-        FindPartners(position_[changedRecords_[k]]);
+        FindPartners(changedRecords_[k]);
     }
 }
 
-// Each pair is looked at once: a changed collider looks at every collider that starts within its extent along
-// z, and at the unchanged ones behind it that reach it (a changed one behind it has already looked ahead).
-void ContactPass::FindPartners(std::uint32_t position) {
-    const Entry& x = entries_[position];
-    const std::size_t count = entries_.size();
-    for (std::size_t j = position + 1; j < count && entries_[j].minZ <= x.maxZ; ++j) {
-        const Entry& y = entries_[j];
-        if (OverlapAcross(x, y) && Qualifies(x, y)) Meet(x, y);
+// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans
+// gather the positions of those that do without branching, and meet them in batches.
+class ContactPass::Batch {
+public:
+    Batch(ContactPass& pass, const Entry& x, const std::vector<Entry>& entries)
+        : pass_(pass), x_(x), entries_(entries) {}
+    ~Batch() { Flush(); }
+    void Offer(std::size_t position, bool meets) {
+        hits_[count_] = static_cast<std::uint32_t>(position);
+        count_ += meets ? 1u : 0u;
+        if (count_ == kSize) Flush();
     }
-    const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - reach_;
-    for (std::size_t j = position; j-- > 0 && entries_[j].minZ >= from;) {
-        const Entry& y = entries_[j];
-        if (!(y.flags & (kChanged | kLong)) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
+
+private:
+    static constexpr std::uint32_t kSize = 32;
+    void Flush() {
+        for (std::uint32_t i = 0; i < count_; ++i)
+            pass_.Meet(x_, entries_[hits_[i]]);
+        count_ = 0;
     }
-    for (std::uint32_t j : long_) {
+    ContactPass& pass_;
+    const Entry& x_;
+    const std::vector<Entry>& entries_;
+    std::uint32_t hits_[kSize];
+    std::uint32_t count_ = 0;
+};
+
+// Each pair is looked at once: a changed trigger looks at every trigger that starts within its extent along z,
+// at the unchanged ones behind it that reach it (a changed one behind it has already looked ahead), and at
+// every other collider that overlaps it along z; a changed collider that is no trigger looks only at the
+// unchanged triggers.
+void ContactPass::FindPartners(std::uint32_t index) {
+    const std::uint32_t position = position_[index];
+    if (sweepOf_[index] == 0) {
+        FindAmongOthers(index, sweeps_[1], false);
+        return;
+    }
+    const Sweep& sweep = sweeps_[1];
+    const std::vector<Entry>& entries = sweep.entries;
+    const Entry& x = entries[position];
+    const std::size_t count = entries.size();
+    Batch batch(*this, x, entries);
+    for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
+        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(Qualifies(x, entries[j])));
+    const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
+    for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
+    for (std::uint32_t j : sweep.longs) {
         if (j >= position) break;
-        const Entry& y = entries_[j];
-        if (!(y.flags & kChanged) && y.maxZ >= x.minZ && OverlapAcross(x, y) && Qualifies(y, x)) Meet(y, x);
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged));
+    }
+    FindAmongOthers(index, sweeps_[0], true);
+}
+
+// Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
+// x's end, and the long ones that start before x's end.
+void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
+    const Entry& x = EntryOf(index);
+    const std::vector<Entry>& entries = others.entries;
+    const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
+    const std::size_t start = Seek(entries, hint_[index], from);
+    hint_[index] = static_cast<std::uint32_t>(start);
+    const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
+    Batch batch(*this, x, entries);
+    std::size_t j = start;
+    for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
+        batch.Offer(j, MeetsBehind(x, entries[j], changed | kLong));
+    for (std::uint32_t k : others.longs) {
+        if (k >= j) break;
+        batch.Offer(k, MeetsBehind(x, entries[k], changed));
     }
 }
 
@@ -418,8 +555,7 @@ void ContactPass::EndUnseenPairs() {
         const Found& found = found_[index];
         if ((found.run == run_ ? found.count : 0u) == links_.Degree(index)) continue;
         pairCount_ -= links_.RemoveUnseen(index, run_, [&](std::uint32_t partner) {
-            if (Qualifies(entries_[position_[index]], entries_[position_[partner]]))
-                ended_.push_back(Key(index, partner));
+            if (Qualifies(EntryOf(index), EntryOf(partner))) ended_.push_back(Key(index, partner));
         });
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Finds which collider pairs overlap on each physics step and which pairs began or ended, without calling
-// anyone. Colliders are kept in a list sorted along z (the track's direction); each step the changed ones move
-// to their places, which are near the old ones because colliders barely move between steps. Colliders say when their
+// anyone. Colliders are kept in two lists sorted along z (the track's direction), the triggers and the others: a
+// pair needs a trigger, so a collider that is none looks only among the triggers, and many bodies crowding one
+// trigger never look at each other. Each step the changed ones move to their places, which are near the old ones
+// because colliders barely move between steps. Colliders say when their
 // own state changes; transforms are checked by their change stamp. Only pairs with a collider that changed this step
 // (moved, resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
 // partners, among their neighbours along z; two unchanged colliders keep the state they had. Each collider
@@ -48,6 +50,7 @@ private:
         kAligned = 16, // the box is its bounds
         kLong = 32,    // too long along z to be found among the neighbours: checked with every changed collider
         kDead = 64,
+        kLeaving = 128, // about to move to the other list
     };
     enum class Outcome { kSame, kChanged, kLost, kDead }; // kLost: it can no longer touch anything
     static constexpr std::uint32_t kNoPosition = UINT32_MAX;
@@ -81,6 +84,14 @@ private:
         std::uint32_t flags;
     };
 
+    // One list sorted by minZ: the triggers, or the colliders that are none.
+    struct Sweep {
+        std::vector<Entry> entries;
+        std::vector<std::uint32_t> longs; // positions of the long ones, in order
+        std::vector<Entry> arriving;      // added or switched over in this run
+        float reach = 0.0f;               // at least the largest extent along z of the others in it
+    };
+
     struct Found {
         std::uint32_t run = 0;
         std::uint32_t count = 0; // of its pairs found again or begun in that run
@@ -89,6 +100,7 @@ private:
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
     static bool OverlapAcross(const Entry& a, const Entry& b); // along x and y
+    Entry& EntryOf(std::uint32_t index) { return sweeps_[sweepOf_[index]].entries[position_[index]]; }
     void ForgetChanges();
     Outcome Refresh(std::uint32_t index, Entry& entry);
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
@@ -96,19 +108,24 @@ private:
     bool RefreshBody(Record& record, bool moved);
     void Note(std::uint32_t index, Outcome outcome);
     void RefreshEntries();
-    void RemoveDead();
+    void TakeOutLeaving(std::uint32_t index, Entry& entry);
+    void RemoveGone();
     void SortEntries();
-    bool InPlace(std::uint32_t position) const;
-    void MoveToPlace(std::uint32_t from);
-    void Shift(std::uint32_t from, std::uint32_t to);
-    void InsertionSort();
+    static bool InPlace(const Sweep& sweep, std::uint32_t position);
+    std::size_t MoveToPlace(Sweep& sweep, std::uint32_t from); // returns how far it went
+    void TakeOutChanged(Sweep& sweep);
     void MapLongOnes();
     void AddPending();
-    void IndexPositions();
-    void MapNeighbourhood();
+    void MergeArriving(std::uint8_t which);
+    void IndexPositions(std::uint8_t which);
+    static void MapNeighbourhood(Sweep& sweep);
     void DropLostPairs();
     void FindPairs();
-    void FindPartners(std::uint32_t position);
+    void FindPartners(std::uint32_t index);
+    void FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged);
+    static bool MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip);
+    class Batch;
+    static std::size_t Seek(const std::vector<Entry>& entries, std::size_t hint, float from);
     void Meet(const Entry& x, const Entry& y);
     void CountFound(std::uint32_t index);
     void EndUnseenPairs();
@@ -119,7 +136,9 @@ private:
     std::vector<Record> records_;
     std::vector<Watch> watches_;          // per record
     std::vector<OrientedBox> boxes_;      // per record
-    std::vector<std::uint32_t> position_; // per record: its place in entries_
+    std::vector<std::uint32_t> position_; // per record: its place in its sweep's entries
+    std::vector<std::uint8_t> sweepOf_;   // per record: 1 in the triggers' sweep
+    std::vector<std::uint32_t> hint_;     // per record: where its search of the other list began last
     std::vector<Found> found_;            // per record
     PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
@@ -127,11 +146,10 @@ private:
     std::vector<std::uint32_t> dead_;           // found dead in this run
     std::vector<std::uint32_t> lost_;           // stopped taking part in this run, dead ones included
     std::vector<std::uint32_t> changedRecords_; // changed in this run
-    std::vector<Entry> entries_;                // sorted by minZ
+    std::vector<std::uint32_t> leaving_;        // switching lists in this run
+    Sweep sweeps_[2];                           // the colliders that are no trigger, the triggers
     std::vector<Entry> scratch_;
     std::vector<std::uint32_t> longRecords_;
-    std::vector<std::uint32_t> long_; // their positions, in order
-    float reach_ = 0.0f;              // at least the largest extent along z of the other colliders
     std::uint32_t run_ = 0;
     std::size_t pairCount_ = 0;
     std::vector<std::uint64_t> ended_; // keys of the pairs that ended with a call in this run

@@ -9,28 +9,19 @@ OrientedBox OrientedBox::Place(const glm::mat4& localToWorld, const BoxShape& sh
     box.center = Vec3(localToWorld * Vec4(shape.center, 1.0f));
     for (int i = 0; i < 3; ++i)
         box.axis[i] = Vec3(localToWorld[i]);
-    box.half = glm::abs(shape.size) * 0.5f;
+    box.half = Abs(shape.size) * 0.5f;
     return box;
 }
 
 OrientedBox OrientedBox::Place(const Vec3& position, const Quat& rotation, const Vec3& scale, const BoxShape& shape) {
-    const glm::mat3 turn = glm::mat3_cast(rotation);
+    // Most objects are not turned: the turn is then exactly the identity, and costs nothing to build.
+    const glm::mat3 turn = rotation == QuatIdentity() ? glm::mat3(1.0f) : glm::mat3_cast(rotation);
     OrientedBox box;
     for (int i = 0; i < 3; ++i)
         box.axis[i] = turn[i] * scale[i];
     box.center = position + box.axis[0] * shape.center.x + box.axis[1] * shape.center.y + box.axis[2] * shape.center.z;
-    box.half = glm::abs(shape.size) * 0.5f;
+    box.half = Abs(shape.size) * 0.5f;
     return box;
-}
-
-Bounds OrientedBox::WorldBounds() const {
-    const Vec3 extents = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
-    return {center - extents, center + extents};
-}
-
-bool OrientedBox::IsAxisAligned() const {
-    return axis[0].y == 0.0f && axis[0].z == 0.0f && axis[1].x == 0.0f && axis[1].z == 0.0f && axis[2].x == 0.0f &&
-           axis[2].y == 0.0f;
 }
 
 namespace {

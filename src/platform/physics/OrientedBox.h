@@ -5,6 +5,8 @@
 #include "platform/Math.h"
 #include "platform/physics/Bounds.h"
 
+#include <cmath>
+
 namespace platform {
 
 struct BoxShape {
@@ -23,9 +25,17 @@ struct OrientedBox {
     // The same for an object at the root, whose local pose is its world pose.
     static OrientedBox Place(const Vec3& position, const Quat& rotation, const Vec3& scale, const BoxShape& shape);
 
-    Bounds WorldBounds() const;
+    Bounds WorldBounds() const {
+        const Vec3 extents = Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
+        return {center - extents, center + extents};
+    }
+    // Without a branch on the sign, unlike glm::abs.
+    static Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
     // Each edge runs along one world axis, so the bounds are the box itself.
-    bool IsAxisAligned() const;
+    bool IsAxisAligned() const {
+        return (axis[0].y == 0.0f) & (axis[0].z == 0.0f) & (axis[1].x == 0.0f) & (axis[1].z == 0.0f) &
+               (axis[2].x == 0.0f) & (axis[2].y == 0.0f);
+    }
 };
 
 // Exact overlap by separating axes (both boxes' face normals and the crosses of their edges); touching counts.
