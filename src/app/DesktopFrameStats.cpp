@@ -37,5 +37,11 @@ std::string DesktopFrameStats::Describe() const {
         text += fmt::format("triangles: mean {:.0f}, most {} a frame\n", total / static_cast<double>(triangles_.size()),
                             *std::max_element(triangles_.begin(), triangles_.end()));
     }
+    if (!scales_.empty()) {
+        const double total = std::accumulate(scales_.begin(), scales_.end(), 0.0);
+        text += fmt::format("render scale: mean {:.2f}, least {:.2f}, last {:.2f}\n",
+                            total / static_cast<double>(scales_.size()),
+                            *std::min_element(scales_.begin(), scales_.end()), scales_.back());
+    }
     return text;
 }

@@ -132,8 +132,8 @@ struct DesktopRun {
 // Draws each frame of the Runtime it belongs to at the render step, takes the shots that are due and swaps.
 class DesktopView : public RuntimeSystem {
 public:
-    DesktopView(SdlWindow& window, DesktopRun& run, int samples)
-        : window_(window), run_(run), drawer_(MakeSceneDrawer(samples)) {
+    DesktopView(SdlWindow& window, DesktopRun& run, int samples, double renderScale)
+        : window_(window), run_(run), drawer_(MakeSceneDrawer(samples, renderScale)) {
         ApplySize();
         frameStart_ = SteadyClock::now();
     }
@@ -156,7 +156,10 @@ public:
         if (run_.scripted) PumpEvents();
         const WindowGeometry g = window_.Geometry();
         drawer_->Draw(g.drawableWidth, g.drawableHeight);
-        if (run_.frameStats) run_.stats.AddTriangles(drawer_->LastTriangles());
+        if (run_.frameStats) {
+            run_.stats.AddTriangles(drawer_->LastTriangles());
+            run_.stats.AddRenderScale(drawer_->RenderScale());
+        }
         TakeDueShots(g.drawableWidth, g.drawableHeight);
         window_.Swap();
         drawer_->EndFrame(run_.frameStats);
@@ -296,7 +299,7 @@ int RunDesktop(const DesktopOptions& options) {
         DesktopView* view = nullptr;
         LaunchSettings launch = options.launch;
         launch.frontEnd = [&, outer = options.launch.frontEnd](Runtime& runtime) {
-            view = &runtime.AddSystem<DesktopView>(window, run, options.samples);
+            view = &runtime.AddSystem<DesktopView>(window, run, options.samples, options.renderScale);
             // A scenario runs faster than real time: its sound stays in the silent recording.
             if (!run.scripted) view->OpenAudioAfterFirstFrame();
             if (outer) outer(runtime);

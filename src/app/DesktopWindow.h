@@ -16,6 +16,7 @@ struct DesktopOptions {
     bool frameStats = false;          // print mean and 95th-percentile simulation and render times at the end
     bool offscreen = false;           // draw off screen even when there is a display
     int samples = 0;                  // multisampling per pixel (1: none; 0: render::ChooseSamples decides)
+    double renderScale = 1.0;         // share of each axis the 3D scene is drawn at; kAdaptiveRenderScale: by speed
     // Set when a scenario drives the frames instead of the player: runs it with the launch it is handed (which
     // carries the window's hook) and returns its exit code. The window then draws every frame the scenario runs.
     std::function<int(const LaunchSettings&)> runScenario;

@@ -2,6 +2,7 @@
 // scripted scenario.
 
 #include "app/Autoplay.h"
+#include "app/DesktopDrawer.h"
 #include "app/DesktopWindow.h"
 #include "app/Expectations.h"
 #include "app/GameSession.h"
@@ -11,6 +12,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Soak.h"
 #include "content/Scenes.h"
+#include "platform/CharConv.h"
 #include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -19,8 +21,17 @@
 #include <exception>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 namespace {
+
+// "auto" or a share of each axis from render::kLeastRenderScale to 1; nothing for any other text.
+std::optional<double> ReadRenderScale(const std::string& text) {
+    if (text == "auto") return kAdaptiveRenderScale;
+    double scale = 0.0;
+    if (!platform::ParseWholeNumber(text, scale) || !(scale >= 0.25 && scale <= 1.0)) return std::nullopt;
+    return scale;
+}
 
 constexpr int kExitExpectationFailed = 1;
 constexpr int kExitBadInput = 2;
@@ -238,7 +249,19 @@ int main(int argc, char** argv) {
     app.add_option("--msaa", desktop.samples,
                    "Samples per pixel the frames are drawn with, 1 for none (default: 4, or 1 on software GL)")
         ->check(CLI::Range(1, 16));
+    std::string renderScale;
+    auto* scaleOption =
+        app.add_option("--render-scale", renderScale,
+                       "Share of each axis the 3D scene is drawn at, the UI staying at full size: auto (lowered "
+                       "while frames miss 60 fps) or a number from 0.25 to 1 (default: auto, 1 with --screenshot)")
+            ->check(CLI::Validator(
+                [](std::string& text) { return ReadRenderScale(text) ? std::string() : "auto or 0.25 to 1"; },
+                "auto|SCALE"));
     CLI11_PARSE(app, argc, argv);
+    // Shots stay comparable frame to frame and machine to machine unless a scale is asked for.
+    desktop.renderScale = scaleOption->count() > 0  ? *ReadRenderScale(renderScale)
+                          : screenshot->count() > 0 ? 1.0
+                                                    : kAdaptiveRenderScale;
 
     LaunchSettings& launch = command.launch;
     launch.dataDir = dataDir;

@@ -24,6 +24,7 @@
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
 #include "render/MultisampleTarget.h"
+#include "render/OffscreenTarget.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
 #include "render/SparkQuads.h"
@@ -43,9 +44,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace render {
 
@@ -217,6 +220,9 @@ struct SceneRenderer::Impl {
     bool gles = false;
     int samples = kDefaultSamples;
     MultisampleTarget multisample;
+    OffscreenTarget scaled; // the 3D pass at renderScale of each axis, stretched over the frame before the UI
+    double renderScale = 1.0;
+    bool scaledFailed = false;
     GLuint lit = 0, shadow = 0, ui = 0, sky = 0;
     GLuint skyVao = 0; // no attributes: the sky's corners come from the vertex ids
     GLint skyBottom = -1, skyTop = -1;
@@ -833,14 +839,40 @@ SceneRenderer::SceneRenderer(bool glesShaders, int samples) : impl_(std::make_un
 
 SceneRenderer::~SceneRenderer() = default;
 
+void SceneRenderer::SetRenderScale(double scale) {
+    impl_->renderScale = std::clamp(scale, kLeastRenderScale, 1.0);
+}
+
+double SceneRenderer::RenderScale() const {
+    return impl_->renderScale;
+}
+
 RenderStats SceneRenderer::Draw(int width, int height) {
     const auto started = std::chrono::steady_clock::now();
     Impl& r = *impl_;
     r.stats = {};
     const Camera* camera = Runtime::Exists() ? Camera::Main() : nullptr;
     const Vec4 background = camera ? camera->backgroundColor : kNoCameraBackground;
-    const bool resolve = r.multisample.Begin(width, height, r.samples);
-    glViewport(0, 0, width, height);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * r.renderScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * r.renderScale)));
+    const bool scale = (sceneWidth != width || sceneHeight != height) && !r.scaledFailed && width > 0 && height > 0;
+    if (scale && !r.scaled.Begin(sceneWidth, sceneHeight, 0)) {
+        Log::Error("no {}x{} target for the scene: it draws at full size", sceneWidth, sceneHeight);
+        r.scaledFailed = true;
+    }
+    const bool scaled = scale && !r.scaledFailed;
+    const int drawWidth = scaled ? sceneWidth : width, drawHeight = scaled ? sceneHeight : height;
+    const bool resolve = r.multisample.Begin(drawWidth, drawHeight, r.samples);
+    bool finished = false;
+    // Resolves the samples and stretches a scaled scene over the frame; the UI drawn after it is at full size.
+    const auto finish = [&] {
+        if (std::exchange(finished, true)) return;
+        if (resolve) r.multisample.End();
+        if (!scaled) return;
+        r.scaled.End(width, height);
+        glViewport(0, 0, width, height);
+    };
+    glViewport(0, 0, drawWidth, drawHeight);
     glDepthMask(GL_TRUE);
     glClearColor(background.x, background.y, background.z, background.w);
 #ifdef __EMSCRIPTEN__
@@ -856,16 +888,20 @@ RenderStats SceneRenderer::Draw(int width, int height) {
         r.Collect(camera, Time::NowPrecise());
         const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
                                             static_cast<float>(Screen::Height()), -1000.0f, 1000.0f);
+        const glm::mat4 viewProjection =
+            camera ? camera->ProjectionMatrix() * camera->WorldToCameraMatrix() : glm::mat4(1.0f);
         if (camera) {
-            const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
             r.DrawMeshes(viewProjection, *camera);
             r.DrawUi(r.trailBatch, viewProjection, true);
-            r.DrawUi(r.worldBatch, viewProjection, false);
         }
+        // Canvases in the world draw without the depth test, so they can wait for the full-size frame and stay
+        // as sharp as the screen's.
+        if (scaled) finish();
+        if (camera) r.DrawUi(r.worldBatch, viewProjection, false);
         r.DrawUi(r.screenBatch, screen, false);
         glEnable(GL_DEPTH_TEST);
     }
-    if (resolve) r.multisample.End();
+    finish();
     r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return r.stats;
 }

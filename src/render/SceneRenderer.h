@@ -18,6 +18,8 @@ struct RenderStats {
 // and for none on a software rasterizer, where four samples cost about three times the frame.
 inline constexpr int kDefaultSamples = 4;
 inline constexpr int kAutomaticSamples = 0;
+// The smallest share of each axis the 3D scene may be drawn at.
+inline constexpr double kLeastRenderScale = 0.25;
 // The samples a frame is to have for `samples` as asked; needs a current GL context.
 int ChooseSamples(int samples);
 
@@ -34,6 +36,10 @@ public:
 
     // Draws the running Runtime's scene (3D, then screen UI) into the bound framebuffer of this size.
     RenderStats Draw(int width, int height);
+    // Below 1, the 3D scene is drawn at this share of each axis and stretched over the frame, the UI then drawn
+    // over it at full size: fewer pixels for a GL that cannot keep up. Kept within [kLeastRenderScale, 1].
+    void SetRenderScale(double scale);
+    double RenderScale() const;
     // The bound framebuffer, top row first, RGBA8.
     std::vector<unsigned char> ReadPixels(int width, int height) const;
 
