@@ -233,3 +233,35 @@ TEST_F(RenderPixels, AMeshSmallOnScreenDrawsItsFarShapeInstead) {
     const int far = renderer.Draw(kSize, kSize).triangles;
     EXPECT_EQ(near - far, 168 - 12) << "the 168-triangle ball near, its 12-triangle far shape far away";
 }
+
+// At a lower render scale the scene is stretched over the whole frame, in place, while the screen UI is drawn at
+// full size over it: the mark's pixels and the frame's corners match the full-size frame's.
+TEST_F(RenderPixels, AScaledSceneFillsTheFrameUnderFullSizeUi) {
+    BuildScene();
+    runtime_.Frame();
+    render::SceneRenderer renderer(gl_->IsGles());
+    renderer.Draw(kSize, kSize);
+    const std::vector<unsigned char> full = renderer.ReadPixels(kSize, kSize);
+    // A frame of another colour first, so any part the stretched scene leaves uncovered shows.
+    Camera::Main()->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    renderer.Draw(kSize, kSize);
+    Camera::Main()->backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    renderer.SetRenderScale(0.5);
+    renderer.Draw(kSize, kSize);
+    const std::vector<unsigned char> scaled = renderer.ReadPixels(kSize, kSize);
+
+    for (int k = 0; k < kSize; ++k)
+        for (const auto& [x, y] : {std::pair{k, 0}, {k, kSize - 1}, {0, k}, {kSize - 1, k}})
+            ASSERT_TRUE(Near(PixelAt(scaled, x, y), {51, 102, 153})) << "edge pixel " << x << "," << y;
+    const Rgb cube = PixelAt(scaled, kSize / 2, kSize / 2);
+    EXPECT_TRUE(cube.r > 100 && cube.g < cube.r / 2) << "the cube stays in the middle";
+    const Rgb disc = PixelAt(scaled, 52, kSize / 2);
+    EXPECT_TRUE(disc.g > 100 && disc.r < disc.g / 2) << "the disc stays where it was";
+    // The 10-pixel mark and a ring around it: a UI drawn at half size and stretched would blur its edges.
+    for (int y = kSize / 2 - 24 - 7; y <= kSize / 2 - 24 + 7; ++y)
+        for (int x = kSize / 2 - 7; x <= kSize / 2 + 7; ++x)
+            ASSERT_TRUE(Near(PixelAt(scaled, x, y), PixelAt(full, x, y))) << "UI pixel " << x << "," << y;
+    EXPECT_DOUBLE_EQ(renderer.RenderScale(), 0.5);
+    renderer.SetRenderScale(0.01);
+    EXPECT_DOUBLE_EQ(renderer.RenderScale(), render::kLeastRenderScale);
+}
