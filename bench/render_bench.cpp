@@ -15,6 +15,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/DragTranslate.h"
 #include "render/OffscreenContext.h"
+#include "render/RenderScaleController.h"
 #include "render/SceneRenderer.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -49,9 +50,10 @@ std::unique_ptr<render::OffscreenContext> MakeContext(benchmark::State& state, i
 
 // Times each draw until the GL has finished it, calling `between` untimed before each; reports the mean (manual
 // time), p95, max, and the median and fastest (which a busy machine disturbs least), with the last frame's draw
-// calls and triangles.
+// calls and triangles. With a `controller`, each frame's time picks the render scale of the next, as the window does.
 template <class F>
-void TimeDraws(benchmark::State& state, render::SceneRenderer& renderer, int width, int height, F&& between) {
+void TimeDraws(benchmark::State& state, render::SceneRenderer& renderer, int width, int height, F&& between,
+               render::RenderScaleController* controller = nullptr) {
     render::RenderStats stats;
     std::vector<double> frames;
     for (auto _ : state) {
@@ -62,7 +64,9 @@ void TimeDraws(benchmark::State& state, render::SceneRenderer& renderer, int wid
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         frames.push_back(seconds * 1000.0);
         state.SetIterationTime(seconds);
+        if (controller) renderer.SetRenderScale(controller->Add(seconds * 1000.0));
     }
+    state.counters["scale"] = renderer.RenderScale();
     std::sort(frames.begin(), frames.end());
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
@@ -115,7 +119,11 @@ void BM_GameAt540x960(benchmark::State& state) {
     if (!GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
     Runtime& runtime = session->runtime();
     render::SceneRenderer renderer(gl->IsGles(), static_cast<int>(state.range(1)));
-    TimeDraws(state, renderer, kWidth, kHeight, [&runtime] { runtime.Frame(); });
+    render::RenderScaleController controller;
+    const bool adaptive = state.range(2) == 0;
+    if (!adaptive) renderer.SetRenderScale(static_cast<double>(state.range(2)) / 100.0);
+    TimeDraws(
+        state, renderer, kWidth, kHeight, [&runtime] { runtime.Frame(); }, adaptive ? &controller : nullptr);
     if (const SnakeController* chain = GameWatch::Chain())
         state.counters["pieces"] = static_cast<double>(chain->BodyParts.size());
 }
@@ -149,11 +157,12 @@ void BM_HundredDonuts(benchmark::State& state) {
 void BM_HundredSpheres(benchmark::State& state) {
     MeshGrid(state, "sphere");
 }
-// Pieces, then samples per pixel.
+// Pieces, samples per pixel, then the 3D scene's share of each axis in hundredths (0: picked by frame times).
 BENCHMARK(BM_GameAt540x960)
-    ->Args({100, 1})
-    ->Args({300, 1})
-    ->Args({300, 4})
+    ->Args({100, 1, 100})
+    ->Args({300, 1, 100})
+    ->Args({300, 1, 0})
+    ->Args({300, 4, 100})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -37,7 +37,8 @@ public:
     // Draws the running Runtime's scene (3D, then screen UI) into the bound framebuffer of this size.
     RenderStats Draw(int width, int height);
     // Below 1, the 3D scene is drawn at this share of each axis and stretched over the frame, the UI then drawn
-    // over it at full size: fewer pixels for a GL that cannot keep up. Kept within [kLeastRenderScale, 1].
+    // over it at full size: fewer pixels for a GL that cannot keep up. Kept within [kLeastRenderScale, 1]. The
+    // stretch is a framebuffer blit, which WebGL2 refuses into an antialiased canvas: the web page keeps 1.
     void SetRenderScale(double scale);
     double RenderScale() const;
     // The bound framebuffer, top row first, RGBA8.
