@@ -25,7 +25,7 @@
 
 namespace {
 
-// "auto" or a share of each axis from render::kLeastRenderScale to 1; nothing for any other text.
+// "auto" or a share of each axis from 0.25 to 1; nothing for any other text.
 std::optional<double> ReadRenderScale(const std::string& text) {
     if (text == "auto") return kAdaptiveRenderScale;
     double scale = 0.0;

@@ -265,6 +265,8 @@ struct SceneRenderer::Impl {
     GpuMesh Upload(const MeshData& data, GLenum usage);
     void Release(GpuMesh& mesh);
 
+    // Binds the scaled target when the render scale shrinks the frame of this size, which becomes the 3D pass's.
+    bool BeginScaled(int& width, int& height);
     void Collect(const Camera* camera, double now);
     void CollectObject(GameObject& object, double now);
     void AddMesh(GameObject& object, const MeshRenderer& renderer);
@@ -847,21 +849,28 @@ double SceneRenderer::RenderScale() const {
     return impl_->renderScale;
 }
 
+bool SceneRenderer::Impl::BeginScaled(int& width, int& height) {
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * renderScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * renderScale)));
+    if ((sceneWidth == width && sceneHeight == height) || scaledFailed || width <= 0 || height <= 0) return false;
+    if (!scaled.Begin(sceneWidth, sceneHeight, 0)) {
+        Log::Error("no {}x{} target for the scene: it draws at full size", sceneWidth, sceneHeight);
+        scaledFailed = true;
+        return false;
+    }
+    width = sceneWidth;
+    height = sceneHeight;
+    return true;
+}
+
 RenderStats SceneRenderer::Draw(int width, int height) {
     const auto started = std::chrono::steady_clock::now();
     Impl& r = *impl_;
     r.stats = {};
     const Camera* camera = Runtime::Exists() ? Camera::Main() : nullptr;
     const Vec4 background = camera ? camera->backgroundColor : kNoCameraBackground;
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * r.renderScale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * r.renderScale)));
-    const bool scale = (sceneWidth != width || sceneHeight != height) && !r.scaledFailed && width > 0 && height > 0;
-    if (scale && !r.scaled.Begin(sceneWidth, sceneHeight, 0)) {
-        Log::Error("no {}x{} target for the scene: it draws at full size", sceneWidth, sceneHeight);
-        r.scaledFailed = true;
-    }
-    const bool scaled = scale && !r.scaledFailed;
-    const int drawWidth = scaled ? sceneWidth : width, drawHeight = scaled ? sceneHeight : height;
+    int drawWidth = width, drawHeight = height;
+    const bool scaled = r.BeginScaled(drawWidth, drawHeight);
     const bool resolve = r.multisample.Begin(drawWidth, drawHeight, r.samples);
     bool finished = false;
     // Resolves the samples and stretches a scaled scene over the frame; the UI drawn after it is at full size.
