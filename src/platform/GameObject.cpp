@@ -22,8 +22,8 @@ void GameObject::SetActive(bool active) {
     World::current->SetActive(*this, active);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-    World::current->Attach(*this, std::move(component));
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks) {
+    World::current->Attach(*this, std::move(component), callbacks);
 }
 
 } // namespace platform
