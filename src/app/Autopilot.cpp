@@ -2,6 +2,7 @@
 
 #include "app/GameWatch.h"
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeBody.h"
@@ -162,6 +163,11 @@ float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices
     return plan.LaneX(lane);
 }
 
+constexpr std::array<std::string_view, Autopilot::kTagCount> kPilotTags{
+    Tag::Coin,  Tag::Cash,     Tag::Obstacle,      Tag::Drop,         Tag::Magnet,   Tag::Sell,      Tag::Shop,
+    Tag::Thief, Tag::Customer, Tag::UnicornButton, Tag::GateFragment, Tag::GateStar, Tag::GateHeart, Tag::GateStarry};
+
+// The gate tags and fragments read as gates.
 TrackThing::Kind KindOf(std::string_view tag) {
     static constexpr std::array<std::pair<std::string_view, TrackThing::Kind>, 10> kinds{{
         {Tag::Coin, TrackThing::Donut},
@@ -296,6 +302,26 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
 }
 
+// One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
+const Autopilot::Sightings& Autopilot::Tagged() const {
+    const World& world = *World::current;
+    if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
+    for (auto& objects : tagged_.byTag)
+        objects.clear();
+    world.VisitActive([&](GameObject& object) {
+        if (object.CompareTag(kUntagged)) return true;
+        for (std::size_t tag = 0; tag < kPilotTags.size(); ++tag)
+            if (object.CompareTag(kPilotTags[tag])) {
+                tagged_.byTag[tag].push_back(object.GetHandle());
+                break;
+            }
+        return true;
+    });
+    tagged_.world = &world;
+    tagged_.stamp = world.SceneStamp();
+    return tagged_;
+}
+
 TrackView Autopilot::Look() const {
     TrackView view;
     PlayerMovement* hand = GameWatch::Hand();
@@ -304,25 +330,13 @@ TrackView Autopilot::Look() const {
     view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
-    static constexpr std::array<std::string_view, 10> kTags{Tag::Coin,     Tag::Cash,         Tag::Obstacle, Tag::Drop,
-                                                            Tag::Magnet,   Tag::Sell,         Tag::Shop,     Tag::Thief,
-                                                            Tag::Customer, Tag::UnicornButton};
     TrackThing thing;
-    for (std::string_view tag : kTags)
-        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
-            if (Seen(*object, view.head, lookAhead, thing)) {
-                thing.kind = KindOf(tag);
-                view.things.push_back(thing);
-            }
-    for (const GameObject* object : GameObject::FindGameObjectsWithTag(Tag::GateFragment))
-        if (Seen(*object, view.head, lookAhead, thing)) {
-            thing.kind = TrackThing::Gate;
-            view.things.push_back(thing);
-        }
-    for (const char* tag : {"Gate_Star", "Gate_Heart", "Gate_Starry"})
-        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
-            if (Seen(*object, view.head, lookAhead, thing)) {
-                thing.kind = TrackThing::Gate;
+    const Sightings& tagged = Tagged();
+    for (int tag = 0; tag < kTagCount; ++tag)
+        for (Handle handle : tagged.byTag[static_cast<std::size_t>(tag)])
+            if (const GameObject* object = World::current->Resolve(handle);
+                object && Seen(*object, view.head, lookAhead, thing)) {
+                thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
                 view.things.push_back(thing);
             }
     return view;

@@ -18,6 +18,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return World::current->FindAllWithTag(tag);
 }
 
+void GameObject::SetTag(std::string_view tag) {
+    if (tag_ == tag) return;
+    tag_ = tag;
+    World::current->NoteRetagged();
+}
+
 void GameObject::SetActive(bool active) {
     World::current->SetActive(*this, active);
 }

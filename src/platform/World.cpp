@@ -84,6 +84,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
     GameObject& object = *created;
     object.handle_ = AllocateObject(std::move(created));
+    ++sceneStamp_;
     if (holdDepth_ > 0) {
         object.held_ = true;
         heldObjects_.push_back(object.handle_);
@@ -212,6 +213,7 @@ void World::RefreshActivation(GameObject& top) {
             if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
     };
     visit(visit, top, parentActive);
+    if (!changed.empty()) ++sceneStamp_;
 
     std::vector<Handle> handles;
     handles.reserve(changed.size());
@@ -267,6 +269,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     }
     transform.parent_ = parent ? parent->handle_ : Handle{};
     if (parent) child.persistent_ = false;
+    ++sceneStamp_;
     RefreshActivation(child);
 }
 
@@ -334,6 +337,7 @@ void World::DestroyNow(GameObject& object) {
 
     ObjectSlot& slot = objects_[handle.index];
     slot.generation = NextGeneration(slot.generation);
+    ++sceneStamp_;
     freeObjects_.push_back(handle.index);
     std::unique_ptr<GameObject> doomed = std::move(slot.object);
     doomed.reset();

@@ -71,6 +71,9 @@ public:
     // Root objects in order; may hold null handles of roots removed this frame.
     const std::vector<Handle>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size() - freeObjects_.size(); }
+    // Changes whenever what the scene-order finds can see changes: an object created, destroyed, activated,
+    // deactivated, moved in the hierarchy or retagged. A caller may keep what it found until then.
+    std::uint64_t SceneStamp() const { return sceneStamp_; }
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
     void HoldActivation();
@@ -82,6 +85,8 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+
+    void NoteRetagged() { ++sceneStamp_; }
 
     // Frame steps, called by the Runtime.
     void RunStarts();
@@ -161,6 +166,7 @@ private:
     std::vector<Handle> heldObjects_;
     std::vector<GameObject*> cascade_; // scratch list for activation changes
     int holdDepth_ = 0;
+    std::uint64_t sceneStamp_ = 0;
 };
 
 // The running world's conveniences for game code.
