@@ -66,9 +66,15 @@ struct Plan {
     void Add(const TrackView& view, float fromZ, float toZ, float minX, float maxX, float amount) {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
+        // Lane x grows with the lane, so the lanes within [minX, maxX] are one run.
+        int from = 0, to = lanes - 1;
+        while (from < lanes && !(LaneX(from) >= minX))
+            ++from;
+        while (to >= from && !(LaneX(to) <= maxX))
+            --to;
         for (int s = first; s <= last; ++s)
-            for (int lane = 0; lane < lanes; ++lane)
-                if (LaneX(lane) >= minX && LaneX(lane) <= maxX) cost[s][lane] += amount;
+            for (int lane = from; lane <= to; ++lane)
+                cost[s][lane] += amount;
     }
 };
 
@@ -133,27 +139,29 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
     plan.Add(view, failFrom, failTo, minX, maxX, kFail);
 }
 
-// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now.
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. Each lane weighs its
+// moves from the leftmost on and keeps the first of equal cost; the moves are the outer loop so the lanes go in step.
 float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
     std::array<float, kMaxLanes> next{};
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
+    const int reach = std::min(reachPerSlice, plan.lanes - 1); // a longer move leaves the track
     for (int s = plan.slices - 1; s >= 0; --s) {
-        std::array<float, kMaxLanes> here{};
-        for (int lane = 0; lane < plan.lanes; ++lane) {
-            float best = INFINITY;
-            for (int d = -reachPerSlice; d <= reachPerSlice; ++d) {
-                const int to = lane + d;
-                if (to < 0 || to >= plan.lanes) continue;
-                const float total =
-                    (s + 1 < plan.slices ? next[to] : 0.0f) + kTurnCost * static_cast<float>(std::abs(d));
-                if (total < best) {
-                    best = total;
-                    step[s][lane] = to;
+        const bool farEnd = s + 1 >= plan.slices;
+        std::array<float, kMaxLanes> best;
+        best.fill(INFINITY);
+        for (int d = -reach; d <= reach; ++d) {
+            const float turn = kTurnCost * static_cast<float>(std::abs(d));
+            const int from = std::max(0, -d), to = std::min(plan.lanes, plan.lanes - d);
+            for (int lane = from; lane < to; ++lane) {
+                const float total = (farEnd ? 0.0f : next[lane + d]) + turn;
+                if (total < best[lane]) {
+                    best[lane] = total;
+                    step[s][lane] = lane + d;
                 }
             }
-            here[lane] = plan.cost[s][lane] + best;
         }
-        next = here;
+        for (int lane = 0; lane < plan.lanes; ++lane)
+            next[lane] = plan.cost[s][lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
