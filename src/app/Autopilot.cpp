@@ -194,13 +194,15 @@ TrackThing::Kind KindOf(std::string_view tag) {
     return TrackThing::Gate;
 }
 
-bool Seen(const GameObject& object, const Vec3& head, float lookAhead, TrackThing& thing) {
+bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
+          TrackThing& thing) {
     if (!object.ActiveInHierarchy()) return false;
-    if (const SnakeBody* body = object.GetComponent<SnakeBody>(); body && body->is_attached) return false;
-    const Collider* collider = object.GetComponent<Collider>();
-    if (!collider) collider = object.GetComponentInChildren<Collider>();
+    const World& world = *World::current;
+    if (const auto* body = static_cast<const SnakeBody*>(world.ResolveComponent(sighting.piece));
+        body && body->is_attached)
+        return false;
     Bounds box;
-    if (collider) {
+    if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
         box = collider->WorldBounds();
     } else {
         const Vec3 at = object.transform().Position();
@@ -310,6 +312,13 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
 }
 
+Autopilot::Sighting Sight(const GameObject& object) {
+    const Collider* collider = object.GetComponent<Collider>();
+    if (!collider) collider = object.GetComponentInChildren<Collider>();
+    const SnakeBody* piece = object.GetComponent<SnakeBody>();
+    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}};
+}
+
 // One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
 const Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
@@ -320,7 +329,7 @@ const Autopilot::Sightings& Autopilot::Tagged() const {
         if (object.CompareTag(kUntagged)) return true;
         for (std::size_t tag = 0; tag < kPilotTags.size(); ++tag)
             if (object.CompareTag(kPilotTags[tag])) {
-                tagged_.byTag[tag].push_back(object.GetHandle());
+                tagged_.byTag[tag].push_back(Sight(object));
                 break;
             }
         return true;
@@ -341,9 +350,9 @@ TrackView Autopilot::Look() const {
     TrackThing thing;
     const Sightings& tagged = Tagged();
     for (int tag = 0; tag < kTagCount; ++tag)
-        for (Handle handle : tagged.byTag[static_cast<std::size_t>(tag)])
-            if (const GameObject* object = World::current->Resolve(handle);
-                object && Seen(*object, view.head, lookAhead, thing)) {
+        for (const Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
+            if (const GameObject* object = World::current->Resolve(sighting.object);
+                object && Seen(*object, sighting, view.head, lookAhead, thing)) {
                 thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
                 view.things.push_back(thing);
             }

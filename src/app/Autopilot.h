@@ -51,11 +51,17 @@ public:
     float NextFingerX(float deltaTime);
 
     static constexpr int kTagCount = 14; // the tags the pilot reads, in the order it reads them
+    // An object with one of them, and the parts of it the pilot reads.
+    struct Sighting {
+        platform::Handle object;
+        platform::Handle piece;    // its chain piece, if it can be one
+        platform::Handle collider; // its own collider, else the first in its active children
+    };
 
 private:
     // The scene's objects with those tags, by tag in scene order, found again only when the scene changes.
     struct Sightings {
-        std::array<std::vector<platform::Handle>, kTagCount> byTag;
+        std::array<std::vector<Sighting>, kTagCount> byTag;
         const void* world = nullptr;
         std::uint64_t stamp = 0;
     };

@@ -148,6 +148,7 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component, std
     added.order_ = nextOrder_++;
     added.callbacks_ = callbacks;
     object.components_.push_back(std::move(component));
+    ++sceneStamp_;
     if (object.activeInHierarchy_) {
         added.awoken_ = true;
         Call(added, "Awake", [&] { added.Awake(); });
@@ -298,6 +299,7 @@ void World::Destroy(Component& component) {
     component.destroyPending_ = true;
     Unschedule(component);
     componentDestroyQueue_.push_back(component.handle_);
+    ++sceneStamp_;
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -349,6 +351,7 @@ void World::RemoveComponentNow(Component& component) {
     if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
     scheduler_.ComponentDestroyed(component.handle_);
     FreeComponentSlot(component);
+    ++sceneStamp_;
     std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 

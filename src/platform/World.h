@@ -71,8 +71,9 @@ public:
     // Root objects in order; may hold null handles of roots removed this frame.
     const std::vector<Handle>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size() - freeObjects_.size(); }
-    // Changes whenever what the scene-order finds can see changes: an object created, destroyed, activated,
-    // deactivated, moved in the hierarchy or retagged. A caller may keep what it found until then.
+    // Changes whenever what the finds by name, tag or type can see changes: an object created, destroyed,
+    // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
+    // keep what it found until then.
     std::uint64_t SceneStamp() const { return sceneStamp_; }
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
