@@ -1,9 +1,10 @@
-// A frame's tween step with many tweens under way (a chain of punched, spun and moving pieces), and a click
-// routed through a screen full of buttons.
+// A frame's tween step with many tweens under way (a chain of punched, spun and moving pieces), the particle pool's
+// step with every piece alive, and a click routed through a screen full of buttons.
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "platform/graphics/ParticlePool.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
@@ -44,6 +45,21 @@ void TweenStep(benchmark::State& state) {
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TweenStep)->Arg(100)->Arg(1000);
+
+// A full pool, kept full by a gate's worth of bursts every frame.
+void ParticleStep(benchmark::State& state) {
+    Runtime runtime;
+    ParticlePool& pool = *ParticlePool::Find();
+    const BurstSpec burst{.count = 10, .life = 10.0f};
+    for (std::size_t i = 0; i < ParticlePool::kCapacity; i += 10)
+        pool.Emit(burst);
+    for (auto _ : state) {
+        for (int piece = 0; piece < 5; ++piece)
+            pool.Emit(burst);
+        pool.Step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(ParticleStep)->Unit(benchmark::kMicrosecond);
 
 void ClickThroughButtons(benchmark::State& state) {
     Runtime runtime;

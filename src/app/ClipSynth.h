@@ -1,6 +1,7 @@
 #pragma once
 // The game's synthesised clips by name: "stackAdd", "fry", "thief", "reward", "special", "crowd", "chewing",
-// "levelComplete", "levelFail", "addCash", "knifeCut", "pass" and the looping "music".
+// "levelComplete", "levelFail", "addCash", "knifeCut", "pass", "cashBill", "shop", "stopPointer", "celebration" and
+// the looping "music".
 
 #include "platform/audio/AudioClip.h"
 

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/ObjectPool.h"
+#include "run/PopupMotion.h"
 #include "services/AdsManager.h"
 #include "services/Data.h"
 #include "services/RemoteSettings.h"
@@ -14,15 +15,16 @@ using namespace platform;
 
 namespace {
 
-// A price pop-up: child 0 carries the world-space text.
+// A price pop-up: child 0 carries the world-space text, large, in the display face, with a dark rim.
 TemplateRef PopupTemplate() {
     return MakeTemplate("PricePopup", [](GameObject& popup) {
         popup.AddComponent<RectTransform>().sizeDelta = {2.0f, 1.0f};
-        RectTransform& label = RectTransform::Create("Label", &popup.transform(), {2.0f, 1.0f});
+        popup.AddComponent<PopupMotion>();
+        RectTransform& label = RectTransform::Create("Label", &popup.transform(), {2.6f, 1.0f});
         auto& text = label.gameObject().AddComponent<Text>();
-        text.fontSize = 36;
+        text.fontSize = 40;
         text.text = "+$0";
-        text.outline = {0.12f, 0.08f, 0.16f, 0.95f};
+        text.outline = {0.08f, 0.06f, 0.12f, 1.0f};
     });
 }
 

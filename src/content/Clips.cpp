@@ -263,6 +263,44 @@ AudioClipRef PassBlip() {
     return Finish("pass", std::move(b));
 }
 
+// A single coin's tick: two bright pings close together.
+AudioClipRef CashTick() {
+    Buffer b;
+    Bell(b, 0.0f, 2637.0f, 0.09f, 0.3f);
+    Bell(b, 0.025f, 3520.0f, 0.08f, 0.22f);
+    return Finish("cashBill", std::move(b));
+}
+
+// A piece dropping into the stall's basket, then the till's bell.
+AudioClipRef ShopDrop() {
+    Buffer b;
+    Glide(b, 0.0f, 420.0f, 180.0f, 0.09f, 0.6f);
+    FilteredNoise(b, 0.0f, {0.06f, 0.5f, 900.0f, 500.0f, 1.5f, 0.002f, 40.0f, 91});
+    Bell(b, 0.07f, 1568.0f, 0.25f, 0.25f);
+    return Finish("shop", std::move(b));
+}
+
+// The pointer clacking to a stop, then coins spilling upwards.
+AudioClipRef StopClack() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.05f, 1.4f, 1800.0f, 1200.0f, 2.0f, 0.001f, 60.0f, 101});
+    const float notes[] = {1318.5f, 1760.0f, 2349.3f, 2637.0f};
+    for (int i = 0; i < 4; ++i)
+        Bell(b, 0.05f + 0.06f * static_cast<float>(i), notes[i], 0.2f, 0.22f);
+    return Finish("stopPointer", std::move(b));
+}
+
+// Confetti cannons: a soft pop each side and sparkles falling.
+AudioClipRef ConfettiPop() {
+    Buffer b;
+    FilteredNoise(b, 0.0f, {0.12f, 1.2f, 1400.0f, 300.0f, 1.2f, 0.002f, 30.0f, 111});
+    FilteredNoise(b, 0.06f, {0.12f, 1.0f, 1600.0f, 350.0f, 1.2f, 0.002f, 30.0f, 112});
+    const float sparkles[] = {3136.0f, 2793.8f, 2637.0f, 2349.3f, 2093.0f};
+    for (int i = 0; i < 5; ++i)
+        Bell(b, 0.12f + 0.05f * static_cast<float>(i), sparkles[i], 0.18f, 0.12f);
+    return Finish("celebration", std::move(b));
+}
+
 // Four bars at 150 beats a minute. Every note ends before the loop does, so the loop's seam is silent.
 AudioClipRef Music() {
     constexpr float kBeat = 0.4f;
@@ -300,6 +338,10 @@ GameClips Synthesize() {
     c.reward = Chimes();
     c.addCash = Coins();
     c.knifeCut = KnifeCut();
+    c.cashBill = CashTick();
+    c.shop = ShopDrop();
+    c.stopPointer = StopClack();
+    c.celebration = ConfettiPop();
     return c;
 }
 

@@ -7,6 +7,9 @@
 struct GameClips {
     platform::AudioClipRef stackAdd, levelComplete, levelFail, music, chewing, crowd, pass, fry, thief, special, reward,
         addCash, knifeCut;
+    // Where the rules name no sound: a cash bill taken, a piece left at a shop, Stop on the win screen, and the
+    // win's confetti.
+    platform::AudioClipRef cashBill, shop, stopPointer, celebration;
 
     // Synthesised on the first call of the process; later calls share those clips.
     static GameClips Make();

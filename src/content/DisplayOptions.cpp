@@ -5,6 +5,7 @@
 #include "meta/SettingsSwitch.h"
 #include "platform/Operations.h"
 #include "platform/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
 
 using namespace platform;
@@ -18,7 +19,9 @@ void Flip(const Keys::StoredInt& key) {
 } // namespace
 
 void DisplayOptions::Apply() {
-    CameraShake::reducedMotion = Keys::ReducedMotion.Get() != 0;
+    const bool reducedMotion = Keys::ReducedMotion.Get() != 0;
+    CameraShake::reducedMotion = reducedMotion;
+    Tween::punchStrength = reducedMotion ? kReducedPunch : 1.0f;
     if (UiSystem* ui = UiSystem::Find()) ui->textScale = Keys::LargeText.Get() != 0 ? kLargeTextScale : 1.0f;
 }
 

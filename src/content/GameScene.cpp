@@ -13,6 +13,7 @@
 #include "content/Scenes.h"
 #include "content/UiScreens.h"
 #include "data/StoredKeys.h"
+#include "meta/AddedSounds.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
@@ -175,6 +176,10 @@ void SetClips(GameManager& gm, const GameClips& c) {
     gm.s_reward = c.reward;
     gm.s_addcash = c.addCash;
     gm.s_knifeCut = c.knifeCut;
+    AddedSounds::cashBill = c.cashBill;
+    AddedSounds::shop = c.shop;
+    AddedSounds::stopPointer = c.stopPointer;
+    AddedSounds::celebration = c.celebration;
 }
 
 int ValidShape(int shape) {

@@ -287,6 +287,7 @@ GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext&
         break;
     }
     }
+    if (auto* trigger = gate.GetComponent<TriggerScript>()) trigger->burstColour = Vec4(Vec3(tint), 1.0f);
     DressGate(gate, icon);
     return gate;
 }

@@ -1,6 +1,7 @@
 #include "meta/WinMultiplier.h"
 
 #include "data/GameConstants.h"
+#include "meta/AddedSounds.h"
 #include "meta/SoundManager.h"
 #include "platform/Checked.h"
 #include "platform/Guard.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/Bursts.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
 #include "services/GameEvents.h"
@@ -121,6 +123,7 @@ void WinMultiplier::StopPointer() {
     }
     m_stop = true;
     if (GameManager* manager = Manager()) manager->UpdateCoins(watchAdsCoins);
+    Celebrate(true);
     CloseLater();
     once = true;
 }
@@ -216,7 +219,7 @@ Sequence WinMultiplier::CashFlight(Flight flight) {
     co_await Wait(0.9f);
     if (GameObject* image = cash.Get()) Tween::ScaleFrom(image->transform(), {0.3f, 0.3f, 0.0f}, 0.25f);
     ClearIcons();
-    Pay();
+    if (Pay()) Celebrate(false);
 }
 
 void WinMultiplier::LaunchIcon(const Flight& flight) {
@@ -238,9 +241,23 @@ void WinMultiplier::ClearIcons() {
     cashParticles.clear();
 }
 
-void WinMultiplier::Pay() {
+bool WinMultiplier::Pay() {
     const std::optional<int> amount = std::exchange(unpaid_, std::nullopt);
     if (GameManager* manager = Manager(); manager && amount) manager->UpdateCoins(*amount);
+    return amount.has_value();
+}
+
+// A stop has paid already: its icons only show the coins going to the counter.
+void WinMultiplier::Celebrate(bool stopped) {
+    Bursts::Confetti();
+    if (!stopped) {
+        SoundManager::PlayClip(AddedSounds::celebration);
+        return;
+    }
+    SoundManager::PlayClip(AddedSounds::stopPointer);
+    if (multiplyCoinsText && cash)
+        RunGuarded("WinMultiplier stop icons",
+                   [&] { StartSequence("CashFlight", CashFlight(RewardedFlight(multiplyVal))); });
 }
 
 // The win screen's controls.

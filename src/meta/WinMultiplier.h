@@ -2,7 +2,8 @@
 // The win screen: a pointer swings over multiplier zones and the run's cash times the zone's multiplier is shown
 // under it. The player stops the pointer (multiplied, at once), takes the plain cash, or watches a rewarded ad
 // (multiplied); the reward flies into the coin counter as cash icons, and 2 seconds after the choice the
-// shape-unlock panel takes over. Showing the screen paces the interstitial ads.
+// shape-unlock panel takes over. Showing the screen paces the interstitial ads. Every pay-out is celebrated once:
+// confetti from the top corners and a sound; a stop, which pays at once, also flies its icons to the counter.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -71,12 +72,14 @@ private:
     Flight PlainFlight() const;
     Flight RewardedFlight(int icons) const;
     void StartFlight(Flight flight);
+    void Celebrate(bool stopped);
     platform::Sequence CashFlight(Flight flight);
     void LaunchIcon(const Flight& flight);
     void ClearIcons();
     void SetPointerSwinging(bool swinging);
     void CloseLater();
-    void Pay();
+    // False when nothing was left to pay.
+    bool Pay();
 
     std::optional<int> unpaid_; // the amount of the flight under way
 };

@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/graphics/ParticlePool.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/TweenSystem.h"
@@ -23,6 +24,7 @@ void SetOutsideServicesInstaller(SystemsInstaller install) {
 void InstallEngineSystems(Runtime& runtime) {
     runtime.AddSystem<Input>();
     runtime.AddSystem<TweenSystem>();
+    runtime.AddSystem<ParticlePool>();
     runtime.AddSystem<Physics>();
     runtime.AddSystem<AnimationSystem>();
     runtime.AddSystem<UiSystem>(); // after input, tweens and animation: lays out what they moved

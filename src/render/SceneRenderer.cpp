@@ -9,6 +9,7 @@
 #include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/ParticlePool.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +25,7 @@
 #include "render/GlProgram.h"
 #include "render/ParticleBursts.h"
 #include "render/Shaders.h"
+#include "render/SparkQuads.h"
 #include "render/Thumbnails.h"
 #include "render/TrailHistory.h"
 #include "render/UiBatch.h"
@@ -642,6 +644,10 @@ void SceneRenderer::Impl::Collect(const Camera* camera, double now) {
         AddWorldTexts(*camera);
     }
     AddCanvases(camera);
+    if (const ParticlePool* pool = ParticlePool::Find()) {
+        const Quat facing = camera ? camera->transform().Rotation() : QuatIdentity();
+        AddSparkQuads(*pool, facing * Vec3(1.0f, 0.0f, 0.0f), facing * Vec3(0.0f, 1.0f, 0.0f), trailBatch, screenBatch);
+    }
 }
 
 void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& groups, std::size_t& offset) {

@@ -2,6 +2,7 @@
 
 #include "camera/CameraShake.h"
 #include "data/GameConstants.h"
+#include "meta/AddedSounds.h"
 #include "meta/SoundManager.h"
 #include "platform/Checked.h"
 #include "platform/Haptics.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "run/Bursts.h"
 #include "run/GameManager.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -113,10 +115,7 @@ void SnakeBody::OnTriggerEnter(Collider& other) {
         chain.GrowSnake(touched);
         touched.SetTag(Tag::Untagged);
     } else if (touched.CompareTag(Tag::Cash)) {
-        touched.SetTag(Tag::Untagged);
-        Haptics::Pulse(HapticKind::MediumImpact);
-        chain.AddCash(2);
-        Destroy(touched);
+        chain.TakeCashBill(touched);
     } else if (touched.CompareTag(Tag::Obstacle)) {
         HandleObstacle(touched, Index());
     } else if (touched.CompareTag(Tag::Magnet)) {
@@ -145,6 +144,8 @@ void SnakeBody::OnTriggerEnter(Collider& other) {
         LittleShake();
     } else if (touched.CompareTag(Tag::Shop)) {
         StopPiece();
+        SoundManager::PlayClip(AddedSounds::shop);
+        Bursts::Shop(transform().Position(), chain.RunVelocity());
         Destroy(gameObject());
     } else if (touched.CompareTag(Tag::Thief)) {
         StopPiece();
@@ -161,7 +162,10 @@ void SnakeBody::OnTriggerEnter(Collider& other) {
         SoundManager::PlayClip(manager.s_thief);
         chain.GrowUpward(Index());
     } else if (Tag::IsGate(touched.Tag()) && !once_gate) {
-        if (auto* gate = touched.GetComponent<TriggerScript>()) gate->AddLayer(gameObject());
+        if (auto* gate = touched.GetComponent<TriggerScript>()) {
+            gate->AddLayer(gameObject());
+            Bursts::Gate(transform().Position(), gate->burstColour, chain.RunVelocity());
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "camera/CameraFollow.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/AddedSounds.h"
+#include "meta/SoundManager.h"
 #include "platform/Checked.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
@@ -16,6 +18,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/Bursts.h"
 #include "run/GameManager.h"
 #include "run/ObjectPool.h"
 #include "run/PlayerMovement.h"
@@ -245,6 +248,7 @@ void SnakeController::GrowSnake(GameObject& donut) {
         Tween::RotateByTurns(donut.transform(), {-1.0f, 0.0f, 0.0f}, 0.6f);
     }
     ItemPricePopup(body.m_price);
+    Bursts::Pickup(donut.transform().Position(), RunVelocity());
     MoveMagnetArea(magnetCollider.Get(), 0.3f);
 }
 
@@ -345,6 +349,21 @@ void SnakeController::AddCash(int amount) {
     m_cash += amount;
     ItemPricePopup(amount);
     UpdateScore(m_cash);
+}
+
+Vec3 SnakeController::RunVelocity() const {
+    const GameManager* manager = GameManager::inst.Get();
+    const PlayerMovement* steering = manager ? manager->PlayerMovement.Get() : nullptr;
+    return GameConstants::IsPlayerMoving && steering ? Vec3{0.0f, 0.0f, steering->playerSpeed} : Vec3{0.0f};
+}
+
+void SnakeController::TakeCashBill(GameObject& bill) {
+    bill.SetTag(Tag::Untagged);
+    Haptics::Pulse(HapticKind::MediumImpact);
+    SoundManager::PlayClip(AddedSounds::cashBill);
+    Bursts::CashBill(bill.transform().Position(), RunVelocity());
+    AddCash(2);
+    Destroy(bill);
 }
 
 void SnakeController::UpdateScore(int amount) {

@@ -96,6 +96,10 @@ public:
     int IndexOf(const platform::GameObject& piece) const;
     // The run's cash changed by `amount`: counter and pop-up.
     void AddCash(int amount);
+    // A cash bill met by the head or a piece: plus 2, with a tick and a sparkle.
+    void TakeCashBill(platform::GameObject& bill);
+    // The chain's velocity while it runs, zero while it stands.
+    platform::Vec3 RunVelocity() const;
     // A magnet pickup touched by the head or a piece: the magnet at once, or after a rewarded ad if one is
     // loaded, the run pausing meanwhile.
     void TakeMagnetPickup(platform::GameObject& magnet);

@@ -37,10 +37,7 @@ void SnakeController::OnTriggerEnter(Collider& other) {
         return;
     }
     if (touched.CompareTag(Tag::Cash)) {
-        touched.SetTag(Tag::Untagged);
-        Haptics::Pulse(HapticKind::MediumImpact);
-        AddCash(2);
-        Destroy(touched);
+        TakeCashBill(touched);
         return;
     }
     if (touched.CompareTag(Tag::Obstacle)) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/ObjectPool.h"
+#include "run/PopupMotion.h"
 #include "run/SnakeBody.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -62,8 +63,11 @@ void SnakeController::ItemPricePopup(int amount) {
         label.color = {0.0f, 1.0f, 0.0509f, 1.0f};
         label.text = "+$" + std::to_string(amount);
     }
+    if (auto* motion = popup->GetComponent<PopupMotion>()) motion->Show(pool->SlotOf(*popup));
     const float rise = static_cast<float>(Random::Range(2, 7));
-    Tween::Move(popup->transform(), popup->transform().Position() + Vec3{0.0f, rise, 0.0f}, 1.0f);
+    // Up from its place on the canvas: a move in world space would leave it behind the running hand, to sweep
+    // past the camera.
+    Tween::MoveLocal(popup->transform(), popup->transform().LocalPosition() + Vec3{0.0f, rise, 0.0f}, 1.0f);
     StartSequence("FalseActiveObject", FalseActiveObject(*popup));
 }
 

@@ -9,12 +9,17 @@
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingOutput.h"
+#include "platform/graphics/ParticlePool.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "run/GameManager.h"
 #include "run/SnakeBody.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
+#include "run/TriggerScript.h"
 
 #include "ContentTestSupport.h"
 
@@ -135,6 +140,31 @@ TEST_F(InPlayTest, AReviveSetsTheStartingDonutOnTheHandWhereItStandsAndTheHandTa
     EXPECT_FALSE(LooseDonutNear({0.0f, 0.45f, 0.0f}, 5.0f)) << "nothing left at the track's start";
     EXPECT_EQ(chain.BodyParts.size(), pieces + 1);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A cash bill and a shop sound where the rules give them no clip, and a piece through a gate throws sparks of the
+// gate's colour that keep up with the running chain.
+TEST_F(InPlayTest, CashBillsAndShopsSoundAndGatesThrowSparksOfTheirColourAlongWithTheChain) {
+    StartGame(R"({"length": 300, "stands": 1, "items": [{"type": "donut", "x": 0, "z": 10},
+                  {"type": "cash", "x": 0, "z": 20}, {"type": "gate", "gate": "toppings", "childIndex": 5, "x": 0, "z": 35},
+                  {"type": "shop", "x": 0, "z": 55}]})");
+    const Vec4 gateColour = World::current->FindObjectOfType<TriggerScript>()->burstColour;
+    Run();
+    const ParticlePool& pool = *ParticlePool::Find();
+    bool gateSparks = false;
+    while (HandAt().z < 60.0f) {
+        runtime.Frame();
+        for (const Spark& spark : pool.Sparks())
+            if (spark.Alive() && spark.color == gateColour) {
+                gateSparks = true;
+                EXPECT_GT(spark.position.z, HandAt().z - 3.0f) << "left behind the chain";
+            }
+        ASSERT_LT(Time::Now(), 10.0f);
+    }
+    EXPECT_TRUE(gateSparks);
+    const RecordingOutput& sound = *AudioSystem::Find()->Recording();
+    EXPECT_TRUE(sound.WasStarted("cashBill"));
+    EXPECT_TRUE(sound.WasStarted("shop"));
 }
 
 TEST_F(InPlayTest, PieceZeroSitsOnTheHandEveryStepWithoutLagging) {

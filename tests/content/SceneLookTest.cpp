@@ -14,7 +14,9 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "run/SnakeController.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,19 @@ template <class T> std::vector<T*> EveryComponent() {
             for (T* component : object->GetComponentsInChildren<T>(true))
                 found.push_back(component);
     return found;
+}
+
+// How far past its size the cash counter swells in the punch of one change of the run's cash.
+float CounterOvershoot(Runtime& runtime) {
+    SnakeController& chain = *World::current->FindObjectOfType<SnakeController>();
+    Transform& counter = chain.m_cashText->transform();
+    chain.UpdateScore(SnakeController::m_cash);
+    float peak = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        runtime.RunFrames(1);
+        peak = std::max(peak, counter.LocalScale().x);
+    }
+    return peak - 1.0f;
 }
 
 } // namespace
@@ -80,7 +95,7 @@ TEST(SceneLook, CalendarDaysTickTheClaimedAndLightTodayOnlyWhileItCanBeClaimed) 
         EXPECT_EQ(CalendarDays::StateOf(c.day, c.next, c.canClaim), c.expected) << c.day << " " << c.next;
 }
 
-TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
+TEST(SceneLook, DisplayOptionsAreStoredAndCalmTheShakeAndPunchesAndEnlargeTheText) {
     Runtime runtime;
     InstallScenes(runtime, {});
     runtime.scenes().LoadScene(kGameScene);
@@ -89,6 +104,8 @@ TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
     const std::vector<DisplayOptions*> found = EveryComponent<DisplayOptions>();
     ASSERT_EQ(found.size(), 1u);
     DisplayOptions* options = found.front();
+    const float fullPunch = CounterOvershoot(runtime);
+    ASSERT_GT(fullPunch, 0.5f);
     ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleReducedMotion"));
     ASSERT_TRUE(Operations::Call(options->gameObject(), "DisplayOptions.ToggleLargeText"));
     EXPECT_EQ(Keys::ReducedMotion.Get(), 1);
@@ -97,6 +114,7 @@ TEST(SceneLook, DisplayOptionsAreStoredAndTakeTheShakeAwayAndEnlargeTheText) {
     CameraShake& shake = *World::current->FindObjectOfType<CameraShake>();
     shake.BigShake();
     EXPECT_EQ(shake.shakeMagnitude, 0.0f) << "no shake with reduced motion";
+    EXPECT_NEAR(CounterOvershoot(runtime), fullPunch * DisplayOptions::kReducedPunch, 0.02f) << "softer punches";
     options->ToggleReducedMotion();
     options->ToggleLargeText();
     EXPECT_EQ(Keys::ReducedMotion.Get(), 0);

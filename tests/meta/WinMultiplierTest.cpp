@@ -3,6 +3,8 @@
 #include "content/Scenes.h"
 #include "data/GameConstants.h"
 #include "data/StoredKeys.h"
+#include "meta/AddedSounds.h"
+#include "meta/SoundManager.h"
 #include "meta/WinMultiplier.h"
 #include "meta/WinPointerCurved.h"
 #include "platform/Application.h"
@@ -10,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/ParticlePool.h"
 #include "platform/services/ads/SimulatedAdNetwork.h"
 #include "platform/services/analytics/AnalyticsSystem.h"
 #include "platform/ui/Button.h"
@@ -76,6 +80,13 @@ struct WinMultiplierTest : ::testing::Test {
     }
     bool UnlockPanelShown() { return Manager().ui_unlockShape->ActiveSelf(); }
     int Icons() { return static_cast<int>(Screen().cashParticles.size()); }
+    static int Confetti() {
+        const auto& sparks = ParticlePool::Find()->Sparks();
+        return static_cast<int>(std::count_if(sparks.begin(), sparks.end(), [](const Spark& spark) {
+            return spark.Alive() && spark.space == ParticleSpace::Screen;
+        }));
+    }
+    static AudioClipRef LastEffect() { return SoundManager::Instance->EffectsSource->Clip(); }
 };
 
 TEST(WinMultiplierZones, PointerPositionGivesTheZoneMultiplier) {
@@ -169,6 +180,37 @@ TEST_F(WinMultiplierTest, PlainRewardFliesThreeIconsAndPaysTheCashAfterTheFlight
     runtime.RunSeconds(0.3);
     EXPECT_TRUE(UnlockPanelShown());
     EXPECT_EQ(Coins(), before + 40);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Each way of taking the reward celebrates its pay-out once, with confetti and a sound; a stop, which pays at once,
+// also flies its icons to the counter without paying them again.
+TEST_F(WinMultiplierTest, EveryPayOutIsCelebratedOnceWithConfettiAndASound) {
+    const int before = Coins();
+    Win(40);
+    SwingUntilShown(120);
+    Click("Stop");
+    const int thrown = Confetti();
+    EXPECT_GT(thrown, 20);
+    EXPECT_EQ(LastEffect(), AddedSounds::stopPointer);
+    ASSERT_NE(AddedSounds::stopPointer, nullptr);
+    Click("NoThanks");
+    runtime.RunSeconds(0.85);
+    EXPECT_EQ(Icons(), 3) << "an icon per multiplier";
+    EXPECT_LE(Confetti(), thrown) << "no second celebration";
+    runtime.RunSeconds(1.3);
+    EXPECT_EQ(Coins(), before + 120);
+
+    Manager().ui_unlockShape->SetActive(false);
+    ParticlePool::Find()->Clear();
+    Win(40);
+    Click("NoThanks");
+    runtime.RunSeconds(1.6);
+    EXPECT_EQ(Confetti(), 0) << "the plain reward celebrates when it is paid";
+    runtime.RunSeconds(0.15);
+    EXPECT_EQ(Coins(), before + 160);
+    EXPECT_EQ(Confetti(), thrown);
+    EXPECT_EQ(LastEffect(), AddedSounds::celebration);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "run/Gates.h"
 #include "run/ObjectPool.h"
+#include "run/PopupMotion.h"
 
 namespace runtest {
 
@@ -58,11 +59,15 @@ struct DecorationFixture : RunFixture {
             chain->shapeTemplates.push_back(DecoratedDonut(name));
         chain->donutMaterial = {MakeMaterial("Plain"), MakeMaterial("Fried", {0.6f, 0.35f, 0.1f, 1.0f})};
         for (int i = 0; i < 8; ++i)
-            manager->donutMaterials.push_back(MakeMaterial("Juice " + std::to_string(i), {0.1f * static_cast<float>(i), 0.5f, 0.9f, 1.0f}));
+            manager->donutMaterials.push_back(
+                MakeMaterial("Juice " + std::to_string(i), {0.1f * static_cast<float>(i), 0.5f, 0.9f, 1.0f}));
         GameObject& pool = GameObject::Create("Pool");
         ObjectPool& popups = pool.AddComponent<ObjectPool>();
-        popups.objectToPool = MakeTemplate(
-            "Popup", [](GameObject& root) { GameObject::Create("Label", &root.transform()).AddComponent<Text>(); });
+        popups.objectToPool = MakeTemplate("Popup", [](GameObject& root) {
+            root.AddComponent<RectTransform>();
+            root.AddComponent<PopupMotion>();
+            RectTransform::Create("Label", &root.transform(), {2.0f, 1.0f}).gameObject().AddComponent<Text>();
+        });
         popups.amountToPool = 4;
     }
 

@@ -150,6 +150,45 @@ TEST_F(DecorationTest, PopupsShowSignedAmountsAndAnExhaustedPoolShowsNothing) {
     EXPECT_NE(pool.GetPooledObject(), nullptr) << "free again after a second";
 }
 
+// The label's largest scale over its first `seconds`, frame by frame.
+float PeakLabelScale(Runtime& runtime, const GameObject& popup, double seconds) {
+    float peak = 0.0f;
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+        runtime.RunFrames(1);
+        peak = std::max(peak, popup.transform().GetChild(0).LocalScale().x);
+    }
+    return peak;
+}
+
+TEST_F(DecorationTest, PopupsOfOneFrameStandApartPunchInAndFadeBeforeTheyAreFreed) {
+    StandingChain(1);
+    for (int i = 0; i < 4; ++i)
+        chain->ItemPricePopup(2);
+    ObjectPool& pool = *ObjectPool::SharedInstance;
+    std::vector<Vec3> labels;
+    for (const ObjectRef& popup : pool.pooledObjects)
+        labels.push_back(popup->transform().GetChild(0).Position());
+    for (std::size_t a = 0; a < labels.size(); ++a)
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            EXPECT_GT(glm::distance(labels[a], labels[b]), 1.0f) << "pop-ups " << a << " and " << b << " pile up";
+
+    const GameObject& first = *pool.pooledObjects[0];
+    const Text& text = *first.transform().GetChild(0).gameObject().GetComponent<Text>();
+    EXPECT_LT(first.transform().GetChild(0).LocalScale().x, 1.0f) << "it starts small";
+    EXPECT_NEAR(PeakLabelScale(runtime, first, 0.3), 1.0f + PopupMotion::kOvershoot, 0.03f);
+    EXPECT_FLOAT_EQ(first.transform().GetChild(0).LocalScale().x, 1.0f) << "and settles at its size";
+    EXPECT_FLOAT_EQ(text.color.w, 1.0f);
+    runtime.RunSeconds(0.6);
+    EXPECT_LT(text.color.w, 0.6f) << "fading in its last quarter second";
+    EXPECT_TRUE(first.ActiveSelf());
+
+    // Reduced motion halves the overshoot.
+    Tween::punchStrength = 0.5f;
+    runtime.RunSeconds(0.2);
+    chain->ItemPricePopup(2);
+    EXPECT_NEAR(PeakLabelScale(runtime, first, 0.3), 1.0f + 0.5f * PopupMotion::kOvershoot, 0.03f);
+}
+
 TEST_F(DecorationTest, ASaleRaisesCashAndCoinsAndATheftLowersOnlyTheCash) {
     StandingChain(3);
     const int coins = Keys::Coins.Get();

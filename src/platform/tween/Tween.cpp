@@ -1,6 +1,7 @@
 #include "platform/tween/Tween.h"
 
 #include "platform/GameObject.h"
+#include "platform/StaticReset.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -10,6 +11,8 @@ Tween Tween::Start(const TweenSpec& recipe) {
 }
 
 namespace {
+
+StaticReset resetPunchStrength([] { Tween::punchStrength = 1.0f; });
 
 TweenSpec Recipe(Transform& target, TweenProperty property, TweenMode mode, float duration) {
     TweenSpec recipe;
@@ -89,7 +92,7 @@ Tween Tween::ScaleFrom(Transform& target, const Vec3& scale, float duration) {
 Tween Tween::Punch(Transform& target, TweenProperty property, const Vec3& punch, float duration, int vibrato,
                    float elasticity) {
     TweenSpec recipe = Recipe(target, property, TweenMode::Punch, duration);
-    recipe.amount = punch;
+    recipe.amount = punch * punchStrength;
     recipe.vibrato = vibrato;
     recipe.elasticity = Clamp01(elasticity);
     return Start(recipe);

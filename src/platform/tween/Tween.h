@@ -25,6 +25,10 @@ class Transform;
 
 class Tween {
 public:
+    // Every punch swings this share of its amount: the reduced-motion option makes them softer. A new Runtime
+    // starts at full strength.
+    static inline float punchStrength = 1.0f;
+
     // World position, local position, and one world axis only (the other two keep moving freely).
     static Tween Move(Transform& target, const Vec3& position, float duration);
     static Tween MoveLocal(Transform& target, const Vec3& localPosition, float duration);

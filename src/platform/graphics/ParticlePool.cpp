@@ -1,0 +1,108 @@
+#include "platform/graphics/ParticlePool.h"
+
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+constexpr float kFadeShare = 0.3f; // pieces fade over the last 30% of their life
+constexpr float kMaxSpin = 14.0f;  // radians a second
+
+// Any unit vector at right angles to `v`.
+Vec3 Perpendicular(const Vec3& v) {
+    const Vec3 other = std::abs(v.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    return glm::normalize(glm::cross(v, other));
+}
+
+} // namespace
+
+float Spark::DrawnSize() const {
+    if (!Alive()) return 0.0f;
+    return flat ? size : size * (1.0f - 0.6f * age / life);
+}
+
+float Spark::Opacity() const {
+    if (!Alive()) return 0.0f;
+    return std::clamp((1.0f - age / life) / kFadeShare, 0.0f, 1.0f) * color.w;
+}
+
+ParticlePool::ParticlePool() : sparks_(kCapacity) {}
+
+ParticlePool* ParticlePool::Find() {
+    return Runtime::Exists() ? Runtime::Current().FindSystem<ParticlePool>() : nullptr;
+}
+
+void ParticlePool::Burst(const BurstSpec& spec) {
+    if (ParticlePool* pool = Find()) pool->Emit(spec);
+}
+
+float ParticlePool::Unit() {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticlePool::Emit(const BurstSpec& spec) {
+    const float length = glm::length(spec.direction);
+    const Vec3 axis = length > 0.0f ? spec.direction / length : Vec3(0.0f, 1.0f, 0.0f);
+    const Vec3 side = Perpendicular(axis);
+    const Vec3 up = glm::cross(axis, side);
+    const int colours = std::clamp(spec.colorCount, 1, static_cast<int>(spec.colors.size()));
+    const int count = std::clamp(spec.count, 0, static_cast<int>(kCapacity));
+    for (int i = 0; i < count; ++i) {
+        Spark& spark = sparks_[next_];
+        next_ = (next_ + 1) % sparks_.size();
+        // A direction within the cone: tilted off the axis by up to 90 degrees times `cone`, at any bearing.
+        const float tilt = std::clamp(spec.cone, 0.0f, 1.0f) * 1.5707963f * Unit();
+        const float bearing = kTau * Unit();
+        const Vec3 across = side * std::cos(bearing) + up * std::sin(bearing);
+        const Vec3 heading = axis * std::cos(tilt) + across * std::sin(tilt);
+        spark.position = spec.origin;
+        spark.velocity = heading * spec.speed * (0.5f + 0.5f * Unit());
+        spark.carry = spec.carry;
+        spark.color =
+            spec.colors[static_cast<std::size_t>(static_cast<int>(Unit() * static_cast<float>(colours)) % colours)];
+        spark.age = 0.0f;
+        spark.life = std::max(spec.life, 0.01f) * (0.6f + 0.4f * Unit());
+        spark.size = spec.size * (0.7f + 0.6f * Unit());
+        spark.gravity = spec.gravity;
+        spark.drag = spec.drag;
+        spark.angle = kTau * Unit();
+        spark.spin = kMaxSpin * (Unit() * 2.0f - 1.0f);
+        spark.space = spec.space;
+        spark.flat = spec.flat;
+    }
+}
+
+void ParticlePool::Step(float seconds) {
+    if (seconds <= 0.0f) return;
+    for (Spark& spark : sparks_) {
+        if (!spark.Alive()) continue;
+        spark.age += seconds;
+        spark.velocity.y -= spark.gravity * seconds;
+        spark.velocity *= std::max(0.0f, 1.0f - spark.drag * seconds);
+        spark.position += (spark.velocity + spark.carry) * seconds;
+        spark.angle += spark.spin * seconds;
+    }
+}
+
+void ParticlePool::Clear() {
+    for (Spark& spark : sparks_)
+        spark = {};
+    next_ = 0;
+}
+
+int ParticlePool::AliveCount() const {
+    return static_cast<int>(std::count_if(sparks_.begin(), sparks_.end(), [](const Spark& s) { return s.Alive(); }));
+}
+
+void ParticlePool::AdvanceTweens() {
+    Step(Time::DeltaTime());
+}
+
+} // namespace platform
