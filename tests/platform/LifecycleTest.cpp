@@ -179,12 +179,12 @@ class Hooked : public Component {
 public:
     Hooked(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
     std::function<void()> onStart, onUpdate, onFixedUpdate;
-    int fixedUpdates = 0;
+    int* fixedUpdates = nullptr; // counted outside, so it can be read after the component is gone
 
     void Start() override { Run("Start", onStart); }
     void Update() override { Run("Update", onUpdate); }
     void FixedUpdate() override {
-        ++fixedUpdates;
+        if (fixedUpdates) ++*fixedUpdates;
         if (auto hook = std::exchange(onFixedUpdate, nullptr)) hook();
     }
 
@@ -260,23 +260,28 @@ TEST_F(SchedulingTest, ComponentsAddedOrActivatedDuringTheStartsStartInCreationO
 }
 
 TEST_F(SchedulingTest, ComponentsDestroyedDuringTheFixedUpdatesAreNotCalledAgain) {
+    int aSteps = 0, bSteps = 0, cSteps = 0;
     Hooked& a = Make("A");
     Hooked& b = Make("B");
     Hooked& c = Make("C");
+    a.fixedUpdates = &aSteps;
+    b.fixedUpdates = &bSteps;
+    c.fixedUpdates = &cSteps;
     Ref<Hooked> cRef(&c);
     runtime.Frame();
     a.onFixedUpdate = [&] {
         Destroy(b);
         runtime.world().DestroyImmediate(c.gameObject());
     };
-    while (a.fixedUpdates == 0)
+    while (aSteps == 0)
         runtime.Frame();
     EXPECT_FALSE(cRef);
-    const int bSteps = b.fixedUpdates;
-    EXPECT_EQ(bSteps, a.fixedUpdates - 1);
+    EXPECT_EQ(bSteps, aSteps - 1);
+    EXPECT_EQ(cSteps, aSteps - 1);
     runtime.RunSeconds(0.1);
     EXPECT_EQ(GameObject::Find("B")->GetComponent<Hooked>(), nullptr);
-    EXPECT_EQ(a.fixedUpdates, bSteps + 1 + 5);
+    EXPECT_EQ(aSteps, bSteps + 1 + 5);
+    EXPECT_EQ(cSteps, bSteps);
 }
 
 TEST_F(SchedulingTest, AComponentWithOnlyAFixedUpdateGetsItWhileActive) {
