@@ -21,6 +21,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 using namespace platform;
 
@@ -43,12 +44,14 @@ ReportJson Vector(const Vec4& v) {
 
 ReportJson StoreSection() {
     ReportJson store = ReportJson::object();
+    // Keys come unique and sorted: appending skips the ordered object's linear search for each key.
+    auto& rows = store.get_ref<ReportJson::object_t&>();
     KeyStore().ForEach([&](const KeyValueStore::Entry& entry) {
         ReportJson value;
         if (entry.type == StoredType::Int) value = entry.intValue;
         if (entry.type == StoredType::Float) value = Number(entry.floatValue);
         if (entry.type == StoredType::Text) value = entry.textValue;
-        store[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
+        rows.emplace_back(entry.key, ReportJson{{"type", StoredTypeName(entry.type)}, {"value", std::move(value)}});
     });
     return store;
 }

@@ -223,6 +223,8 @@ std::vector<LevelLayout> ParseLayouts(const Json& json, const std::string& where
         std::string source = fmt::format("{}[{}]", where, i);
         try {
             layouts.push_back(ParseLevelLayout(json[i], source));
+        } catch (const LayoutError& e) {
+            throw ScenarioError(e.what()); // it names the place already
         } catch (const std::exception& e) {
             Fail(source, e.what());
         }

@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/GameManager.h"
 
 #include <memory>
 #include <string>
@@ -26,10 +25,10 @@ using uikit::Picture;
 
 constexpr Vec4 kTrackColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Vec4 kFillColour{0.3f, 0.9f, 0.4f, 1.0f};
-GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameManager& manager,
+GameObject& PushButton(GameObject& parent, std::string name, std::string caption, GameObject& manager,
                        std::string operation, Vec2 position) {
     return uikit::PushButton(parent, std::move(name), std::move(caption), position,
-                             Operations::Bind(manager.gameObject(), std::move(operation)), {.captionName = "Label"});
+                             Operations::Bind(manager, std::move(operation)), {.captionName = "Label"});
 }
 
 // The revive control's attention loop; the offer only switches it on and off.
@@ -39,7 +38,7 @@ std::shared_ptr<const AnimatorController> AttentionLoop() {
     return controller;
 }
 
-void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
+void ReviveFace(FailLevel& fail, GameObject& panel, GameObject& manager) {
     GameObject& face = Element(panel, "RevivePanel", {}, {1080.0f, 1200.0f});
     Label(face, "Label", "Continue?", {0.0f, 250.0f}, 56);
     Image& track = Picture(face, "Timer", {0.0f, 80.0f}, {600.0f, 40.0f}, kTrackColour);
@@ -54,7 +53,7 @@ void ReviveFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
     fail.reviveBtnAnimator = control.AddComponent<Animator>(AttentionLoop());
 }
 
-void GameOverFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
+void GameOverFace(FailLevel& fail, GameObject& panel, GameObject& manager) {
     GameObject& face = Element(panel, "GameOverPanel", {}, {1080.0f, 1200.0f});
     Label(face, "Label", "Game over", {0.0f, 250.0f}, 56);
     PushButton(face, "Restart", "Restart", manager, "GameManager.Restart", {0.0f, -450.0f});
@@ -63,7 +62,7 @@ void GameOverFace(FailLevel& fail, GameObject& panel, GameManager& manager) {
 
 } // namespace
 
-FailLevel& BuildFailScreen(GameObject& panel, GameManager& manager) {
+FailLevel& BuildFailScreen(GameObject& panel, GameObject& manager) {
     auto& fail = panel.AddComponent<FailLevel>();
     ReviveFace(fail, panel, manager);
     GameOverFace(fail, panel, manager);

@@ -8,6 +8,6 @@
 #include "platform/GameObject.h"
 
 class FailLevel;
-class GameManager;
 
-FailLevel& BuildFailScreen(platform::GameObject& panel, GameManager& manager);
+// The buttons call their operations on `manager`, the game manager's object.
+FailLevel& BuildFailScreen(platform::GameObject& panel, platform::GameObject& manager);

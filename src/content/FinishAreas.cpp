@@ -1,5 +1,6 @@
 #include "content/FinishAreas.h"
 
+#include "content/BoxStack.h"
 #include "content/SceneKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -24,6 +25,11 @@ constexpr int kFaceBlendShapes = 3; // 0 mouth open, 1 smile, 2 the squid's mout
 constexpr Vec3 kTargetPos{6.0f, 1.2f, 0.0f};
 constexpr Vec3 kCharacterPos{7.5f, 0.0f, 0.0f};
 constexpr Vec3 kCharacterRot{0.0f, -90.0f, 0.0f};
+
+// The receiver stands this far past the end line, so the pieces' flight from the hand stays short and in view.
+constexpr float kReceiverGap = 14.0f;
+// The cake's boxes are made flat (the feed scales them 0.4 by 0.3): the stack scales them up to the character's.
+constexpr float kCakeBoxScale = 2.5f;
 
 // Children: 0 the counter, 1 the target, 2 the customer, 3 the flash, 4 the confetti cannon.
 void Stand(GameObject& area, int index, float z, const SceneMaterials& m, const SceneAnimations& a,
@@ -53,8 +59,16 @@ void Cake(GameObject& area, float z, const SceneMaterials& m) {
     GameObject& end = kit::Child(area, "CakeEnd", {0.0f, 0.0f, z});
     kit::MeshChild(end, "Cake", "cake", m.cake, {0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
     kit::Child(end, std::string(Name::TestCube), {0.0f, 2.2f, 0.0f});
-    GameObject& blocks = kit::Child(end, "BlockLayout", {6.0f, 0.0f, 0.0f});
-    kit::MeshChild(blocks, "Base", "cube", m.board, {}, {1.0f, 0.1f, 1.0f});
+    GameObject& blocks = kit::Child(end, "BlockLayout", {0.0f, 0.05f, 0.0f});
+    blocks.transform().SetLocalScale(Vec3(kCakeBoxScale));
+    // Child 0 stays when the boxes are cleared: the cake's board.
+    constexpr float kBoard = 2.7f / kCakeBoxScale;
+    kit::MeshChild(blocks, "Base", "plate", m.cakeBoard, {}, {kBoard, 1.0f / kCakeBoxScale, kBoard});
+    BoxStack& stack = blocks.AddComponent<BoxStack>();
+    stack.firstBox = 1;
+    stack.rise = 0.33f;
+    stack.firstColumn = 3.3f / kCakeBoxScale;
+    stack.columnSpacing = 2.3f / kCakeBoxScale;
 }
 
 void Character(GameObject& area, const std::string& name, float z, const SceneMaterials& m) {
@@ -63,13 +77,19 @@ void Character(GameObject& area, const std::string& name, float z, const SceneMa
     GameObject& face = kit::Child(body, "Face", {0.0f, 1.5f, -1.0f});
     face.SetTag(Tag::Face);
     face.AddComponent<SkinnedMesh>(kFaceBlendShapes, "face_" + name, m.character);
-    kit::Child(face, "LevelText", {0.0f, 2.0f, 0.0f}).AddComponent<Text>().fontSize = 48;
+    Text& levelText = kit::Child(face, "LevelText", {0.0f, 2.6f, -0.5f}).AddComponent<Text>();
+    levelText.fontSize = 44;
+    levelText.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    levelText.outline = {0.18f, 0.1f, 0.2f, 1.0f};
     kit::Child(body, std::string(Name::TestCube), {0.0f, 1.2f, -1.2f});
     kit::MeshChild(root, "Stage", "stage", m.stand, {}, {8.0f, 0.3f, 6.0f});
     kit::Child(root, "Crumbs", {0.0f, 4.0f, -1.5f}).AddComponent<ParticleEffect>().loop = true;
     kit::Child(root, "CamTarget", {0.0f, 4.0f, -2.0f});
-    GameObject& blocks = kit::Child(root, "Blocks", {6.0f, 0.0f, -2.0f});
-    kit::Child(blocks, "BlockLayout");
+    GameObject& blocks = kit::Child(root, "Blocks", {0.0f, 0.15f, -1.5f});
+    GameObject& layout = kit::Child(blocks, "BlockLayout");
+    BoxStack& stack = layout.AddComponent<BoxStack>();
+    stack.firstColumn = 2.9f;
+    stack.columnSpacing = 2.3f;
 }
 
 } // namespace
@@ -86,8 +106,9 @@ GameObject& BuildFinishArea(GameObject& parent, const LevelLayout& layout, const
     const float spacing = std::min(kStandSpacing, 30.0f / static_cast<float>(std::max(layout.stands, 1)));
     for (int i = 0; i < layout.stands; ++i)
         Stand(area, i, 4.0f + spacing * static_cast<float>(i), materials, animations, finish);
-    EndLine(area, 6.0f + spacing * static_cast<float>(layout.stands), materials, finish);
-    const float endZ = kFinishAreaLength - 10.0f;
+    const float lineZ = 6.0f + spacing * static_cast<float>(layout.stands);
+    EndLine(area, lineZ, materials, finish);
+    const float endZ = std::min(kFinishAreaLength - 10.0f, lineZ + kReceiverGap);
     if (layout.ending == EndingType::Cake)
         Cake(area, endZ, materials);
     else

@@ -210,6 +210,54 @@ std::vector<Vec2> ArchPath(float radius, float legBottom, float legTop, int arcS
     return path;
 }
 
+// Side props: each stands on a cookie at the track's height, in the material's colour with white accents.
+constexpr Vec4 kCookiePaint{0.92f, 0.74f, 0.5f, 1.0f};
+
+void Cookie(MeshBuilder& b, float radius) {
+    b.Paint(kCookiePaint);
+    b.Cylinder({0.0f, -0.2f, 0.0f}, radius, 0.4f, 10);
+    b.Unpaint();
+}
+
+void Lollipop(MeshBuilder& b) {
+    Cookie(b, 1.0f);
+    b.Paint(kWhitePaint);
+    b.Cylinder({0.0f, 1.2f, 0.0f}, 0.07f, 2.4f, 6);
+    b.Unpaint();
+    // The candy faces -z, the way the camera looks from; a white swirl ring between two coloured discs.
+    Placed(b, Turned({0.0f, 2.9f, 0.0f}, 90.0f, {1, 0, 0}), [](MeshBuilder& c) {
+        c.Cylinder({}, 0.9f, 0.22f, 12);
+        c.Paint(kWhitePaint);
+        c.Cylinder({}, 0.58f, 0.24f, 12);
+        c.Unpaint();
+        c.Cylinder({}, 0.3f, 0.26f, 10);
+    });
+}
+
+void GumdropBush(MeshBuilder& b) {
+    Cookie(b, 1.2f);
+    b.Sphere({-0.35f, 0.5f, 0.0f}, 0.65f, 4, 8);
+    b.Sphere({0.45f, 0.42f, 0.15f}, 0.52f, 4, 8);
+    b.Paint(kWhitePaint);
+    b.Sphere({0.05f, 0.95f, -0.1f}, 0.38f, 4, 8);
+    b.Unpaint();
+}
+
+// A short fence along the track: three posts and two rails striped white.
+void CandyFence(MeshBuilder& b) {
+    b.Paint(kCookiePaint);
+    b.Box({0.0f, -0.2f, 0.0f}, {0.8f, 0.4f, 3.4f});
+    b.Unpaint();
+    for (const float z : {-1.4f, 0.0f, 1.4f})
+        b.Cylinder({0.0f, 0.6f, z}, 0.1f, 1.2f, 6);
+    for (const float y : {0.45f, 0.95f})
+        for (int i = 0; i < 4; ++i) {
+            if (i % 2 == 1) b.Paint(kWhitePaint);
+            b.Box({0.0f, y, -1.05f + 0.7f * static_cast<float>(i)}, {0.1f, 0.14f, 0.7f * kApart});
+            b.Unpaint();
+        }
+}
+
 void Cube(MeshBuilder& b) {
     b.Box({}, Vec3(1.0f));
 }
@@ -381,6 +429,16 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
             b.Unpaint();
         };
         s["stage"] = [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 1.0f, 20); };
+        s["prop_lollipop"] = Lollipop;
+        s["prop_bush"] = GumdropBush;
+        s["prop_fence"] = CandyFence;
+        // A finish multiplier box, twice as wide as high, with a white band round its top so stacked ones part.
+        s["multiplier_box"] = [](MeshBuilder& b) {
+            b.Box({0.0f, -0.06f, 0.0f}, {2.0f, 0.88f, 1.0f});
+            b.Paint(kWhitePaint);
+            b.Box({0.0f, 0.44f, 0.0f}, {2.0f * kApart, 0.12f, 1.0f * kApart});
+            b.Unpaint();
+        };
         return s;
     }();
     return shapes;

@@ -4,8 +4,10 @@
 #include "camera/CameraShake.h"
 #include "content/Animations.h"
 #include "content/BootObjects.h"
+#include "content/BoxStack.h"
 #include "content/Clips.h"
 #include "content/DonutTemplates.h"
+#include "content/FinishLens.h"
 #include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelGeneratorArea.h"
@@ -36,6 +38,8 @@ constexpr Vec3 kStart{0.0f, 0.0f, 0.0f};
 constexpr int kDefaultHand = 5;
 
 constexpr float kLookAhead = 6.0f;
+constexpr float kCameraTargetAhead = 3.3f;
+constexpr Vec4 kLabelOutline{0.18f, 0.1f, 0.2f, 1.0f};
 constexpr float kTrailSeconds = 0.15f;
 constexpr float kTrailWidth = 0.12f;
 
@@ -115,15 +119,17 @@ void MagnetArea(GameObject& head, SnakeController& chain) {
     chain.MagnetObject = area;
 }
 
-// A multiplier box of the finish: a cube with its "10x" label on child 0.
+// A multiplier box of the finish: a wide block with its "10x" label on child 0, outlined to read from afar.
 TemplateRef MultiplierBox(const SceneMaterials& m) {
     return MakeTemplate("MultiplierBox", [board = m.board](GameObject& box) {
-        box.AddComponent<MeshRenderer>("cube", board);
+        box.AddComponent<MeshRenderer>("multiplier_box", board);
+        box.AddComponent<StackedBox>();
         GameObject& label = GameObject::Create("Label", &box.transform());
         label.transform().SetLocalPosition({0.0f, 0.0f, -0.55f});
         Text& text = label.AddComponent<Text>();
-        text.fontSize = 40;
+        text.fontSize = 38;
         text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        text.outline = kLabelOutline;
     });
 }
 
@@ -198,14 +204,17 @@ void BuildGameScene(const ContentOptions& options) {
     GameObject& camera = MainCamera();
     Light();
     Chain chain = BuildChain(materials, shapes);
-    GameObject& cameraTarget = kit::Child(chain.root, "CameraTarget", {0.0f, 0.0f, 6.0f});
     GameObject& hand = chain.controller.gameObject();
+    // What the camera follows from a level's end on, through the next level set up in place, at its fixed pitch:
+    // riding with the hand, a little ahead of it, so the hand runs in the lower third with the camera lagging.
+    GameObject& cameraTarget = kit::Child(hand, "CameraTarget", {0.0f, 0.0f, kCameraTargetAhead});
     // Looking at a point ahead of the hand keeps the hand in the lower third with the track ahead in view; the
     // follow applies the shakes on top.
     GameObject& lookAhead = kit::Child(hand, "CameraLookAhead", {0.0f, 0.0f, kLookAhead});
     CameraFollow& follow = *camera.GetComponent<CameraFollow>();
     follow.SetTargets(&lookAhead, &lookAhead);
     follow.followTargetsCenter = true;
+    camera.AddComponent<FinishLens>().followPoints = {lookAhead, cameraTarget};
 
     GameObject& managerObject = GameObject::Create("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();

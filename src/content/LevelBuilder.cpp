@@ -1,6 +1,7 @@
 #include "content/LevelBuilder.h"
 
 #include "content/SceneKit.h"
+#include "content/SideProps.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -61,6 +62,7 @@ GameObject& BuildLevel(GameObject& parent, const LevelLayout& layout, const Trac
         hint.fontSize = kHintFontSize;
         hint.color = kHintColour;
     }
+    BuildSideProps(decor, layout.length, context.materials);
     GameObject& items = kit::Child(level, "Items");
     for (std::size_t i = 0; i < layout.items.size(); ++i) {
         try {

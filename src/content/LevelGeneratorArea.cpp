@@ -209,19 +209,12 @@ void Markers(GameObject& area) {
             .SetTag(Tag::ObstaclePoints);
 }
 
-// Beside the daily-reward button, so it shows and hides with the level menu's other buttons.
+// Under the daily-reward button in the left column, so it shows and hides with the level menu's other buttons.
 void GeneratedButton(GameManager& manager, LevelGenerator& generator) {
-    GameObject& beside = *manager.button_dailyReward;
-    Image& image =
-        uikit::Picture(beside, "GeneratedButton", {760.0f, 0.0f}, {360.0f, 120.0f}, uikit::kButtonColour, "button");
-    image.raycastTarget = true;
-    GameObject& button = image.gameObject();
-    button.AddComponent<Button>().AddListener(Operations::Bind(generator.gameObject(), "LevelGenerator.PlayGenerated"));
-    Text& caption = uikit::Element(button, "Caption", {}, {360.0f, 80.0f}).AddComponent<Text>();
-    caption.text = "Generated";
-    caption.fontSize = 36;
-    caption.color = uikit::kWhite;
-    generator.ui_generatedButton = button;
+    constexpr float kBelow = 210.0f; // the column's spacing
+    generator.ui_generatedButton =
+        uikit::IconButton(*manager.button_dailyReward, "GeneratedButton", "\uf021", "Generated", {0.0f, -kBelow},
+                          Operations::Bind(generator.gameObject(), "LevelGenerator.PlayGenerated"));
 }
 
 } // namespace

@@ -30,7 +30,10 @@ SceneMaterials SceneMaterials::Make() {
         m.handCap.push_back(MakeMaterial("HandCap_" + number, skin * kCapShade));
         m.handTrail.push_back(MakeMaterial("HandTrail_" + number, Vec4{skin.x, skin.y, skin.z, kTrailAlpha}));
     }
-    m.blocks = {named("Block_Pink"), named("Block_Mint"), named("Block_Lemon")};
+    // The boxes take colours (i + 1) mod (count - 1): the last one is never used.
+    m.blocks = {named("Block_Pink"), named("Block_Mint"), named("Block_Lemon"), named("Block_Lavender"),
+                named("Block_Peach")};
+    m.props = {named("Prop_Pink"), named("Prop_Mint"), named("Prop_Lemon"), named("Prop_Lavender")};
     m.floor = named("Floor");
     m.obstacle = named("Obstacle");
     m.drop = named("Drop");
@@ -41,6 +44,7 @@ SceneMaterials SceneMaterials::Make() {
     m.cake = named("Cake");
     m.character = named("Character");
     m.board = named("Board");
+    m.cakeBoard = named("Cake_Board");
     m.palette = palette;
     return m;
 }

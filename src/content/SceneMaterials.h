@@ -15,7 +15,8 @@ struct SceneMaterials {
     // One entry per hand skin.
     std::vector<platform::MaterialRef> hand, handCap, handTrail;
     std::vector<platform::MaterialRef> blocks; // multiplier boxes at the finish
-    platform::MaterialRef floor, obstacle, drop, gate, cash, magnet, stand, cake, character, board;
+    std::vector<platform::MaterialRef> props;  // the side props' candy colours
+    platform::MaterialRef floor, obstacle, drop, gate, cash, magnet, stand, cake, cakeBoard, character, board;
     // For looks made per template ("Dounut_Star_Glaze").
     Palette palette;
 

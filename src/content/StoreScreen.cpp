@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/GameManager.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -113,8 +112,7 @@ void TutorialOverlay(GameObject& panel, Store& store, GameObject& manager) {
 
 } // namespace
 
-void BuildStoreScreen(GameObject& panel, GameManager& manager) {
-    GameObject& managerObject = manager.gameObject();
+void BuildStoreScreen(GameObject& panel, GameObject& manager) {
     Store& store = panel.AddComponent<Store>();
     store.ui_DonutButton = Tab(panel, "ShapeTab", "Shapes", "Store.ShowShapePanel", -330.0f);
     store.ui_HandButton = Tab(panel, "HandTab", "Hands", "Store.ShowHandPanel", 0.0f);
@@ -131,8 +129,8 @@ void BuildStoreScreen(GameObject& panel, GameManager& manager) {
     store.CashButton = ButtonTo(panel, "UnlockWithCash", "1500", panel, "Store.UnlockWithCash", {-220.0f, -400.0f});
     store.FreeButton = ButtonTo(panel, "UnlockWithAd", "Free", panel, "Store.WatchVideo", {220.0f, -400.0f},
                                 {360.0f, 120.0f}, Json::array({0}));
-    ButtonTo(panel, "Close", "Close", managerObject, "GameManager.HideStore", {0.0f, -620.0f});
+    ButtonTo(panel, "Close", "Close", manager, "GameManager.HideStore", {0.0f, -620.0f});
 
     UseNowPanel(panel, store);
-    TutorialOverlay(panel, store, managerObject);
+    TutorialOverlay(panel, store, manager);
 }

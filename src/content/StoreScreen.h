@@ -7,8 +7,6 @@
 
 #include "platform/GameObject.h"
 
-class GameManager;
-
-// Fills `panel` (a titled, inactive panel) and adds the Store component to it; the close controls call
-// `manager`'s HideStore.
-void BuildStoreScreen(platform::GameObject& panel, GameManager& manager);
+// Fills `panel` (a titled, inactive panel) and adds the Store component to it; the close controls call HideStore
+// on `manager`, the game manager's object.
+void BuildStoreScreen(platform::GameObject& panel, platform::GameObject& manager);

@@ -41,4 +41,12 @@ GameObject& PushButton(GameObject& parent, std::string name, std::string caption
     return object;
 }
 
+GameObject& IconButton(GameObject& parent, std::string name, std::string icon, std::string title, Vec2 position,
+                       std::function<void()> action) {
+    GameObject& button = PushButton(parent, std::move(name), std::move(icon), position, std::move(action),
+                                    {.size = Vec2(kIconButtonSize), .fontSize = 72, .sprite = "round_button"});
+    Label(button, "Title", std::move(title), {0.0f, -kIconButtonSize * 0.5f - 22.0f}, 30, {200.0f, 44.0f});
+    return button;
+}
+
 } // namespace uikit

@@ -44,4 +44,9 @@ struct ButtonLook {
 platform::GameObject& PushButton(platform::GameObject& parent, std::string name, std::string caption,
                                  platform::Vec2 position, std::function<void()> action, const ButtonLook& look = {});
 
+inline constexpr float kIconButtonSize = 150.0f;
+// A round button with an icon for its caption (child 0) and its title written under it (child 1).
+platform::GameObject& IconButton(platform::GameObject& parent, std::string name, std::string icon, std::string title,
+                                 platform::Vec2 position, std::function<void()> action);
+
 } // namespace uikit

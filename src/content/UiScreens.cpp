@@ -2,6 +2,7 @@
 
 #include "content/BoostScreen.h"
 #include "content/FailScreen.h"
+#include "content/LevelBarNumbers.h"
 #include "content/SettingsScreen.h"
 #include "content/StoreScreen.h"
 #include "content/UiKit.h"
@@ -28,12 +29,17 @@ using uikit::kPillColour;
 using uikit::kWhite;
 
 constexpr float kSafe = 48.0f;
-constexpr float kIconButton = 150.0f;
+constexpr float kIconButton = uikit::kIconButtonSize;
 constexpr float kBoostRow = kSafe + 120.0f; // from the bottom edge
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr float kBarY = -50.0f; // the level bar, under the level pill
+constexpr float kBarWidth = 560.0f;
+constexpr float kLevelCircle = 88.0f;
+constexpr Vec4 kNextLevelColour{0.55f, 0.36f, 0.75f, 1.0f};
+constexpr Vec4 kBarColour{0.16f, 0.09f, 0.22f, 0.8f}; // darker than the pills, so the bar reads over the white track
 
 using uikit::Element;
 
@@ -71,18 +77,20 @@ public:
     }
     GameObject& ButtonTo(GameObject& parent, std::string name, std::string caption, std::string operation,
                          Vec2 position, const uikit::ButtonLook& look) const {
-        GameObject& target = operation.starts_with("SnakeController.") ? chain_ : manager_;
-        std::function<void()> action;
-        if (!operation.empty()) action = Operations::Bind(target, std::move(operation));
-        return uikit::PushButton(parent, std::move(name), std::move(caption), position, std::move(action), look);
+        return uikit::PushButton(parent, std::move(name), std::move(caption), position, Action(std::move(operation)),
+                                 look);
     }
     // A round button with an icon for a caption and its name written under it.
     GameObject& IconButton(std::string name, const char* icon, std::string title, std::string operation,
                            Vec2 position) const {
-        GameObject& button = ButtonTo(canvas_, std::move(name), icon, std::move(operation), position,
-                                      {.size = Vec2(kIconButton), .fontSize = 72, .sprite = "round_button"});
-        Label(button, "Title", std::move(title), {0.0f, -kIconButton * 0.5f - 22.0f}, 30, {200.0f, 44.0f});
-        return button;
+        return uikit::IconButton(canvas_, std::move(name), icon, std::move(title), position,
+                                 Action(std::move(operation)));
+    }
+    // The named operation of the chain or of the manager; none for an empty name.
+    std::function<void()> Action(std::string operation) const {
+        if (operation.empty()) return {};
+        GameObject& target = operation.starts_with("SnakeController.") ? chain_ : manager_;
+        return Operations::Bind(target, std::move(operation));
     }
 
     // A full-screen panel with its title as child 0.
@@ -108,15 +116,28 @@ GameObject& ScreenCanvas(std::string name) {
     return rect.gameObject();
 }
 
-// The level pill at the top centre with the progress bar under it.
+// A level number in a circle at one end of the level bar.
+GameObject& LevelCircle(GameObject& menu, std::string name, float x, Vec4 colour) {
+    constexpr float kRim = 8.0f;
+    GameObject& rim = Picture(menu, std::move(name), {x, kBarY}, Vec2(kLevelCircle), kWhite, "round_button");
+    GameObject& disc = Picture(rim, "Disc", {}, Vec2(kLevelCircle - kRim), colour, "round_button");
+    Label(disc, "Number", "1", {}, 44, Vec2(kLevelCircle - 2.0f * kRim));
+    return rim;
+}
+
+// The level pill at the top centre with the progress bar under it, the level being played and the next one in
+// circles at its ends.
 void LevelMenu(const ScreenBuilder& ui, GameManager& m) {
     GameObject& menu = Pinned(Element(ui.canvas_, "LevelMenu", {}, {800.0f, 120.0f}), kTop, {0.0f, -kSafe - 100.0f});
-    GameObject& bar = Picture(menu, "Bar", {0.0f, -40.0f}, {600.0f, 36.0f}, kPillColour);
-    Image& fill = *Picture(bar, "Fill", {}, {600.0f, 36.0f}, kButtonColour).GetComponent<Image>();
+    GameObject& bar = Picture(menu, "Bar", {0.0f, kBarY}, {kBarWidth, 36.0f}, kBarColour);
+    Image& fill = *Picture(bar, "Fill", {}, {kBarWidth, 36.0f}, kButtonColour).GetComponent<Image>();
     fill.type = ImageType::Filled;
     fill.fillAmount = 0.0f;
     Picture(menu, "LevelPill", {0.0f, 40.0f}, {340.0f, 76.0f}, kPillColour);
     m.levelText = Label(menu, "LevelText", "LEVEL 1", {0.0f, 40.0f}, 56, {320.0f, 70.0f});
+    auto& numbers = menu.AddComponent<LevelBarNumbers>();
+    numbers.current = LevelCircle(menu, "CurrentLevel", -kBarWidth * 0.5f, kButtonColour);
+    numbers.next = LevelCircle(menu, "NextLevel", kBarWidth * 0.5f, kNextLevelColour);
     m.ui_levelMenu = menu;
 }
 
@@ -179,14 +200,14 @@ void RunPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_claimDonut = ui.Panel("ClaimDonut", "Claim your new shape");
     BuildUnlockScreen(*m.ui_unlockShape, *m.ui_claimDonut);
     m.ui_levelFail = ui.Panel("LevelFail", "Level failed");
-    BuildFailScreen(*m.ui_levelFail, m);
+    BuildFailScreen(*m.ui_levelFail, m.gameObject());
     m.ui_BonusPlayUI = ui.Panel("BonusOffer", "Bonus level!");
     BuildBonusOffer(*m.ui_BonusPlayUI);
 }
 
 void MenuPanels(const ScreenBuilder& ui, GameManager& m) {
     m.ui_Store = ui.Panel("Store", "Store");
-    BuildStoreScreen(*m.ui_Store, m);
+    BuildStoreScreen(*m.ui_Store, m.gameObject());
 
     m.ui_SettingPanel = ui.Panel("Settings", "Settings");
     BuildSettingsScreen(*m.ui_SettingPanel, m);

@@ -35,7 +35,9 @@ void SaveDataProgress::LoadData() {
     auto constants = std::make_unique<GameConstants>();
     try {
         platform::ParseJson(*text).at("level").get_to(constants->level);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The track builder then has no records; this line says why.
+        platform::Log::Warning("The level file LevelJson/data could not be read: {}", e.what());
         return;
     }
     GameConstants::SetInstance(std::move(constants));

@@ -8,6 +8,9 @@
 inline constexpr std::array<int, 14> kShapePrices{0,     1500,  2500,  3000,  5000,  7000,  8500,
                                                   10000, 12000, 15000, 18000, 20000, 25000, 30000};
 
+// The indices the store charges and stores: it starts at the first and stops at the last.
+inline constexpr int kFirstChargedPrice = 1, kLastChargedPrice = 12;
+
 inline int ShapePriceAt(int index) {
     return platform::At(kShapePrices, index, "shape price");
 }

@@ -1,5 +1,7 @@
 #include "data/StoredProgressRepair.h"
 
+#include "data/OwnedText.h"
+#include "data/StorePrices.h"
 #include "data/StoredKeys.h"
 #include "platform/CharConv.h"
 #include "platform/Log.h"
@@ -40,10 +42,12 @@ void RepairTypeOfCoins() {
     const std::optional<KeyValueStore::Entry> coins = FindEntry(Keys::Coins.name);
     if (!coins || coins->type == StoredType::Int) return;
     if (const std::optional<std::int32_t> whole = AsWholeNumber(*coins)) {
-        Log::Warning("Stored \"Coins\" was not a whole number; it now reads {}", *whole);
+        Log::Warning("Stored \"Coins\" was a {}, not a whole number; it now reads {}", StoredTypeName(coins->type),
+                     *whole);
         Keys::Coins.Set(*whole);
     } else {
-        Log::Warning("Stored \"Coins\" was not a number; it now reads {}", Keys::Coins.fallback);
+        Log::Warning("Stored \"Coins\" was a {} that is no number; it now reads {}", StoredTypeName(coins->type),
+                     Keys::Coins.fallback);
         Keys::Coins.Delete();
     }
 }
@@ -54,6 +58,31 @@ void RepairInt(const Keys::StoredInt& key, std::int32_t low, std::int32_t high, 
     if (value >= low && value <= high) return;
     Log::Warning("Stored \"{}\" of {} was out of range; it now reads {}", key.name, value, repaired);
     key.Set(repaired);
+}
+
+void RepairIntToNearest(const Keys::StoredInt& key, std::int32_t low, std::int32_t high) {
+    RepairInt(key, low, high, key.Get() < low ? low : high);
+}
+
+// Items, chain codes and unlock targets index the store's six items: anything else stops the store panel or
+// the unlock panel part way with an error line each time they open.
+void RepairStoreIndices() {
+    constexpr std::int32_t kLast = kOwnedSlots - 1;
+    for (const Keys::StoredInt* index : {&Keys::Shape, &Keys::Hand, &Keys::SelectedShape, &Keys::SelectedHand,
+                                         &Keys::UnlockIndex, &Keys::UnlockHandIndex})
+        RepairInt(*index, 0, kLast, index->fallback);
+    // Past the table the level menu never shows again.
+    RepairIntToNearest(Keys::ShapePrice, kFirstChargedPrice, kLastChargedPrice);
+}
+
+// Only the store writes these, always well formed; anything else would show owned items as locked.
+void RepairOwned(const Keys::StoredText& key) {
+    if (!platform::KeyStore().HasKey(key.name)) return;
+    const std::string stored = key.Get();
+    const OwnedText checked = CheckOwnedText(stored, key.fallback);
+    if (checked.fault.empty()) return;
+    Log::Warning("Stored \"{}\" of \"{}\" {}; it now reads \"{}\"", key.name, stored, checked.fault, checked.text);
+    key.Set(checked.text);
 }
 
 } // namespace
@@ -69,4 +98,7 @@ void RepairStoredProgress(int regularLevelCount) {
     RepairInt(Keys::Restart, -1, regularLevelCount - 1, -1);
     for (const Keys::StoredInt* price : {&Keys::SpeedPrice, &Keys::ScorePrice, &Keys::ShieldPrice})
         RepairInt(*price, 1, kMax, price->fallback);
+    RepairStoreIndices();
+    RepairOwned(Keys::Shapes);
+    RepairOwned(Keys::Hands);
 }

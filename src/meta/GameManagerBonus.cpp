@@ -5,6 +5,7 @@
 #include "data/StoredKeys.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 
 using namespace platform;
 
@@ -25,13 +26,13 @@ void GameManager::ShowBonusOffer() {
 
 // At every level load, after the menu is built: the button where a bonus can follow, the offer when its turn
 // has come. Not over a bonus level, the first level or the store tutorial.
-void GameManager::OfferBonusIfDue() {
-    const bool available =
-        !isBonusLevel && m_currentLevel > 1 && BonusLevels && BonusLevels->transform().ChildCount() > 0;
-    SetActive(button_Bonus, available);
+void GameManagerParts::OfferBonusIfDue(GameManager& manager) {
+    const bool available = !manager.isBonusLevel && manager.m_currentLevel > 1 && manager.BonusLevels &&
+                           manager.BonusLevels->transform().ChildCount() > 0;
+    SetActive(manager.button_Bonus, available);
     // The level number counts the bonus levels played too.
-    const int won = m_currentLevel - 1 - playedBonusLvlCount;
-    if (!available || showTutorial || !BonusOfferDue(won, Keys::BonusOffered.Get())) return;
+    const int won = manager.m_currentLevel - 1 - manager.playedBonusLvlCount;
+    if (!available || manager.showTutorial || !GameManager::BonusOfferDue(won, Keys::BonusOffered.Get())) return;
     Keys::BonusOffered.Set(won);
-    ShowBonusOffer();
+    manager.ShowBonusOffer();
 }

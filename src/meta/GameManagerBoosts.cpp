@@ -9,6 +9,7 @@
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 #include "services/GameEvents.h"
@@ -167,7 +168,7 @@ void GameManager::GetMagnet() {
 }
 
 // The boost and magnet buttons of the level menu.
-void GameManager::RegisterBoostOperations() {
+void GameManagerParts::RegisterBoostOperations() {
     using GM = GameManager;
     Operations::For<GM>("GameManager")
         .Add("UpdateSpeed", &GM::UpdateSpeed)

@@ -7,6 +7,7 @@
 #include "platform/Haptics.h"
 #include "platform/Operations.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 #include "run/SnakeController.h"
 #include "services/AdsManager.h"
 #include "services/Data.h"
@@ -60,7 +61,7 @@ void GameManager::Restart() {
 
 void GameManager::ShowFailAd() {
     // The interstitial closes onto the game-over face, which asks for no second one.
-    const bool shown = ShowInterstitialAdThen([manager = Ref<GameManager>(*this)] {
+    const bool shown = GameManagerParts::ShowInterstitialAdThen(*this, [manager = Ref<GameManager>(*this)] {
         if (!manager) return;
         if (FailLevel* panel = manager->ui_levelFail ? manager->ui_levelFail->GetComponent<FailLevel>() : nullptr)
             panel->OpenOnGameOverNext();
@@ -70,7 +71,7 @@ void GameManager::ShowFailAd() {
 }
 
 // The fail panel's controls.
-void GameManager::RegisterFailOperations() {
+void GameManagerParts::RegisterFailOperations() {
     using GM = GameManager;
     Operations::For<GM>("GameManager")
         .Add("Revive", &GM::Revive)

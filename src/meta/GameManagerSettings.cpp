@@ -9,6 +9,7 @@
 #include "platform/Operations.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 #include "services/GameEvents.h"
 
 using namespace platform;
@@ -33,15 +34,15 @@ void FollowMusicSwitch(const AudioClipRef& music) {
 
 } // namespace
 
-void GameManager::ReadSettings() {
+void GameManagerParts::ReadSettings(GameManager& manager) {
     GameConstants::Haptic = Keys::Haptic.Get() != 0;
-    ShowSwitch(hapticImage, GameConstants::Haptic);
+    ShowSwitch(manager.hapticImage, GameConstants::Haptic);
     Haptics::SetEnabled(GameConstants::Haptic);
     GameConstants::Sound = Keys::Sound.Get() != 0;
-    ShowSwitch(soundImage, GameConstants::Sound);
+    ShowSwitch(manager.soundImage, GameConstants::Sound);
     GameConstants::Music = Keys::Music.Get() != 0;
-    FollowMusicSwitch(s_music);
-    ShowSwitch(musicImage, GameConstants::Music);
+    FollowMusicSwitch(manager.s_music);
+    ShowSwitch(manager.musicImage, GameConstants::Music);
 }
 
 void GameManager::SettingButtonClicked() {
@@ -92,7 +93,7 @@ void GameManager::CloseApp() {
 }
 
 // The settings and exit panels' controls.
-void GameManager::RegisterSettingsOperations() {
+void GameManagerParts::RegisterSettingsOperations() {
     using GM = GameManager;
     Operations::For<GM>("GameManager")
         .Add("SettingButtonClicked", &GM::SettingButtonClicked)

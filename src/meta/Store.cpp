@@ -1,5 +1,6 @@
 #include "meta/Store.h"
 
+#include "data/OwnedText.h"
 #include "data/StoredKeys.h"
 #include "meta/SoundManager.h"
 #include "platform/Checked.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <tuple>
 
 using namespace platform;
 
@@ -57,6 +57,14 @@ void SetInteractable(const Ref<Button>& button, bool interactable) {
     if (Button* target = button.Get()) target->interactable = interactable;
 }
 
+// The level start repairs the stored texts; one written since (a scenario) is read the same way here.
+Store::Owned ReadOwned(const Keys::StoredText& key, const std::string& stored) {
+    const OwnedText checked = CheckOwnedText(stored, key.fallback);
+    if (!checked.fault.empty())
+        Log::Warning("Stored \"{}\" of \"{}\" {}; reading it as \"{}\"", key.name, stored, checked.fault, checked.text);
+    return Store::ParseOwned(checked.text);
+}
+
 } // namespace
 
 Store::Owned Store::ParseOwned(std::string_view text) {
@@ -77,13 +85,8 @@ void Store::LoadOwned() {
     tempShapeStr = Keys::Shapes.Get();
     tempHandStr = Keys::Hands.Get();
     priceIndex = Keys::ShapePrice.Get();
-    unlockedShapes = ParseOwned(tempShapeStr);
-    unlockedHands = ParseOwned(tempHandStr);
-    for (const auto& [key, text, owned] : {std::tuple{Keys::Shapes.name, &tempShapeStr, &unlockedShapes},
-                                           std::tuple{Keys::Hands.name, &tempHandStr, &unlockedHands}})
-        if (EncodeOwned(*owned) != *text)
-            Log::Warning("Stored \"{}\" is not six item digits: \"{}\"; reading it as \"{}\"", key, *text,
-                         EncodeOwned(*owned));
+    unlockedShapes = ReadOwned(Keys::Shapes, tempShapeStr);
+    unlockedHands = ReadOwned(Keys::Hands, tempHandStr);
 }
 
 void Store::StoreOwned() const {

@@ -26,7 +26,6 @@ public:
     static void RegisterOperations();
 
     static constexpr int kItemCount = 6;
-    static constexpr int kLastChargedPrice = 12;
     using Owned = std::array<int, kItemCount>;
 
     bool m_Pressed = false;

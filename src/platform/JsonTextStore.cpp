@@ -1,5 +1,6 @@
 #include "platform/JsonTextStore.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ void JsonTextStore::Load() {
     const std::optional<std::string> text = slot_->Read();
     if (!text) return;
     try {
-        const Json document = Json::parse(*text);
+        const Json document = ParseJson(*text);
         if (!document.is_object() || document.value("version", 0) != kFormatVersion || !document.contains("entries") ||
             !document["entries"].is_object())
             throw std::invalid_argument("not a store of version " + std::to_string(kFormatVersion));
@@ -74,7 +75,8 @@ std::string JsonTextStore::Serialize() const {
         if (entry.type == StoredType::Text) value = entry.textValue;
         entries[entry.key] = {{"type", StoredTypeName(entry.type)}, {"value", value}};
     });
-    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump();
+    // A text that is no UTF-8 would make the whole dump throw and lose this write and every later one.
+    return Json{{"version", kFormatVersion}, {"entries", entries}}.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void JsonTextStore::Save() {
@@ -84,30 +86,8 @@ void JsonTextStore::Save() {
     saveFailed_ = !saved;
 }
 
-std::int32_t JsonTextStore::GetInt(std::string_view key, std::int32_t fallback) const {
-    return cache_.GetInt(key, fallback);
-}
-
-float JsonTextStore::GetFloat(std::string_view key, float fallback) const {
-    return cache_.GetFloat(key, fallback);
-}
-
-std::string JsonTextStore::GetString(std::string_view key, std::string_view fallback) const {
-    return cache_.GetString(key, fallback);
-}
-
-void JsonTextStore::SetInt(std::string_view key, std::int32_t value) {
-    cache_.SetInt(key, value);
-    Save();
-}
-
-void JsonTextStore::SetFloat(std::string_view key, float value) {
-    cache_.SetFloat(key, value);
-    Save();
-}
-
-void JsonTextStore::SetString(std::string_view key, std::string_view value) {
-    cache_.SetString(key, value);
+// The slot takes the whole text at once, whatever changed.
+void JsonTextStore::Persist(const Entry& /*entry*/) {
     Save();
 }
 
@@ -115,14 +95,6 @@ void JsonTextStore::DeleteKey(std::string_view key) {
     if (!cache_.HasKey(key)) return;
     cache_.DeleteKey(key);
     Save();
-}
-
-bool JsonTextStore::HasKey(std::string_view key) const {
-    return cache_.HasKey(key);
-}
-
-void JsonTextStore::ForEach(const std::function<void(const Entry&)>& visit) const {
-    cache_.ForEach(visit);
 }
 
 } // namespace platform

@@ -4,7 +4,7 @@
 // always holds a complete store. A text that cannot be read is reported, kept aside and replaced by an empty
 // store.
 
-#include "platform/MemoryStore.h"
+#include "platform/CachedStore.h"
 
 #include <memory>
 #include <optional>
@@ -21,29 +21,21 @@ public:
     virtual void KeepAside(const std::string& damaged) = 0;
 };
 
-class JsonTextStore : public KeyValueStore {
+class JsonTextStore final : public CachedStore {
 public:
     explicit JsonTextStore(std::unique_ptr<TextSlot> slot);
 
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override;
-    float GetFloat(std::string_view key, float fallback) const override;
-    std::string GetString(std::string_view key, std::string_view fallback) const override;
-    void SetInt(std::string_view key, std::int32_t value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
-    bool HasKey(std::string_view key) const override;
-    void ForEach(const std::function<void(const Entry&)>& visit) const override;
 
     // The whole store as the slot keeps it.
     std::string Serialize() const;
 
 private:
     void Load();
+    void Persist(const Entry& entry) override;
     void Save();
 
     std::unique_ptr<TextSlot> slot_;
-    MemoryStore cache_;
     bool saveFailed_ = false; // reported once, then again once a save works
 };
 

@@ -308,11 +308,6 @@ void SqliteStore::SetAsideAndRebuild(const std::string& reason) {
                file_.string(), reason, aside.string(), copied);
 }
 
-void SqliteStore::Write(const Entry& entry) {
-    cache_.Put(entry);
-    Persist(entry);
-}
-
 void SqliteStore::Persist(const Entry& entry) {
     if (!upsert_) return;
     sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
@@ -334,32 +329,6 @@ void SqliteStore::Persist(const Entry& entry) {
     if (sqlite3_step(upsert_) != SQLITE_DONE) Log::Error("Cannot save {}: {}", entry.key, LastError(db_));
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-}
-
-std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t fallback) const {
-    return cache_.GetInt(key, fallback);
-}
-float SqliteStore::GetFloat(std::string_view key, float fallback) const {
-    return cache_.GetFloat(key, fallback);
-}
-std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
-    return cache_.GetString(key, fallback);
-}
-bool SqliteStore::HasKey(std::string_view key) const {
-    return cache_.HasKey(key);
-}
-void SqliteStore::ForEach(const std::function<void(const Entry&)>& visit) const {
-    cache_.ForEach(visit);
-}
-
-void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
-    Write({std::string(key), StoredType::Int, value, 0.0f, {}});
-}
-void SqliteStore::SetFloat(std::string_view key, float value) {
-    Write({std::string(key), StoredType::Float, 0, value, {}});
-}
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    Write({std::string(key), StoredType::Text, 0, 0.0f, std::string(value)});
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {

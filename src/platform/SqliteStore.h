@@ -4,7 +4,7 @@
 // one is set aside under a name of its own and every row that could still be read is copied into a new file.
 // A folder that cannot be written still loads what it holds; the values then live in memory for this run.
 
-#include "platform/MemoryStore.h"
+#include "platform/CachedStore.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,22 +14,14 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-class SqliteStore : public KeyValueStore {
+class SqliteStore final : public CachedStore {
 public:
     explicit SqliteStore(std::filesystem::path file);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override;
-    float GetFloat(std::string_view key, float fallback) const override;
-    std::string GetString(std::string_view key, std::string_view fallback) const override;
-    void SetInt(std::string_view key, std::int32_t value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
-    bool HasKey(std::string_view key) const override;
-    void ForEach(const std::function<void(const Entry&)>& visit) const override;
 
     const std::filesystem::path& File() const { return file_; }
     // False when writes cannot reach the file (a read-only folder, a data folder that is a file, a file that
@@ -46,14 +38,12 @@ private:
     void Close();
     void OpenWithoutWriting(const std::string& why);
     void SetAsideAndRebuild(const std::string& reason);
-    void Write(const Entry& entry);
-    void Persist(const Entry& entry);
+    void Persist(const Entry& entry) override;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
-    MemoryStore cache_;
 };
 
 } // namespace platform

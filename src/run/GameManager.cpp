@@ -18,6 +18,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/GameManagerInternal.h"
 #include "run/LevelGenerator.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
@@ -35,7 +36,18 @@ namespace {
 
 const StaticReset resetGameManager([] { GameManager::inst.Reset(); });
 
+int NextShapePrice() {
+    return ShapePriceAt(Keys::ShapePrice.Get());
+}
+
+std::string LevelLabel(const GameManager& manager) {
+    return (manager.isBonusLevel ? "Bonus_Level " : "Level ") + std::to_string(manager.m_currentLevel);
+}
+
 } // namespace
+
+GameManager::GameManager() : state_(std::make_unique<State>()) {}
+GameManager::~GameManager() = default;
 
 std::vector<std::pair<std::string_view, ObjectRef>> GameManager::ScreenFields() const {
     return {
@@ -79,7 +91,7 @@ void GameManager::Awake() {
     if (GameObject* menu = ui_levelMenu.Get())
         levelMenuBar = menu->transform().GetChild(0).GetChild(0).gameObject().GetComponent<Image>();
     playedBonusLvlCount = Keys::BonuslvlPlayed.Get();
-    ReadSettings();
+    GameManagerParts::ReadSettings(*this);
 }
 
 void GameManager::Start() {
@@ -91,14 +103,6 @@ void GameManager::LoadScene() {
     OnLevelLoaded();
     UpdateCoins(0);
     if (Keys::Internet_Must.Get() == 1) CheckedForInternet();
-}
-
-int GameManager::NextShapePrice() const {
-    return ShapePriceAt(Keys::ShapePrice.Get());
-}
-
-std::string GameManager::LevelLabel() const {
-    return (isBonusLevel ? "Bonus_Level " : "Level ") + std::to_string(m_currentLevel);
 }
 
 int GameManager::ChooseRegularLevel(int levelCount, int currentLevel, int playedBonus, int storedRestart) {
@@ -130,6 +134,7 @@ Vec4 GameManager::BackgroundColour(int levelIndex) const {
 
 void GameManager::InitializeLevel() {
     RepairStoredProgress(Levels->transform().ChildCount());
+    playedBonusLvlCount = Keys::BonuslvlPlayed.Get(); // read when woken, maybe before the repair
     gameSetting = Keys::Game_Setting.Get();
     moveCamera = Keys::Move_Camera.Get();
     if (CameraFollow* follow = CameraFollow::Instance.Get()) {
@@ -215,7 +220,7 @@ void GameManager::OnLevelLoaded() {
         magnet->transform().GetChild(3).gameObject().SetActive(!firstMagnet);
         magnet->transform().GetChild(1).gameObject().SetActive(firstMagnet);
     }
-    OfferBonusIfDue();
+    GameManagerParts::OfferBonusIfDue(*this);
     Invoke("ShowBannerAd", 5.0f, [this] { ShowBannerAd(); });
 }
 
@@ -230,7 +235,7 @@ void GameManager::PlaceStartingDonut() {
 
 void GameManager::OnLevelStarted() {
     GameConstants::LevelStarted = true;
-    GameEvents::ProgressionStart(LevelLabel());
+    GameEvents::ProgressionStart(LevelLabel(*this));
     if (isBonusLevel)
         GameEvents::Send("Bonus_Start", "Bonus_Level", m_currentLevel);
     else
@@ -315,7 +320,7 @@ void GameManager::LevelComplete() {
         Keys::StoreTutorial.Set(0);
     }
     Keys::Restart.Delete();
-    GameEvents::ProgressionComplete(LevelLabel(), "Score " + std::to_string(Keys::Coins.Get()));
+    GameEvents::ProgressionComplete(LevelLabel(*this), "Score " + std::to_string(Keys::Coins.Get()));
     if (m_currentLevel > 9 || isBonusLevel)
         ReloadScene();
     else
@@ -413,7 +418,7 @@ void GameManager::RegisterOperations() {
                  gm.UnicornHit({x, y, z});
              },
              {"x", "y", "z"});
-    RegisterBoostOperations();
-    RegisterFailOperations();
-    RegisterSettingsOperations();
+    GameManagerParts::RegisterBoostOperations();
+    GameManagerParts::RegisterFailOperations();
+    GameManagerParts::RegisterSettingsOperations();
 }

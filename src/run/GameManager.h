@@ -116,8 +116,6 @@ public:
     // Ad gates.
     void ShowRewardedAds(std::function<void()> reward);
     void ShowInterstitialAd();
-    // False when no interstitial is shown; else `afterwards` runs once it has closed.
-    bool ShowInterstitialAdThen(std::function<void()> afterwards);
     void ShowBannerAd();
     void ShowMRECAd();
     void HideMRECAd();
@@ -137,7 +135,6 @@ public:
 
     // The bonus offer: on demand from the level menu's button, and by itself every fourth regular level won.
     void ShowBonusOffer();
-    void OfferBonusIfDue();
     // Whether the offer's turn has come with `won` regular levels won, the last turn taken at `lastOffered`.
     static bool BonusOfferDue(int won, int lastOffered);
 
@@ -172,18 +169,13 @@ public:
     static int ChooseRegularLevel(int levelCount, int currentLevel, int playedBonus, int storedRestart);
     platform::Vec4 BackgroundColour(int levelIndex) const;
 
+    GameManager();
+    ~GameManager() override;
     void Awake() override;
     void Start() override;
 
 private:
-    // The registrations of the operations defined in the boost, fail and settings files.
-    static void RegisterBoostOperations();
-    static void RegisterFailOperations();
-    static void RegisterSettingsOperations();
-
-    std::string LevelLabel() const;
-    int NextShapePrice() const;
-    void ReadSettings();
-
-    bool movingBeforeExit_ = false; // whether the chain ran when the exit panel opened
+    // Its private state, defined where only its own files see it (run/GameManagerInternal.h).
+    struct State;
+    std::unique_ptr<State> state_;
 };

@@ -3,6 +3,7 @@
 
 #include "data/GameConstants.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 #include "services/AdsManager.h"
 
 using namespace platform;
@@ -13,11 +14,11 @@ void GameManager::ShowRewardedAds(std::function<void()> reward) {
 }
 
 void GameManager::ShowInterstitialAd() {
-    ShowInterstitialAdThen({});
+    GameManagerParts::ShowInterstitialAdThen(*this, {});
 }
 
-bool GameManager::ShowInterstitialAdThen(std::function<void()> afterwards) {
-    ::AdsManager* ads = AdsComponent.Get();
+bool GameManagerParts::ShowInterstitialAdThen(GameManager& manager, std::function<void()> afterwards) {
+    ::AdsManager* ads = manager.AdsComponent.Get();
     if (GameConstants::AdsRemoved || !GameConstants::isInterstitialAdReady || !ads || !ads->IsSdkInitialized())
         return false;
     return ads->ShowInterstitial(std::move(afterwards));

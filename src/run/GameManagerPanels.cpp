@@ -6,6 +6,7 @@
 #include "platform/Haptics.h"
 #include "platform/Transform.h"
 #include "run/GameManager.h"
+#include "run/GameManagerInternal.h"
 #include "run/SnakeController.h"
 #include "services/GameEvents.h"
 
@@ -67,7 +68,7 @@ void GameManager::HideClaim() {
 
 void GameManager::ShowExitPanel() {
     // The back action is held over several frames; only the first opening sees the state to come back to.
-    if (!ui_exitPanel || !ui_exitPanel->ActiveSelf()) movingBeforeExit_ = GameConstants::IsPlayerMoving;
+    if (!ui_exitPanel || !ui_exitPanel->ActiveSelf()) state_->movingBeforeExit = GameConstants::IsPlayerMoving;
     SetActive(button_dailyReward, false);
     SetActive(ui_exitPanel, true);
 }
@@ -78,7 +79,7 @@ void GameManager::HideExitPanel() {
     GameEvents::Design("Game_Exit: Exit: Not Exited");
     SetActive(ui_exitPanel, false);
     // Staying goes back to what was going on: a running chain runs on, a menu or a panel stays still.
-    GameConstants::IsPlayerMoving = movingBeforeExit_;
+    GameConstants::IsPlayerMoving = state_->movingBeforeExit;
 }
 
 void GameManager::ChangeDonutShape() {

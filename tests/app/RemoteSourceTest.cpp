@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -80,6 +81,18 @@ TEST_F(RemoteSourceTest, AFreshStartOnTheSampleFetchesActivatesAndStoresTheDefau
         EXPECT_TRUE(KeyStore().HasKey(key.name)) << key.name;
         EXPECT_EQ(key.Get(), key.fallback) << key.name;
     }
+}
+
+// The fetch fails as any failed fetch does, the stored values stay, and one warning says which file and why.
+TEST_F(RemoteSourceTest, AHostileDocumentFailsTheFetchNamingTheFileAndTheLimit) {
+    const fs::path file = dir / "deep.json";
+    std::ofstream(file) << "{\"LevelPerAd\": " << std::string(150000, '[') << std::string(150000, ']') << "}";
+    launch.remoteSource = file.string();
+    launch.storeSeed = {{"LevelPerAd", 3}};
+    GameSession session(launch);
+    ASSERT_TRUE(session.runtime().RunUntil([] { return Logged("Fetch failed for unknown reason"); }, 10.0));
+    EXPECT_EQ(Keys::LevelPerAd.Get(), 3);
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, file.string() + " is not valid JSON: nested deeper than 64"));
 }
 
 TEST_F(RemoteSourceTest, ASourceThatCannotBeFetchedStopsTheLaunchNamingIt) {

@@ -1,11 +1,17 @@
 #include "app/Scenario.h"
 #include "app/Expectations.h"
+#include "app/GameReport.h"
 #include "platform/MemoryStore.h"
+#include "platform/Runtime.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 using platform::Json;
 
@@ -66,6 +72,25 @@ TEST(ScenarioReport, InvalidUtf8InAStoredTextPrintsAsAReplacementCharacter) {
     const std::string text = ReportText(report);
     EXPECT_NE(text.find("caf\xEF\xBF\xBD"), std::string::npos) << text;
     EXPECT_NO_THROW([[maybe_unused]] const platform::Json parsed = platform::Json::parse(text));
+}
+
+// A store of many keys reports in one pass: appending to the ordered object key by key used to search it each
+// time, so 200,000 keys took minutes.
+TEST(ScenarioReport, AStoreOfManyKeysIsListedWhole) {
+    auto store = std::make_unique<platform::MemoryStore>();
+    constexpr int kKeys = 200000;
+    for (int i = 0; i < kKeys; ++i)
+        store->SetInt(fmt::format("Key{:06}", i), i);
+    store->SetString("Note_title", "hello");
+    platform::RuntimeOptions options;
+    options.store = std::move(store);
+    platform::Runtime runtime(std::move(options));
+    const ReportJson stored = BuildReport("many").at("store");
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(kKeys + 1));
+    EXPECT_EQ(stored.begin().key(), "Key000000");
+    EXPECT_EQ(stored.at("Key123456"), (ReportJson{{"type", "int"}, {"value", 123456}}));
+    EXPECT_EQ(stored.at("Note_title").at("value"), "hello");
+    EXPECT_EQ(std::prev(stored.end()).key(), "Note_title");
 }
 
 TEST(ScenarioParse, AnExpectationWithoutAPathIsNamedByNumber) {
@@ -146,7 +171,7 @@ TEST(ScenarioParse, BadServiceOptionsNameTheirField) {
 
 TEST(ScenarioParse, BadLevelLayoutNamesItsPlace) {
     const Json scenario = {{"options", {{"levels", Json::array({{{"length", "long"}}})}}}};
-    EXPECT_NE(ParseError(scenario).find("options.levels[0]"), std::string::npos) << ParseError(scenario);
+    EXPECT_EQ(ParseError(scenario).rfind("options.levels[0]: \"length\""), 0u) << ParseError(scenario);
 }
 
 TEST(ScenarioStore, SeedsIntegersFloatsAndTexts) {

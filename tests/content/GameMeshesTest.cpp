@@ -84,11 +84,14 @@ TEST(GameMeshes, EveryMeshIsWellFormedAndSolidMeshesAreClosedFacingOut) {
     }
 }
 
-TEST(GameMeshes, DonutsStayWithinTheirBudgetAndUnknownIdsAreNotMeshes) {
+TEST(GameMeshes, DonutsAndSidePropsStayWithinTheirBudgetsAndUnknownIdsAreNotMeshes) {
     EXPECT_LE(BuildMesh("torus").TriangleCount(), 256);
     EXPECT_LE(BuildMesh("donut").TriangleCount(), 256);
     for (const char* id : {"star", "heart", "octa", "donut_star_glaze"})
         EXPECT_LE(BuildMesh(id).TriangleCount(), 256);
+    // Scenery lines every level: a few hundred triangles a prop at most.
+    for (const char* id : {"prop_lollipop", "prop_bush", "prop_fence"})
+        EXPECT_LE(BuildMesh(id).TriangleCount(), 300) << id;
     EXPECT_FALSE(MeshCatalogue::Knows("no_such_mesh"));
     EXPECT_FALSE(MeshCatalogue::Build("no_such_mesh"));
     EXPECT_FALSE(MeshCatalogue::Knows("face_")) << "a family needs a name after its prefix";

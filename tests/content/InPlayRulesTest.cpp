@@ -12,9 +12,11 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingOutput.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/ParticlePool.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/SnakeBody.h"
 #include "run/SnakeController.h"
@@ -87,6 +89,49 @@ TEST_P(FinishPayOutTest, FedPiecesPayOnlyTheirMultipliedPriceAndNoneIsHandedOutO
             EXPECT_FALSE(piece->ActiveSelf()) << "eaten";
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Where `world` lands on the screen, in shares of its width and height (z: depth in front of the camera).
+Vec3 OnScreen(const Camera& camera, const Vec3& world) {
+    const Vec3 point = camera.WorldToScreenPoint(world);
+    return {point.x / static_cast<float>(Screen::Width()), point.y / static_cast<float>(Screen::Height()), point.z};
+}
+
+// On the narrowest phone the finish ends framed close up: the receiver and every multiplier box on the screen,
+// the boxes' labels large enough to read.
+TEST_P(FinishPayOutTest, TheFinishEndsWithTheReceiverAndEveryBoxCloseUpOnATallPhone) {
+    const int width = Screen::Width(), height = Screen::Height();
+    Screen::SetSize(1080, 2340);
+    StartGame(std::string(R"({"length": 200, "stands": 2, "ending": )") + GetParam().ending + R"(, "items": )" +
+              kFiveDonuts + "}");
+    Run();
+    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
+    GameConstants::IsPlayerMoving = false;
+    SnakeController& chain = Chain();
+    chain.CompleteLevel();
+    ASSERT_TRUE(runtime.RunUntil([] { return GameManager::inst->ui_winMultiplier->ActiveSelf(); }, 20.0));
+    const Camera& camera = *GameManager::inst->mainCam;
+    std::vector<Transform*> boxes;
+    for (Text* label : chain.blockLayout->GetComponentsInChildren<Text>())
+        boxes.push_back(&label->transform());
+    EXPECT_EQ(boxes.size(), chain.BodyParts.size());
+    std::vector<Vec3> shown{chain.mouth->transform().Position()};
+    for (const Transform* box : boxes)
+        shown.push_back(box->Parent()->Position());
+    for (const Vec3& at : shown) {
+        const Vec3 point = OnScreen(camera, at);
+        EXPECT_GT(point.z, 0.0f);
+        EXPECT_TRUE(point.x > 0.05f && point.x < 0.95f && point.y > 0.05f && point.y < 0.95f)
+            << point.x << ", " << point.y;
+    }
+    for (const Transform* label : boxes) {
+        // World texts are drawn 0.02 units a font pixel.
+        const float glyphs = label->gameObject().GetComponent<Text>()->fontSize * 0.02f * label->LossyScale().x;
+        const Vec3 up = camera.transform().Rotation() * kVecUp;
+        const float tall = OnScreen(camera, label->Position() + up * glyphs).y - OnScreen(camera, label->Position()).y;
+        EXPECT_GT(tall, 0.025f) << "a box's label is too small to read";
+    }
+    Screen::SetSize(width, height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FinishPayOutTest,
@@ -262,3 +307,27 @@ TEST_F(InPlayTest, OnALaterLevelTheHandMovedByALevelSetUpWaitsForADrag) {
 }
 
 } // namespace
+
+// The first level follows the point ahead of the hand; after a level's end the game points the camera at its
+// level-end target through the next level set up in place. Either way the hand runs in the lower third.
+TEST_F(InPlayTest, TheHandRunsInTheLowerThirdOnTheFirstLevelAndOnTheNextSetUpInPlace) {
+    StartGame(R"({"length": 300, "stands": 1, "items": []})");
+    const auto handOnScreen = [&] {
+        Run();
+        runtime.RunSeconds(2.0);
+        const Vec3 at = GameManager::inst->mainCam->WorldToScreenPoint(HandAt());
+        return at.y / static_cast<float>(Screen::Height());
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "next level, set up in place" : "first level");
+        if (inPlace) {
+            GameManager::inst->OnLevelCompleted();
+            GameManager::inst->LoadScene();
+            runtime.RunFrames(10);
+        }
+        const float height = handOnScreen();
+        EXPECT_GT(height, 0.12f);
+        EXPECT_LT(height, 0.36f);
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}

@@ -1,15 +1,19 @@
 #include "camera/CameraShake.h"
 #include "content/CalendarDays.h"
 #include "content/DisplayOptions.h"
+#include "content/FinishAreas.h"
 #include "content/GameMeshes.h"
 #include "content/GameSprites.h"
 #include "content/Palette.h"
+#include "content/SceneMaterials.h"
 #include "content/Scenes.h"
+#include "content/SideProps.h"
 #include "data/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Operations.h"
 #include "platform/Runtime.h"
 #include "platform/World.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshCatalogue.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMesh.h"
@@ -20,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <utility>
 
 using namespace platform;
 
@@ -130,4 +136,34 @@ TEST(SceneLook, AnImageNamingASpriteWithNoPictureIsAnErrorLine) {
     GameObject::Create("Nameless").AddComponent<Image>().sprite = "no_such_sprite";
     EXPECT_EQ(ReportUnknownSprites(), 1);
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no_such_sprite"));
+}
+
+TEST(SceneLook, SidePropsLineBothSidesUpToTheFinishAndOnlyThoseNearTheCameraShow) {
+    Runtime runtime;
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag(kMainCameraTag);
+    eye.AddComponent<Camera>();
+    const SceneMaterials materials = SceneMaterials::Make();
+    constexpr float kLength = 400.0f;
+    GameObject& props = BuildSideProps(GameObject::Create("Level"), kLength, materials);
+    const auto shown = [&props](float nearZ, float farZ) {
+        int left = 0, right = 0, outside = 0;
+        for (const MeshRenderer* prop : props.GetComponentsInChildren<MeshRenderer>()) {
+            const Vec3 at = prop->transform().Position();
+            EXPECT_GT(std::abs(at.x), 6.0f) << "off the track";
+            EXPECT_LT(at.z, kLength - kFinishAreaLength) << "clear of the finish";
+            if (at.z < nearZ || at.z > farZ) ++outside;
+            (at.x < 0.0f ? left : right) += 1;
+        }
+        EXPECT_EQ(outside, 0) << "only props near the camera are active";
+        return std::pair{left, right};
+    };
+    runtime.Frame();
+    const auto [left, right] = shown(-10.0f, 130.0f);
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+    eye.transform().SetPosition({0.0f, 10.0f, 200.0f});
+    runtime.Frame();
+    const auto [laterLeft, laterRight] = shown(190.0f, kLength);
+    EXPECT_GT(laterLeft + laterRight, 5) << "the props ahead came on as the camera moved";
 }

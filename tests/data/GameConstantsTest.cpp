@@ -80,6 +80,7 @@ TEST_F(GameConstantsTest, MissingOrMalformedLevelFileKeepsTheOldStateForALaterTr
     EXPECT_TRUE(SaveDataProgress::isFirstTime);
     EXPECT_TRUE(GameConstants::Instance().level.empty());
     EXPECT_FALSE(Log::HasCaptured(LogLevel::Info, "File Loaded."));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, "The level file LevelJson/data could not be read: "));
 
     std::ofstream(scratch / "LevelJson" / "data.json") << R"({"level": [{"_levelNo": 7}]})";
     SaveDataProgress::LoadData();

@@ -304,7 +304,21 @@ TEST_P(MalformedOwnershipTest, OpensThePanelOwningWhatTheTextSaysAndWritesItBack
 INSTANTIATE_TEST_SUITE_P(Texts, MalformedOwnershipTest,
                          ::testing::Values(MalformedCase{"", {1, 2, 3, 4, 5}}, MalformedCase{"01", {2, 3, 4, 5}},
                                            MalformedCase{"0x2y4z", {1, 3, 5}}, MalformedCase{"000900", {1, 2, 4, 5}},
-                                           MalformedCase{"0123456789", {}}, MalformedCase{"-1-2-3", {2, 4}}));
+                                           MalformedCase{"0123456789", {}}, MalformedCase{"-1-2-3", {2, 4}},
+                                           MalformedCase{"111111", {}}));
+
+TEST_F(StoreTest, AnEmptyShapesTextAtLaunchOwnsEveryShapeAgain) {
+    Keys::Shapes.Set("");
+    Keys::Coins.Set(4321);
+    StartGame();
+    TheStore().showingHands = false;
+    OpenStore();
+    EXPECT_EQ(LinesAt(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(TheStore().tempList.empty());
+    EXPECT_EQ(Looks(false), (std::vector<Look>{S, O, O, O, O, O}));
+    EXPECT_EQ(Keys::Shapes.Get(), "012345");
+    EXPECT_EQ(Keys::Coins.Get(), 4321);
+}
 
 TEST_F(StoreTest, AClaimBeforeTheStoreWasEverOpenedKeepsEarlierUnlocks) {
     StartGame();

@@ -138,18 +138,37 @@ TEST(StoreTest, JsonTextStoreKeepsTypedValuesAcrossReopening) {
     EXPECT_FALSE(reopened.HasKey("Level"));
 }
 
+// The page's text must be JSON: bytes that are no UTF-8 are kept as replacement characters, and the write and
+// every other value still land.
+TEST(StoreTest, JsonTextStoreSavesATextThatIsNoUtf8) {
+    SlotState slot;
+    {
+        JsonTextStore store = slot.Open();
+        store.SetInt("Coins", 3069);
+        EXPECT_NO_THROW(store.SetString("Note_title", std::string("caf\xC3") + "\xFF!"));
+        EXPECT_NO_THROW(store.SetInt("Bad\xFFKey", 1));
+    }
+    JsonTextStore reopened = slot.Open();
+    EXPECT_EQ(reopened.GetInt("Coins", 100), 3069);
+    EXPECT_EQ(reopened.GetString("Note_title", ""), "caf\xEF\xBF\xBD\xEF\xBF\xBD!");
+    EXPECT_TRUE(slot.aside.empty());
+}
+
 TEST(StoreTest, JsonTextStoreKeepsAsideATextItCannotRead) {
-    for (const std::string damaged :
-         {"not json at all", R"({"version":1,"entries":{"Coins":{"type":"int","value":"x"}}})",
-          R"({"version":1,"entries":{"Coins":{"type":"int","value":4294967296}}})", R"({"version":9,"entries":{}})",
-          "[]"}) {
-        SCOPED_TRACE(damaged);
+    const std::string deep =
+        R"({"version":1,"entries":{"Coins":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    for (const std::string& damaged :
+         std::vector<std::string>{"not json at all", R"({"version":1,"entries":{"Coins":{"type":"int","value":"x"}}})",
+                                  R"({"version":1,"entries":{"Coins":{"type":"int","value":4294967296}}})",
+                                  R"({"version":9,"entries":{}})", "[]", deep}) {
+        SCOPED_TRACE(damaged.substr(0, 80));
         Runtime runtime; // clears the log capture
         SlotState slot;
         slot.text = damaged;
         JsonTextStore store = slot.Open();
         EXPECT_EQ(store.GetInt("Coins", 100), 100);
         EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "could not be read"));
+        if (damaged == deep) EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "nested deeper than 64"));
         EXPECT_EQ(slot.aside, std::vector<std::string>{damaged});
         store.SetInt("Coins", 250); // the replacement store works
         EXPECT_EQ(slot.Open().GetInt("Coins", 100), 250);

@@ -1,6 +1,7 @@
 #include "RunFixture.h"
 
 #include "data/StoredKeys.h"
+#include "platform/Log.h"
 
 namespace runtest {
 namespace {
@@ -72,6 +73,26 @@ TEST_F(GameManagerTest, LevelFiveWithTwoBonusLevelsPlayedPlaysIndexTwoOnGreenWit
     EXPECT_TRUE(manager->button_Store->ActiveSelf());
     EXPECT_TRUE(manager->ui_IncreaseSpeed->ActiveSelf());
 }
+
+struct StoredLevels {
+    std::int32_t level, bonusPlayed;
+    int active;
+};
+struct RepairedLevelsTest : RunFixture, ::testing::WithParamInterface<StoredLevels> {};
+
+// The count read when the manager woke is the repaired one too: it picks the track the repaired level names.
+TEST_P(RepairedLevelsTest, ChooseTheTrackWithoutAnError) {
+    Keys::Level.Set(GetParam().level);
+    Keys::BonuslvlPlayed.Set(GetParam().bonusPlayed);
+    Build(6);
+    runtime.Frame();
+    EXPECT_EQ(manager->m_levelActive, GetParam().active);
+    EXPECT_FALSE(Log::HasCaptured(LogLevel::Error, "")) << Log::Captured().back().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RepairedLevelsTest,
+                         ::testing::Values(StoredLevels{5, INT32_MAX, 0}, StoredLevels{INT32_MIN, INT32_MIN, 0},
+                                           StoredLevels{4, -7, 3}));
 
 TEST_F(GameManagerTest, BonusLevelIsCountedOnceAndTheFlagIsCleared) {
     GameConstants::bonusLevel = true;

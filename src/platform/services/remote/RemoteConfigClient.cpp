@@ -1,5 +1,6 @@
 #include "platform/services/remote/RemoteConfigClient.h"
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 
@@ -137,7 +138,11 @@ void RemoteConfigClient::AskServer(std::uint64_t call, double start, FetchDone d
 
 void RemoteConfigClient::Receive(std::uint64_t call, FetchedDocument document, FetchDone done) {
     if (document.ok && !document.values.is_object()) document = {false, {}, "the configuration is not a JSON object"};
-    if (!document.ok) return Finish(call, {LastFetchStatus::FailureError, Faulted(document.error)}, done);
+    if (!document.ok) {
+        // The game only hears that the fetch failed; the maintainer needs to know why.
+        Log::Warning("The remote settings could not be read: {}", document.error);
+        return Finish(call, {LastFetchStatus::FailureError, Faulted(document.error)}, done);
+    }
     if (call > fetchedCall_) {
         fetched_ = std::move(document.values);
         fetchedCall_ = call;
