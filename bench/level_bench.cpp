@@ -62,7 +62,8 @@ std::unique_ptr<GameSession> StartedRun(const LevelLayout& level) {
     return session;
 }
 
-template <class F> double TimeFrames(Runtime& runtime, int frames, F&& beforeEach) {
+// Out of line, so a profiler can collect only the timed frames (valgrind --toggle-collect='*TimeFrames*').
+template <class F> [[gnu::noinline]] double TimeFrames(Runtime& runtime, int frames, F&& beforeEach) {
     double seconds = 0.0;
     for (int i = 0; i < frames; ++i) {
         beforeEach();

@@ -50,7 +50,7 @@ BENCHMARK(TweenStep)->Arg(100)->Arg(1000);
 void ParticleStep(benchmark::State& state) {
     Runtime runtime;
     ParticlePool& pool = *ParticlePool::Find();
-    const BurstSpec burst{.count = 10, .life = 10.0f};
+    const BurstShape burst{.count = 10, .life = 10.0f};
     for (std::size_t i = 0; i < ParticlePool::kCapacity; i += 10)
         pool.Emit(burst);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include "app/GameWatch.h"
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeBody.h"
@@ -65,9 +66,15 @@ struct Plan {
     void Add(const TrackView& view, float fromZ, float toZ, float minX, float maxX, float amount) {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
+        // Lane x grows with the lane, so the lanes within [minX, maxX] are one run.
+        int from = 0, to = lanes - 1;
+        while (from < lanes && !(LaneX(from) >= minX))
+            ++from;
+        while (to >= from && !(LaneX(to) <= maxX))
+            --to;
         for (int s = first; s <= last; ++s)
-            for (int lane = 0; lane < lanes; ++lane)
-                if (LaneX(lane) >= minX && LaneX(lane) <= maxX) cost[s][lane] += amount;
+            for (int lane = from; lane <= to; ++lane)
+                cost[s][lane] += amount;
     }
 };
 
@@ -132,27 +139,29 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
     plan.Add(view, failFrom, failTo, minX, maxX, kFail);
 }
 
-// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now.
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. Each lane weighs its
+// moves from the leftmost on and keeps the first of equal cost; the moves are the outer loop so the lanes go in step.
 float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
     std::array<float, kMaxLanes> next{};
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
+    const int reach = std::min(reachPerSlice, plan.lanes - 1); // a longer move leaves the track
     for (int s = plan.slices - 1; s >= 0; --s) {
-        std::array<float, kMaxLanes> here{};
-        for (int lane = 0; lane < plan.lanes; ++lane) {
-            float best = INFINITY;
-            for (int d = -reachPerSlice; d <= reachPerSlice; ++d) {
-                const int to = lane + d;
-                if (to < 0 || to >= plan.lanes) continue;
-                const float total =
-                    (s + 1 < plan.slices ? next[to] : 0.0f) + kTurnCost * static_cast<float>(std::abs(d));
-                if (total < best) {
-                    best = total;
-                    step[s][lane] = to;
+        const bool farEnd = s + 1 >= plan.slices;
+        std::array<float, kMaxLanes> best;
+        best.fill(INFINITY);
+        for (int d = -reach; d <= reach; ++d) {
+            const float turn = kTurnCost * static_cast<float>(std::abs(d));
+            const int from = std::max(0, -d), to = std::min(plan.lanes, plan.lanes - d);
+            for (int lane = from; lane < to; ++lane) {
+                const float total = (farEnd ? 0.0f : next[lane + d]) + turn;
+                if (total < best[lane]) {
+                    best[lane] = total;
+                    step[s][lane] = lane + d;
                 }
             }
-            here[lane] = plan.cost[s][lane] + best;
         }
-        next = here;
+        for (int lane = 0; lane < plan.lanes; ++lane)
+            next[lane] = plan.cost[s][lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
@@ -162,6 +171,11 @@ float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices
     return plan.LaneX(lane);
 }
 
+constexpr std::array<std::string_view, Autopilot::kTagCount> kPilotTags{
+    Tag::Coin,  Tag::Cash,     Tag::Obstacle,      Tag::Drop,         Tag::Magnet,   Tag::Sell,      Tag::Shop,
+    Tag::Thief, Tag::Customer, Tag::UnicornButton, Tag::GateFragment, Tag::GateStar, Tag::GateHeart, Tag::GateStarry};
+
+// The gate tags and fragments read as gates.
 TrackThing::Kind KindOf(std::string_view tag) {
     static constexpr std::array<std::pair<std::string_view, TrackThing::Kind>, 10> kinds{{
         {Tag::Coin, TrackThing::Donut},
@@ -180,13 +194,15 @@ TrackThing::Kind KindOf(std::string_view tag) {
     return TrackThing::Gate;
 }
 
-bool Seen(const GameObject& object, const Vec3& head, float lookAhead, TrackThing& thing) {
+bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
+          TrackThing& thing) {
     if (!object.ActiveInHierarchy()) return false;
-    if (const SnakeBody* body = object.GetComponent<SnakeBody>(); body && body->is_attached) return false;
-    const Collider* collider = object.GetComponent<Collider>();
-    if (!collider) collider = object.GetComponentInChildren<Collider>();
+    const World& world = *World::current;
+    if (const auto* body = static_cast<const SnakeBody*>(world.ResolveComponent(sighting.piece));
+        body && body->is_attached)
+        return false;
     Bounds box;
-    if (collider) {
+    if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
         box = collider->WorldBounds();
     } else {
         const Vec3 at = object.transform().Position();
@@ -296,6 +312,33 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
 }
 
+Autopilot::Sighting Sight(const GameObject& object) {
+    const Collider* collider = object.GetComponent<Collider>();
+    if (!collider) collider = object.GetComponentInChildren<Collider>();
+    const SnakeBody* piece = object.GetComponent<SnakeBody>();
+    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}};
+}
+
+// One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
+const Autopilot::Sightings& Autopilot::Tagged() const {
+    const World& world = *World::current;
+    if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
+    for (auto& objects : tagged_.byTag)
+        objects.clear();
+    world.VisitActive([&](GameObject& object) {
+        if (object.CompareTag(kUntagged)) return true;
+        for (std::size_t tag = 0; tag < kPilotTags.size(); ++tag)
+            if (object.CompareTag(kPilotTags[tag])) {
+                tagged_.byTag[tag].push_back(Sight(object));
+                break;
+            }
+        return true;
+    });
+    tagged_.world = &world;
+    tagged_.stamp = world.SceneStamp();
+    return tagged_;
+}
+
 TrackView Autopilot::Look() const {
     TrackView view;
     PlayerMovement* hand = GameWatch::Hand();
@@ -304,25 +347,13 @@ TrackView Autopilot::Look() const {
     view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
-    static constexpr std::array<std::string_view, 10> kTags{Tag::Coin,     Tag::Cash,         Tag::Obstacle, Tag::Drop,
-                                                            Tag::Magnet,   Tag::Sell,         Tag::Shop,     Tag::Thief,
-                                                            Tag::Customer, Tag::UnicornButton};
     TrackThing thing;
-    for (std::string_view tag : kTags)
-        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
-            if (Seen(*object, view.head, lookAhead, thing)) {
-                thing.kind = KindOf(tag);
-                view.things.push_back(thing);
-            }
-    for (const GameObject* object : GameObject::FindGameObjectsWithTag(Tag::GateFragment))
-        if (Seen(*object, view.head, lookAhead, thing)) {
-            thing.kind = TrackThing::Gate;
-            view.things.push_back(thing);
-        }
-    for (const char* tag : {"Gate_Star", "Gate_Heart", "Gate_Starry"})
-        for (const GameObject* object : GameObject::FindGameObjectsWithTag(tag))
-            if (Seen(*object, view.head, lookAhead, thing)) {
-                thing.kind = TrackThing::Gate;
+    const Sightings& tagged = Tagged();
+    for (int tag = 0; tag < kTagCount; ++tag)
+        for (const Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
+            if (const GameObject* object = World::current->Resolve(sighting.object);
+                object && Seen(*object, sighting, view.head, lookAhead, thing)) {
+                thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
                 view.things.push_back(thing);
             }
     return view;

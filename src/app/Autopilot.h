@@ -5,9 +5,11 @@
 // setting looks far and plans every frame; the beginner looks a short way, reacts late and wobbles. Both are
 // seeded, so a seed plays the same run every time.
 
+#include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/physics/Bounds.h"
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -48,7 +50,24 @@ public:
     // aim.
     float NextFingerX(float deltaTime);
 
+    static constexpr int kTagCount = 14; // the tags the pilot reads, in the order it reads them
+    // An object with one of them, and the parts of it the pilot reads.
+    struct Sighting {
+        platform::Handle object;
+        platform::Handle piece;    // its chain piece, if it can be one
+        platform::Handle collider; // its own collider, else the first in its active children
+    };
+
 private:
+    // The scene's objects with those tags, by tag in scene order, found again only when the scene changes.
+    struct Sightings {
+        std::array<std::vector<Sighting>, kTagCount> byTag;
+        const void* world = nullptr;
+        std::uint64_t stamp = 0;
+    };
+    const Sightings& Tagged() const;
+
+    mutable Sightings tagged_;
     PilotSkill skill_;
     std::mt19937 random_;
     int framesToReplan_ = 0;

@@ -5,6 +5,8 @@
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
 #include "platform/Resources.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingOutput.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebStorage.h"
 #else
@@ -122,7 +124,10 @@ GameSession::GameSession(const LaunchSettings& settings) {
     options.store = MakeStore(settings, dataDir);
     if (settings.realFrameTime) options.fixedFrameDelta.reset();
     runtime_ = std::make_unique<Runtime>(std::move(options));
-    if (settings.frontEnd) settings.frontEnd(*runtime_);
+    if (settings.frontEnd)
+        settings.frontEnd(*runtime_);
+    else // headless runs report the clips that started; mixing sound nobody hears would cost a third of a frame
+        runtime_->FindSystem<AudioSystem>()->SetOutput(std::make_unique<RecordingOutput>(0.0f));
     UseRemoteSource(*runtime_, settings.remoteSource);
 
     SeedStore(runtime_->store(), settings.storeSeed);

@@ -4,9 +4,11 @@
 #include "platform/Handle.h"
 #include "platform/Sequence.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -61,6 +63,17 @@ public:
     // A short description for log lines: the type and the object's name.
     std::string Describe() const;
 
+    // The frame callbacks a class overrides, so the world schedules only those.
+    enum Callback : std::uint8_t { kStart = 1, kUpdate = 2, kFixedUpdate = 4, kAllCallbacks = 7 };
+    template <class T> static constexpr std::uint8_t CallbacksOf() {
+        using Step = void (Component::*)();
+        std::uint8_t callbacks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Start), Step>) callbacks |= kStart;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Step>) callbacks |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Step>) callbacks |= kFixedUpdate;
+        return callbacks;
+    }
+
 protected:
     Component() = default;
 
@@ -73,6 +86,9 @@ private:
     bool started_ = false;
     bool live_ = false; // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
+    std::uint8_t callbacks_ = kAllCallbacks; // overridden frame callbacks
+    std::uint8_t listed_ = 0;                // frame callbacks whose lists hold an entry for this component
+    std::uint64_t order_ = 0;                // creation order, the order of every frame callback
 };
 
 } // namespace platform

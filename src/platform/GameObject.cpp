@@ -18,12 +18,18 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return World::current->FindAllWithTag(tag);
 }
 
+void GameObject::SetTag(std::string_view tag) {
+    if (tag_ == tag) return;
+    tag_ = tag;
+    World::current->NoteRetagged();
+}
+
 void GameObject::SetActive(bool active) {
     World::current->SetActive(*this, active);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-    World::current->Attach(*this, std::move(component));
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks) {
+    World::current->Attach(*this, std::move(component), callbacks);
 }
 
 } // namespace platform

@@ -34,7 +34,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string_view tag) { tag_ = tag; }
+    void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -50,7 +50,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), Component::CallbacksOf<T>());
         return added;
     }
     template <class T> T* GetComponent() const {
@@ -95,7 +95,7 @@ private:
     friend class Transform;
     explicit GameObject(std::string name) : name_(std::move(name)), tag_(kUntagged), transform_(*this) {}
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
     // Calls visit(object) in depth-first order while it returns true.
     template <class Visit> bool VisitSubtree(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return true;

@@ -65,7 +65,7 @@ void World::FreeComponentSlot(Component& component) {
     slot.component = nullptr;
     slot.generation = NextGeneration(slot.generation);
     freeComponents_.push_back(component.handle_.index);
-    updateOrderDirty_ = true;
+    Unschedule(component);
 }
 
 GameObject* World::Resolve(Handle object) const {
@@ -84,6 +84,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
     GameObject& object = *created;
     object.handle_ = AllocateObject(std::move(created));
+    ++sceneStamp_;
     if (holdDepth_ > 0) {
         object.held_ = true;
         heldObjects_.push_back(object.handle_);
@@ -140,13 +141,14 @@ GameObject& World::Copy(const Template& source, Transform* parent, const Placeme
     return root;
 }
 
-void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+void World::Attach(GameObject& object, std::unique_ptr<Component> component, std::uint8_t callbacks) {
     Component& added = *component;
     added.owner_ = &object;
     added.handle_ = AllocateComponent(added);
+    added.order_ = nextOrder_++;
+    added.callbacks_ = callbacks;
     object.components_.push_back(std::move(component));
-    updateOrder_.push_back(added.handle_);
-    pendingStart_.push_back(added.handle_);
+    ++sceneStamp_;
     if (object.activeInHierarchy_) {
         added.awoken_ = true;
         Call(added, "Awake", [&] { added.Awake(); });
@@ -158,12 +160,14 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
 void World::EnableComponent(Component& component) {
     if (component.live_ || component.destroyPending_) return;
     component.live_ = true;
+    Schedule(component);
     Call(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void World::DisableComponent(Component& component) {
     if (!component.live_) return;
     component.live_ = false;
+    Unschedule(component);
     Call(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -210,6 +214,7 @@ void World::RefreshActivation(GameObject& top) {
             if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
     };
     visit(visit, top, parentActive);
+    if (!changed.empty()) ++sceneStamp_;
 
     std::vector<Handle> handles;
     handles.reserve(changed.size());
@@ -265,6 +270,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     }
     transform.parent_ = parent ? parent->handle_ : Handle{};
     if (parent) child.persistent_ = false;
+    ++sceneStamp_;
     RefreshActivation(child);
 }
 
@@ -291,7 +297,9 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    Unschedule(component);
     componentDestroyQueue_.push_back(component.handle_);
+    ++sceneStamp_;
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -331,6 +339,7 @@ void World::DestroyNow(GameObject& object) {
 
     ObjectSlot& slot = objects_[handle.index];
     slot.generation = NextGeneration(slot.generation);
+    ++sceneStamp_;
     freeObjects_.push_back(handle.index);
     std::unique_ptr<GameObject> doomed = std::move(slot.object);
     doomed.reset();
@@ -342,6 +351,7 @@ void World::RemoveComponentNow(Component& component) {
     if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
     scheduler_.ComponentDestroyed(component.handle_);
     FreeComponentSlot(component);
+    ++sceneStamp_;
     std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
@@ -356,7 +366,6 @@ void World::DestroyPending() {
         for (Handle handle : objects)
             if (GameObject* object = Resolve(handle)) DestroyNow(*object);
     }
-    CompactUpdateOrder();
     CompactRoots();
 }
 
@@ -366,7 +375,6 @@ void World::UnloadSceneObjects() {
         if (GameObject* root = Resolve(handle); root && !root->persistent_) doomed.push_back(handle);
     for (Handle handle : doomed)
         if (GameObject* root = Resolve(handle)) DestroyNow(*root);
-    CompactUpdateOrder();
     CompactRoots();
 }
 
@@ -404,49 +412,93 @@ void World::CompactRoots() {
     rootTombstones_ = 0;
 }
 
-void World::CompactUpdateOrder() {
-    if (!updateOrderDirty_) return;
-    auto gone = [&](Handle handle) { return ResolveComponent(handle) == nullptr; };
-    std::erase_if(updateOrder_, gone);
-    std::erase_if(pendingStart_, gone);
-    updateOrderDirty_ = false;
+bool World::Wants(const Component& component, int list) const {
+    if (!component.live_ || component.destroyPending_) return false;
+    switch (list) {
+    case kStartList:
+        return !component.started_ && component.callbacks_ != 0;
+    case kUpdateList:
+        return component.started_ && (component.callbacks_ & Component::kUpdate) != 0;
+    default:
+        return component.started_ && (component.callbacks_ & Component::kFixedUpdate) != 0;
+    }
+}
+
+// Called whenever a component may have come to want a callback. While its list is being walked, an entry goes to
+// its place at once, so one later in the order is still called this step.
+void World::Schedule(Component& component) {
+    for (int kind = 0; kind < kListCount; ++kind) {
+        const auto bit = static_cast<std::uint8_t>(1u << kind);
+        if ((component.listed_ & bit) != 0 || !Wants(component, kind)) continue;
+        component.listed_ |= bit;
+        CallbackList& list = lists_[static_cast<std::size_t>(kind)];
+        const CallbackList::Entry entry{component.order_, component.handle_};
+        if (!list.walking) {
+            list.unsorted = list.unsorted || (!list.entries.empty() && list.entries.back().order > entry.order);
+            list.entries.push_back(entry);
+            continue;
+        }
+        const auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry.order,
+                                         [](std::uint64_t order, const auto& e) { return order < e.order; });
+        const auto index = static_cast<std::size_t>(at - list.entries.begin());
+        list.entries.insert(at, entry);
+        if (index <= list.cursor) ++list.cursor;
+    }
+}
+
+// Called whenever a component may have stopped wanting a callback: its entries are checked before the next walk.
+void World::Unschedule(const Component& component) {
+    for (int kind = 0; kind < kListCount; ++kind)
+        if ((component.listed_ & (1u << kind)) != 0) lists_[static_cast<std::size_t>(kind)].stale = true;
+}
+
+void World::Prepare(CallbackList& list, int kind) {
+    if (list.unsorted)
+        std::sort(list.entries.begin(), list.entries.end(),
+                  [](const auto& a, const auto& b) { return a.order < b.order; });
+    if (list.stale)
+        std::erase_if(list.entries, [&](const CallbackList::Entry& entry) {
+            Component* component = ResolveComponent(entry.component);
+            if (!component) return true;
+            if (Wants(*component, kind)) return false;
+            component->listed_ &= static_cast<std::uint8_t>(~(1u << kind));
+            return true;
+        });
+    list.unsorted = list.stale = false;
+}
+
+// Components added during the walk wait for the next one.
+template <class Call> void World::Walk(int kind, Call&& call) {
+    CallbackList& list = lists_[static_cast<std::size_t>(kind)];
+    Prepare(list, kind);
+    const std::uint64_t end = nextOrder_;
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        const CallbackList::Entry entry = list.entries[list.cursor];
+        if (entry.order >= end) break;
+        if (Component* component = ResolveComponent(entry.component); component && Wants(*component, kind))
+            call(*component);
+    }
+    list.walking = false;
 }
 
 void World::RunStarts() {
-    const std::size_t count = pendingStart_.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Handle handle = pendingStart_[i];
-        Component* component = ResolveComponent(handle);
-        if (!component) continue;
-        if (!component->IsActiveAndEnabled()) {
-            pendingStart_[kept++] = handle;
-            continue;
-        }
-        component->started_ = true;
-        Call(*component, "Start", [&] { component->Start(); });
-    }
-    // Components added during these Starts were appended after `count`.
-    pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
-                        pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
+    Walk(kStartList, [&](Component& component) {
+        if (!component.IsActiveAndEnabled()) return;
+        component.started_ = true;
+        lists_[kStartList].stale = true;
+        Schedule(component);
+        if ((component.callbacks_ & Component::kStart) != 0) Call(component, "Start", [&] { component.Start(); });
+    });
 }
 
 void World::RunUpdates() {
-    RunStep("Update", &Component::Update);
+    Walk(kUpdateList, [](Component& component) { Call(component, "Update", [&] { component.Update(); }); });
 }
 
 void World::RunFixedUpdates() {
-    RunStep("FixedUpdate", &Component::FixedUpdate);
-}
-
-// Components added during the step wait for the next one: the count is taken first.
-void World::RunStep(const char* callbackName, void (Component::*step)()) {
-    const std::size_t count = updateOrder_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = ResolveComponent(updateOrder_[i]);
-        if (component && component->started_ && component->live_ && !component->destroyPending_)
-            Call(*component, callbackName, [&] { (component->*step)(); });
-    }
+    Walk(kFixedUpdateList,
+         [](Component& component) { Call(component, "FixedUpdate", [&] { component.FixedUpdate(); }); });
 }
 
 } // namespace platform

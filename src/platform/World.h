@@ -7,6 +7,7 @@
 #include "platform/Math.h"
 #include "platform/Template.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // Root objects in order; may hold null handles of roots removed this frame.
     const std::vector<Handle>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size() - freeObjects_.size(); }
+    // Changes whenever what the finds by name, tag or type can see changes: an object created, destroyed,
+    // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
+    // keep what it found until then.
+    std::uint64_t SceneStamp() const { return sceneStamp_; }
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
     void HoldActivation();
@@ -82,6 +87,8 @@ private:
     friend class Component;
     friend class Transform;
 
+    void NoteRetagged() { ++sceneStamp_; }
+
     // Frame steps, called by the Runtime.
     void RunStarts();
     void RunUpdates();
@@ -91,7 +98,7 @@ private:
     void UnloadSceneObjects();
 
     // Engine internals used by GameObject, Component and Transform.
-    void Attach(GameObject& object, std::unique_ptr<Component> component);
+    void Attach(GameObject& object, std::unique_ptr<Component> component, std::uint8_t callbacks);
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(GameObject& child, GameObject* parent, int siblingIndex = -1);
@@ -101,7 +108,6 @@ private:
         Quat rotation;
     };
     GameObject& Copy(const Template& source, Transform* parent, const Placement* placement);
-    void RunStep(const char* callbackName, void (Component::*step)());
 
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
@@ -111,6 +117,21 @@ private:
         Component* component = nullptr;
         std::uint32_t generation = 1;
     };
+    // The components due for one frame callback, in creation order, so a frame costs what is active. An entry
+    // goes stale when its component stops wanting the callback and is dropped before the next walk; a component
+    // that wants it again meanwhile keeps its entry, which stands at the right place already.
+    struct CallbackList {
+        struct Entry {
+            std::uint64_t order;
+            Handle component;
+        };
+        std::vector<Entry> entries;
+        std::size_t cursor = 0; // the entry being called while walking
+        bool walking = false;
+        bool unsorted = false;
+        bool stale = false;
+    };
+    enum ListKind { kStartList, kUpdateList, kFixedUpdateList, kListCount };
 
     Handle AllocateObject(std::unique_ptr<GameObject> object);
     Handle AllocateComponent(Component& component);
@@ -123,7 +144,11 @@ private:
     void DestroyNow(GameObject& object);
     void RemoveComponentNow(Component& component);
     void MarkDestroyPending(GameObject& object);
-    void CompactUpdateOrder();
+    bool Wants(const Component& component, int list) const;
+    void Schedule(Component& component);
+    void Unschedule(const Component& component);
+    void Prepare(CallbackList& list, int kind);
+    template <class Call> void Walk(int kind, Call&& call);
     void AddRoot(GameObject& object, int siblingIndex);
     void RemoveRoot(GameObject& object);
     void CompactRoots();
@@ -135,14 +160,14 @@ private:
     std::vector<std::uint32_t> freeComponents_;
     std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones
     std::size_t rootTombstones_ = 0;
-    std::vector<Handle> updateOrder_;  // components in creation order
-    std::vector<Handle> pendingStart_; // components whose Start has not run
+    std::array<CallbackList, kListCount> lists_;
+    std::uint64_t nextOrder_ = 1;
     std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
     std::vector<GameObject*> cascade_; // scratch list for activation changes
     int holdDepth_ = 0;
-    bool updateOrderDirty_ = false;
+    std::uint64_t sceneStamp_ = 0;
 };
 
 // The running world's conveniences for game code.

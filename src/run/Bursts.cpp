@@ -14,7 +14,7 @@ constexpr Vec4 kGreen{0.24f, 0.86f, 0.52f, 1.0f};
 constexpr Vec4 kBlue{0.3f, 0.7f, 1.0f, 1.0f};
 constexpr Vec3 kAbovePiece{0.0f, 0.5f, 0.0f};
 
-BurstSpec Sparkle(const Vec3& at, const Vec3& carry, const Vec4& a, const Vec4& b, int count) {
+BurstShape Sparkle(const Vec3& at, const Vec3& carry, const Vec4& a, const Vec4& b, int count) {
     return {.origin = at + kAbovePiece,
             .colors = {a, b, a, b},
             .colorCount = 2,
@@ -42,7 +42,7 @@ void Gate(const Vec3& at, const Vec4& colour, const Vec3& carry) {
 }
 
 void Shop(const Vec3& at, const Vec3& carry) {
-    BurstSpec puff = Sparkle(at, carry, kGold, kPink, 8);
+    BurstShape puff = Sparkle(at, carry, kGold, kPink, 8);
     puff.speed = 3.0f;
     ParticlePool::Burst(puff);
 }

@@ -6,5 +6,11 @@
 using namespace platform;
 
 void RotateModel::Update() {
-    transform().Rotate(rotaionAngles * speed * Time::DeltaTime());
+    const Vec3 angles = rotaionAngles * speed * Time::DeltaTime();
+    if (angles != turnAngles_) {
+        turnAngles_ = angles;
+        turn_ = QuatFromEuler(angles);
+    }
+    Transform& spun = transform();
+    spun.SetLocalRotation(spun.LocalRotation() * turn_);
 }

@@ -9,4 +9,9 @@ public:
     float speed = 50.0f;
     platform::Vec3 rotaionAngles{0.0f, 0.0f, 1.0f};
     void Update() override;
+
+private:
+    // The last frame's turn: frames of equal length turn alike, so the angles are converted once.
+    platform::Vec3 turnAngles_{0.0f};
+    platform::Quat turn_ = platform::QuatIdentity();
 };

@@ -190,6 +190,23 @@ TEST_F(AudioSourceTest, PauseAndResumeKeepThePosition) {
     EXPECT_FLOAT_EQ(recorded[2 * 50000], 0.1f);
 }
 
+TEST_F(AudioSourceTest, AnOutputKeepingNoSoundMovesTheVoicesOnAllTheSame) {
+    audio.SetOutput(std::make_unique<RecordingOutput>(0.0f));
+    RecordingOutput& silent = *audio.Recording();
+    effects.SetClip(Constant("s_pass", 0.2f, 24000, 48000)); // half a second
+    effects.SetPitch(2.0f);
+    effects.Play();
+    runtime.RunFrames(7);
+    EXPECT_NEAR(effects.PlaybackTime(), 14.0f / 60.0f, 1e-3f);
+    runtime.RunFrames(7);
+    EXPECT_TRUE(effects.IsPlaying());
+    runtime.RunFrames(2);
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_TRUE(silent.Recorded().empty());
+    EXPECT_EQ(silent.FramesDelivered(), 16 * 800);
+    EXPECT_TRUE(silent.WasStarted("s_pass"));
+}
+
 TEST_F(AudioSourceTest, PitchTwoPlaysTheClipInHalfTheTime) {
     effects.SetClip(Constant("s_pass", 0.2f, 24000, 48000)); // half a second
     effects.SetPitch(2.0f);

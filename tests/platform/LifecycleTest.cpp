@@ -4,6 +4,9 @@
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
 
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -169,6 +172,135 @@ TEST_F(LifecycleTest, PhysicsStepsRunAtTheFixedRate) {
     const int before = probe.fixedUpdates;
     runtime.RunSeconds(1.0);
     EXPECT_EQ(probe.fixedUpdates - before, 50);
+}
+
+// Notes its frame callbacks in the journal and runs each hook once, from inside the callback it is set for.
+class Hooked : public Component {
+public:
+    Hooked(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    std::function<void()> onStart, onUpdate, onFixedUpdate;
+    int* fixedUpdates = nullptr; // counted outside, so it can be read after the component is gone
+
+    void Start() override { Run("Start", onStart); }
+    void Update() override { Run("Update", onUpdate); }
+    void FixedUpdate() override {
+        if (fixedUpdates) ++*fixedUpdates;
+        if (auto hook = std::exchange(onFixedUpdate, nullptr)) hook();
+    }
+
+private:
+    void Run(const char* callback, std::function<void()>& hook) {
+        journal_.push_back(label_ + "." + callback);
+        if (auto once = std::exchange(hook, nullptr)) once();
+    }
+    std::vector<std::string>& journal_;
+    std::string label_;
+};
+
+struct SchedulingTest : LifecycleTest {
+    Hooked& Make(const std::string& label, bool active = true) {
+        GameObject& object = GameObject::Create(label);
+        object.SetActive(active);
+        return object.AddComponent<Hooked>(journal, label);
+    }
+    std::vector<std::string> Frame() {
+        journal.clear();
+        runtime.Frame();
+        return journal;
+    }
+};
+
+TEST_F(SchedulingTest, ChangesDuringTheUpdatesTakeEffectForLaterComponentsAtOnceAndEarlierOnesNextFrame) {
+    Hooked& a = Make("A");
+    Hooked& b = Make("B");
+    Hooked& c = Make("C");
+    Hooked& d = Make("D");
+    runtime.Frame();
+    c.SetEnabled(false);
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "B.Update", "D.Update"));
+
+    a.onUpdate = [&] {
+        b.gameObject().SetActive(false);
+        c.SetEnabled(true);
+    };
+    d.onUpdate = [&] { // after its turn: A is called again only next frame, and once
+        a.SetEnabled(false);
+        a.SetEnabled(true);
+    };
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "D.Update"));
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "D.Update"));
+
+    d.onUpdate = [&] {
+        b.gameObject().SetActive(true);
+        c.gameObject().SetActive(false);
+    };
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "D.Update"));
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "B.Update", "D.Update"));
+    a.onUpdate = [&] { c.gameObject().SetActive(true); };
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "B.Update", "C.Update", "D.Update"));
+}
+
+TEST_F(SchedulingTest, ComponentsAddedOrActivatedDuringTheStartsStartInCreationOrder) {
+    Hooked& early = Make("Early", false);
+    Hooked& a = Make("A");
+    Hooked& late = Make("Late", false);
+    a.onStart = [&] {
+        early.gameObject().SetActive(true); // its turn has passed: next frame
+        late.gameObject().SetActive(true);
+        GameObject::Create("Added").AddComponent<Hooked>(journal, "Added"); // waits for the next frame
+    };
+    EXPECT_THAT(Frame(), ElementsAre("A.Start", "Late.Start", "A.Update", "Late.Update"));
+    EXPECT_THAT(Frame(),
+                ElementsAre("Early.Start", "Added.Start", "Early.Update", "A.Update", "Late.Update", "Added.Update"));
+
+    a.onUpdate = [&] { a.gameObject().AddComponent<Hooked>(journal, "Second"); };
+    EXPECT_THAT(Frame(), ElementsAre("Early.Update", "A.Update", "Late.Update", "Added.Update"));
+    EXPECT_THAT(Frame(), ElementsAre("Second.Start", "Early.Update", "A.Update", "Late.Update", "Added.Update",
+                                     "Second.Update"));
+}
+
+TEST_F(SchedulingTest, ComponentsDestroyedDuringTheFixedUpdatesAreNotCalledAgain) {
+    int aSteps = 0, bSteps = 0, cSteps = 0;
+    Hooked& a = Make("A");
+    Hooked& b = Make("B");
+    Hooked& c = Make("C");
+    a.fixedUpdates = &aSteps;
+    b.fixedUpdates = &bSteps;
+    c.fixedUpdates = &cSteps;
+    Ref<Hooked> cRef(&c);
+    runtime.Frame();
+    a.onFixedUpdate = [&] {
+        Destroy(b);
+        runtime.world().DestroyImmediate(c.gameObject());
+    };
+    while (aSteps == 0)
+        runtime.Frame();
+    EXPECT_FALSE(cRef);
+    EXPECT_EQ(bSteps, aSteps - 1);
+    EXPECT_EQ(cSteps, aSteps - 1);
+    runtime.RunSeconds(0.1);
+    EXPECT_EQ(GameObject::Find("B")->GetComponent<Hooked>(), nullptr);
+    EXPECT_EQ(aSteps, bSteps + 1 + 5);
+    EXPECT_EQ(cSteps, bSteps);
+}
+
+TEST_F(SchedulingTest, AComponentWithOnlyAFixedUpdateGetsItWhileActive) {
+    struct Stepper : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    GameObject& object = GameObject::Create("Stepper");
+    object.SetActive(false);
+    Stepper& stepper = object.AddComponent<Stepper>();
+    runtime.RunSeconds(0.5);
+    EXPECT_EQ(stepper.steps, 0);
+    object.SetActive(true);
+    runtime.Frame(); // started at the end of the Start step, after this frame's physics
+    runtime.RunSeconds(1.0);
+    EXPECT_EQ(stepper.steps, 50);
+    stepper.SetEnabled(false);
+    runtime.RunSeconds(0.5);
+    EXPECT_EQ(stepper.steps, 50);
 }
 
 } // namespace

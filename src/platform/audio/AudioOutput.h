@@ -33,6 +33,8 @@ public:
     virtual void Close() = 0;
 
     virtual bool PushedEachFrame() const { return false; }
+    // False for a pushed output that keeps no sound: the mixer only moves its voices on, and Deliver gets null.
+    virtual bool WantsSound() const { return true; }
     virtual void Deliver(const float* /*stereo*/, std::size_t /*frames*/) {}
     virtual void ClipStarted(const ClipStart& /*start*/) {}
 };

@@ -43,6 +43,11 @@ void AudioSystem::EndFrame() {
     framesOwed_ += static_cast<double>(Clock::current->frameDelta) * mixer_.SampleRate();
     auto frames = static_cast<std::size_t>(std::floor(framesOwed_));
     framesOwed_ -= static_cast<double>(frames);
+    if (!output_->WantsSound()) {
+        mixer_.Advance(frames);
+        output_->Deliver(nullptr, frames);
+        return;
+    }
     while (frames > 0) {
         const std::size_t block = std::min(frames, kBlockFrames);
         mixer_.Mix(block_.data(), block);

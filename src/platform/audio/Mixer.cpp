@@ -150,6 +150,17 @@ int Mixer::PlayingVoiceCount() const {
 void Mixer::Mix(float* stereo, std::size_t frames) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
     std::lock_guard lock(mutex_);
+    MixVoices(stereo, frames);
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        stereo[i] = std::clamp(stereo[i] * masterVolume_, -1.0f, 1.0f);
+}
+
+void Mixer::Advance(std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    MixVoices(nullptr, frames);
+}
+
+void Mixer::MixVoices(float* stereo, std::size_t frames) {
     for (Voice& voice : voices_) {
         if (!voice.inUse || !voice.playing || voice.paused) continue;
         VoiceSettings settings = voice.settings;
@@ -159,8 +170,6 @@ void Mixer::Mix(float* stereo, std::size_t frames) {
         }
         MixVoice(voice, settings, stereo, frames);
     }
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        stereo[i] = std::clamp(stereo[i] * masterVolume_, -1.0f, 1.0f);
 }
 
 void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo, std::size_t frames) const {
@@ -172,13 +181,15 @@ void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo,
     }
     const double step = settings.pitch * static_cast<float>(clip.SampleRate()) / static_cast<double>(sampleRate_);
     for (std::size_t i = 0; i < frames; ++i) {
-        const auto frame = static_cast<std::size_t>(voice.position);
-        const std::size_t next = frame + 1 < length ? frame + 1 : (settings.loop ? 0 : frame);
-        const auto t = static_cast<float>(voice.position - static_cast<double>(frame));
-        for (int channel = 0; channel < 2; ++channel) {
-            const float a = clip.Sample(frame, channel);
-            stereo[2 * i + static_cast<std::size_t>(channel)] +=
-                (a + (clip.Sample(next, channel) - a) * t) * settings.volume;
+        if (stereo) {
+            const auto frame = static_cast<std::size_t>(voice.position);
+            const std::size_t next = frame + 1 < length ? frame + 1 : (settings.loop ? 0 : frame);
+            const auto t = static_cast<float>(voice.position - static_cast<double>(frame));
+            for (int channel = 0; channel < 2; ++channel) {
+                const float a = clip.Sample(frame, channel);
+                stereo[2 * i + static_cast<std::size_t>(channel)] +=
+                    (a + (clip.Sample(next, channel) - a) * t) * settings.volume;
+            }
         }
         voice.position += step;
         if (voice.position < static_cast<double>(length)) continue;

@@ -59,6 +59,8 @@ public:
 
     // Writes `frames` interleaved stereo frames (2 * frames floats) of everything playing.
     void Mix(float* stereo, std::size_t frames);
+    // Moves every playing voice on by `frames` exactly as Mix would, without making the sound.
+    void Advance(std::size_t frames);
 
 private:
     struct Voice {
@@ -74,6 +76,8 @@ private:
     Voice& At(VoiceId voice);
     const Voice& At(VoiceId voice) const;
     VoiceId TakeSlot();
+    void MixVoices(float* stereo, std::size_t frames);
+    // Adds the voice's sound to `stereo` unless it is null, and moves the voice on.
     void MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo, std::size_t frames) const;
 
     mutable std::mutex mutex_;

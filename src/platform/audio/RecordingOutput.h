@@ -1,6 +1,6 @@
 #pragma once
-// The silent output: keeps the last few seconds of mixed sound and a log of the clips that started, for tests
-// and headless runs.
+// The silent output: keeps the last few seconds of mixed sound (none when told to keep none) and a log of the
+// clips that started, for tests and headless runs.
 
 #include "platform/audio/AudioOutput.h"
 
@@ -16,6 +16,7 @@ public:
     bool Open(Mixer& mixer) override;
     void Close() override {}
     bool PushedEachFrame() const override { return true; }
+    bool WantsSound() const override { return capacity_ > 0; }
     void Deliver(const float* stereo, std::size_t frames) override;
     void ClipStarted(const ClipStart& start) override;
 

@@ -38,8 +38,8 @@ ParticlePool* ParticlePool::Find() {
     return Runtime::Exists() ? Runtime::Current().FindSystem<ParticlePool>() : nullptr;
 }
 
-void ParticlePool::Burst(const BurstSpec& spec) {
-    if (ParticlePool* pool = Find()) pool->Emit(spec);
+void ParticlePool::Burst(const BurstShape& burst) {
+    if (ParticlePool* pool = Find()) pool->Emit(burst);
 }
 
 float ParticlePool::Unit() {
@@ -47,35 +47,35 @@ float ParticlePool::Unit() {
     return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticlePool::Emit(const BurstSpec& spec) {
-    const float length = glm::length(spec.direction);
-    const Vec3 axis = length > 0.0f ? spec.direction / length : Vec3(0.0f, 1.0f, 0.0f);
+void ParticlePool::Emit(const BurstShape& burst) {
+    const float length = glm::length(burst.direction);
+    const Vec3 axis = length > 0.0f ? burst.direction / length : Vec3(0.0f, 1.0f, 0.0f);
     const Vec3 side = Perpendicular(axis);
     const Vec3 up = glm::cross(axis, side);
-    const int colours = std::clamp(spec.colorCount, 1, static_cast<int>(spec.colors.size()));
-    const int count = std::clamp(spec.count, 0, static_cast<int>(kCapacity));
+    const int colours = std::clamp(burst.colorCount, 1, static_cast<int>(burst.colors.size()));
+    const int count = std::clamp(burst.count, 0, static_cast<int>(kCapacity));
     for (int i = 0; i < count; ++i) {
         Spark& spark = sparks_[next_];
         next_ = (next_ + 1) % sparks_.size();
         // A direction within the cone: tilted off the axis by up to 90 degrees times `cone`, at any bearing.
-        const float tilt = std::clamp(spec.cone, 0.0f, 1.0f) * 1.5707963f * Unit();
+        const float tilt = std::clamp(burst.cone, 0.0f, 1.0f) * 1.5707963f * Unit();
         const float bearing = kTau * Unit();
         const Vec3 across = side * std::cos(bearing) + up * std::sin(bearing);
         const Vec3 heading = axis * std::cos(tilt) + across * std::sin(tilt);
-        spark.position = spec.origin;
-        spark.velocity = heading * spec.speed * (0.5f + 0.5f * Unit());
-        spark.carry = spec.carry;
+        spark.position = burst.origin;
+        spark.velocity = heading * burst.speed * (0.5f + 0.5f * Unit());
+        spark.carry = burst.carry;
         spark.color =
-            spec.colors[static_cast<std::size_t>(static_cast<int>(Unit() * static_cast<float>(colours)) % colours)];
+            burst.colors[static_cast<std::size_t>(static_cast<int>(Unit() * static_cast<float>(colours)) % colours)];
         spark.age = 0.0f;
-        spark.life = std::max(spec.life, 0.01f) * (0.6f + 0.4f * Unit());
-        spark.size = spec.size * (0.7f + 0.6f * Unit());
-        spark.gravity = spec.gravity;
-        spark.drag = spec.drag;
+        spark.life = std::max(burst.life, 0.01f) * (0.6f + 0.4f * Unit());
+        spark.size = burst.size * (0.7f + 0.6f * Unit());
+        spark.gravity = burst.gravity;
+        spark.drag = burst.drag;
         spark.angle = kTau * Unit();
         spark.spin = kMaxSpin * (Unit() * 2.0f - 1.0f);
-        spark.space = spec.space;
-        spark.flat = spec.flat;
+        spark.space = burst.space;
+        spark.flat = burst.flat;
     }
 }
 

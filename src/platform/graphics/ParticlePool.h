@@ -19,7 +19,7 @@ namespace platform {
 
 enum class ParticleSpace { World, Screen };
 
-struct BurstSpec {
+struct BurstShape {
     Vec3 origin{0.0f};
     std::array<Vec4, 4> colors{Vec4(1.0f), Vec4(1.0f), Vec4(1.0f), Vec4(1.0f)};
     int colorCount = 1; // each piece takes one of the first colorCount colours
@@ -66,9 +66,9 @@ public:
     // The running Runtime's pool, or null.
     static ParticlePool* Find();
     // Throws a burst into the running Runtime's pool; nothing happens without one.
-    static void Burst(const BurstSpec& spec);
+    static void Burst(const BurstShape& burst);
 
-    void Emit(const BurstSpec& spec);
+    void Emit(const BurstShape& burst);
     void Step(float seconds);
     void Clear();
     const std::vector<Spark>& Sparks() const { return sparks_; } // every slot, free ones included
