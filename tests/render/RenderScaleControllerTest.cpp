@@ -67,7 +67,8 @@ TEST(RenderScaleController, SettlesWithoutSwingingOnAGlWhoseCostFollowsThePixels
         EXPECT_LE(changes, 8) << "GL " << g;
         EXPECT_GE(controller.Percent(), RenderScaleController::kFloor) << "GL " << g;
         const double settled = gls[g](controller.Scale());
-        if (controller.Percent() > RenderScaleController::kFloor)
+        if (controller.Percent() > RenderScaleController::kFloor) {
             EXPECT_LE(settled, RenderScaleController::kBudgetMs) << "GL " << g;
+        }
     }
 }
