@@ -3,6 +3,7 @@
 // Every case builds its own session in memory (no disk store) and times only frames of a running level, by the
 // thread's CPU clock.
 
+#include "BenchChain.h"
 #include "BenchClock.h"
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
@@ -81,14 +82,7 @@ void ChainFrame(benchmark::State& state) {
     Runtime& runtime = session->runtime();
     SnakeController* chain = GameWatch::Chain();
     if (!chain || !GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
-    for (int i = 1; i < pieces; ++i) {
-        GameObject& donut = Instantiate(*chain->shapeTemplates[5], chain->transform().Position(), QuatIdentity());
-        donut.SetTag(Tag::Coin);
-        chain->GrowSnake(donut);
-        donut.SetTag(Tag::Untagged);
-        if (i % 25 == 0) runtime.Frame();
-    }
-    runtime.RunSeconds(1.0);
+    GrowChainTo(runtime, *chain, pieces);
     const int grown = static_cast<int>(chain->BodyParts.size());
     double total = 0.0;
     long long frames = 0;

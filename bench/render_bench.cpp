@@ -4,6 +4,7 @@
 // simulation between frames is not timed. HundredDonuts / HundredSpheres: a bare grid of one mesh at 720x1280, for the
 // cost of a mesh's size alone.
 
+#include "BenchChain.h"
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
 #include "platform/GameObject.h"
@@ -100,14 +101,7 @@ std::unique_ptr<GameSession> RunWithChain(int pieces) {
     runtime.RunUntil(GameWatch::IsRunning, 1.0);
     SnakeController* chain = GameWatch::Chain();
     if (!chain) return session;
-    for (int i = 1; i < pieces; ++i) {
-        GameObject& donut = Instantiate(*chain->shapeTemplates[5], chain->transform().Position(), QuatIdentity());
-        donut.SetTag(Tag::Coin);
-        chain->GrowSnake(donut);
-        donut.SetTag(Tag::Untagged);
-        if (i % 25 == 0) runtime.Frame();
-    }
-    runtime.RunSeconds(1.0);
+    GrowChainTo(runtime, *chain, pieces);
     return session;
 }
 
