@@ -3,8 +3,8 @@
 // Every case builds its own session in memory (no disk store) and times only frames of a running level, by the
 // thread's CPU clock.
 
-#include "BenchChain.h"
 #include "BenchClock.h"
+#include "BenchRun.h"
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
@@ -48,19 +48,7 @@ LevelLayout TiledLevel(float length, bool withItems) {
 }
 
 std::unique_ptr<GameSession> StartedRun(const LevelLayout& level) {
-    Log::SetConsoleEnabled(false);
-    LaunchSettings launch;
-    launch.dataDir = DataDir();
-    launch.logFile = DataDir() / "log.txt";
-    launch.diskStore = false;
-    launch.levels = std::vector<LevelLayout>{level};
-    launch.start = ScenarioStart::Game;
-    auto session = std::make_unique<GameSession>(launch);
-    Runtime& runtime = session->runtime();
-    runtime.RunUntil(GameWatch::IsMenu, 30.0);
-    if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(finger->transform().Position().x + 0.5f);
-    runtime.RunUntil(GameWatch::IsRunning, 1.0);
-    return session;
+    return StartedRun(level, DataDir());
 }
 
 // Out of line, so a profiler can collect only the timed frames (valgrind --toggle-collect='*TimeFrames*').

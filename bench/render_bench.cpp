@@ -4,7 +4,7 @@
 // simulation between frames is not timed. HundredDonuts / HundredSpheres: a bare grid of one mesh at 720x1280, for the
 // cost of a mesh's size alone.
 
-#include "BenchChain.h"
+#include "BenchRun.h"
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
 #include "platform/GameObject.h"
@@ -81,24 +81,14 @@ void TimeDraws(benchmark::State& state, render::SceneRenderer& renderer, int wid
 
 // A run of the first shipped level's scene on a 2 km floor with no items, its chain grown to `pieces`.
 std::unique_ptr<GameSession> RunWithChain(int pieces) {
-    Log::SetConsoleEnabled(false);
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("frimblo-render-bench-" + std::to_string(::getpid()));
-    LaunchSettings launch;
-    launch.dataDir = dir;
-    launch.logFile = dir / "log.txt";
-    launch.diskStore = false;
     LevelLayout level = LoadLevelLayout(Resources::Root() / "levels" / "level01.json");
     level.items.clear();
     level.name = "Bench";
     level.length = 2000.0f;
-    launch.levels = std::vector<LevelLayout>{level};
-    launch.start = ScenarioStart::Game;
-    auto session = std::make_unique<GameSession>(launch);
+    auto session = StartedRun(level, dir);
     Runtime& runtime = session->runtime();
-    runtime.RunUntil(GameWatch::IsMenu, 30.0);
-    if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(finger->transform().Position().x + 0.5f);
-    runtime.RunUntil(GameWatch::IsRunning, 1.0);
     SnakeController* chain = GameWatch::Chain();
     if (!chain) return session;
     GrowChainTo(runtime, *chain, pieces);
