@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 constexpr int kPerRow = 5;
-constexpr float kColumnStep = 1.5f;
+constexpr float kColumnStep = 2.0f; // wider than a "+$2" label at the top of its punch, seen near
 constexpr float kRowStep = 1.0f;
 
 GameObject* Label(const Transform& popup) {
@@ -42,7 +42,8 @@ float PopupMotion::AlphaAt(float age) {
 Vec2 PopupMotion::FanOffset(int slot) {
     const int column = slot % kPerRow;
     const int row = slot / kPerRow;
-    const float side = column % 2 == 1 ? 1.0f : -1.0f;
+    // Left first: the pop-ups' spot stands right of the chain, so the fan keeps to the screen.
+    const float side = column % 2 == 1 ? -1.0f : 1.0f;
     const float steps = static_cast<float>((column + 1) / 2);
     const float rowShift = row % 2 == 1 ? 0.5f * kColumnStep : 0.0f;
     return {side * steps * kColumnStep + rowShift, kRowStep * static_cast<float>(row)};

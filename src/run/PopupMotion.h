@@ -21,7 +21,7 @@ public:
     // The label's scale `age` seconds after it showed; `strength` scales the punch (the reduced-motion option).
     static float ScaleAt(float age, float strength);
     static float AlphaAt(float age);
-    // Where the label stands from the pop-up's spot: slot 0 in the middle, then alternately right and left,
+    // Where the label stands from the pop-up's spot: slot 0 in the middle, then alternately left and right,
     // five to a row, the rows stepping up.
     static platform::Vec2 FanOffset(int slot);
 
