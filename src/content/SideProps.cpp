@@ -4,6 +4,7 @@
 #include "content/SceneKit.h"
 #include "platform/graphics/Camera.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -19,17 +20,42 @@ constexpr std::array<const char*, 3> kKinds{"prop_lollipop", "prop_bush", "prop_
 
 } // namespace
 
+void NearbyProps::IndexChildren() {
+    Transform& props = transform();
+    alongTrack_.clear();
+    alongTrack_.reserve(static_cast<std::size_t>(props.ChildCount()));
+    for (int i = 0; i < props.ChildCount(); ++i) {
+        Transform& prop = props.GetChild(i);
+        alongTrack_.emplace_back(prop.LocalPosition().z, i);
+        prop.gameObject().SetActive(false);
+    }
+    std::sort(alongTrack_.begin(), alongTrack_.end());
+    firstNear_ = endNear_ = 0;
+    indexed_ = true;
+}
+
 void NearbyProps::Update() {
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    const float eye = camera->transform().Position().z;
+    if (!indexed_) IndexChildren();
     Transform& props = transform();
-    for (int i = 0; i < props.ChildCount(); ++i) {
-        GameObject& prop = props.GetChild(i).gameObject();
-        const float z = prop.transform().Position().z;
-        const bool near = z > eye - behind && z < eye + ahead;
-        if (prop.ActiveSelf() != near) prop.SetActive(near);
-    }
+    const float eye = props.InverseTransformPoint(camera->transform().Position()).z;
+    const auto byZ = [](const std::pair<float, int>& entry, float z) { return entry.first < z; };
+    const auto zBefore = [](float z, const std::pair<float, int>& entry) { return z < entry.first; };
+    // Strictly within reach: past `behind` and short of `ahead`.
+    const auto begin = alongTrack_.begin();
+    const auto first =
+        static_cast<std::size_t>(std::upper_bound(begin, alongTrack_.end(), eye - behind, zBefore) - begin);
+    const auto end = static_cast<std::size_t>(std::lower_bound(begin, alongTrack_.end(), eye + ahead, byZ) - begin);
+    const auto setActive = [&](std::size_t entry, bool on) {
+        props.GetChild(alongTrack_[entry].second).gameObject().SetActive(on);
+    };
+    for (std::size_t i = firstNear_; i < endNear_; ++i)
+        if (i < first || i >= end) setActive(i, false);
+    for (std::size_t i = first; i < end; ++i)
+        if (i < firstNear_ || i >= endNear_) setActive(i, true);
+    firstNear_ = first;
+    endNear_ = std::max(first, end);
 }
 
 GameObject& BuildSideProps(GameObject& parent, float length, const SceneMaterials& m) {

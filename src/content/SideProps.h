@@ -6,6 +6,10 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 // Switches its children on while they are within reach of the main camera along the track, off otherwise.
 class NearbyProps : public platform::Component {
 public:
@@ -13,6 +17,15 @@ public:
     float ahead = 120.0f; // and ahead of it, where the fog has nearly taken it
 
     void Update() override;
+
+private:
+    // The children's places along the track in their row's own space, nearest first, read on the first frame;
+    // each frame then switches only the props that came into reach or left it.
+    void IndexChildren();
+
+    std::vector<std::pair<float, int>> alongTrack_; // (z, child index)
+    std::size_t firstNear_ = 0, endNear_ = 0;       // the range of alongTrack_ switched on
+    bool indexed_ = false;
 };
 
 // The props of a track `length` long, under `parent`, up to where the finish area starts.
