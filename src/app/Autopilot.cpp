@@ -56,7 +56,12 @@ struct Plan {
     int lanes = 0;
     int slices = 0;
     float xLimit = 5.0f;
-    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost{};
+    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost; // only the lanes and slices in use are cleared
+
+    void Clear() {
+        for (int s = 0; s < slices; ++s)
+            std::fill_n(cost[s].begin(), lanes, 0.0f);
+    }
 
     float LaneX(int lane) const { return -xLimit + static_cast<float>(lane) * kLaneStep; }
     int Lane(float x) const {
@@ -139,34 +144,68 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
     plan.Add(view, failFrom, failTo, minX, maxX, kFail);
 }
 
-// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. Each lane weighs its
-// moves from the leftmost on and keeps the first of equal cost; the moves are the outer loop so the lanes go in step.
-float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
-    std::array<float, kMaxLanes> next{};
-    std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
-    const int reach = std::min(reachPerSlice, plan.lanes - 1); // a longer move leaves the track
-    for (int s = plan.slices - 1; s >= 0; --s) {
-        const bool farEnd = s + 1 >= plan.slices;
-        std::array<float, kMaxLanes> best;
-        best.fill(INFINITY);
-        for (int d = -reach; d <= reach; ++d) {
-            const float turn = kTurnCost * static_cast<float>(std::abs(d));
-            const int from = std::max(0, -d), to = std::min(plan.lanes, plan.lanes - d);
-            for (int lane = from; lane < to; ++lane) {
-                const float total = (farEnd ? 0.0f : next[lane + d]) + turn;
-                if (total < best[lane]) {
-                    best[lane] = total;
-                    step[s][lane] = lane + d;
-                }
+// What the rest of the path costs from each lane, with lanes off the track on either side that cost too much to
+// move to, so every move can be weighed without a bounds check.
+struct PathCosts {
+    std::array<float, 3 * kMaxLanes> padded;
+    PathCosts() { padded.fill(INFINITY); }
+    float& operator[](int lane) { return padded[kMaxLanes + lane]; }
+    float operator[](int lane) const { return padded[kMaxLanes + lane]; }
+};
+using LaneCosts = std::array<float, kMaxLanes>;
+
+// The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. Every lane
+// slot is weighed, so the loop has a fixed length and runs several lanes at once.
+void BestMoves(const PathCosts& next, int reach, LaneCosts& best) {
+    best.fill(INFINITY);
+    for (int d = -reach; d <= reach; ++d) {
+        const float turn = kTurnCost * static_cast<float>(std::abs(d));
+        const float* on = &next.padded[kMaxLanes + d];
+        for (int lane = 0; lane < kMaxLanes; ++lane)
+            best[lane] = std::min(best[lane], on[lane] + turn);
+    }
+}
+
+// The same, also keeping the lane each one moves to: the first of equal cost, weighed from the leftmost move on.
+void BestMovesWithSteps(const PathCosts& next, int lanes, int reach, LaneCosts& best,
+                        std::array<int, kMaxLanes>& step) {
+    best.fill(INFINITY);
+    for (int d = -reach; d <= reach; ++d) {
+        const float turn = kTurnCost * static_cast<float>(std::abs(d));
+        for (int lane = 0; lane < lanes; ++lane)
+            if (const float total = next[lane + d] + turn; total < best[lane]) {
+                best[lane] = total;
+                step[lane] = lane + d;
             }
+    }
+}
+
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. The moves are only
+// kept for those first slices: the path is followed no further.
+float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
+    const int lanes = plan.lanes;
+    const int reach = std::min(reachPerSlice, lanes - 1); // a longer move leaves the track
+    const int kept = std::min(aheadSlices, plan.slices);
+    PathCosts next;
+    LaneCosts best;
+    std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
+    for (int s = plan.slices - 1; s >= 0; --s) {
+        if (s + 1 >= plan.slices) { // the far end: staying put costs nothing
+            std::fill_n(best.begin(), lanes, 0.0f);
+            for (int lane = 0; lane < lanes; ++lane)
+                step[s][lane] = lane;
+        } else if (s < kept) {
+            BestMovesWithSteps(next, lanes, reach, best, step[s]);
+        } else {
+            BestMoves(next, reach, best);
         }
-        for (int lane = 0; lane < plan.lanes; ++lane)
+        for (int lane = 0; lane < lanes; ++lane)
             next[lane] = plan.cost[s][lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
     int lane = startLane;
-    for (int s = 0; s < std::min(aheadSlices, plan.slices); ++s)
+    for (int s = 0; s < kept; ++s)
         lane = step[s][lane];
     return plan.LaneX(lane);
 }
@@ -304,6 +343,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     plan.xLimit = xLimit;
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
     plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
+    plan.Clear();
     for (const TrackThing& thing : view.things)
         AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
