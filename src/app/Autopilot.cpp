@@ -233,7 +233,19 @@ TrackThing::Kind KindOf(std::string_view tag) {
     return TrackThing::Gate;
 }
 
-bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
+// Most things on the track stand still: their boxes are worked out again only once they move or change shape.
+Bounds BoundsOf(const Collider& collider, Autopilot::Sighting& sighting) {
+    const std::uint64_t stamp = collider.transform().ChangeStamp();
+    const BoxShape shape = collider.Shape();
+    if (stamp != sighting.boundsStamp || !(shape == sighting.boundsShape)) {
+        sighting.bounds = collider.WorldBounds();
+        sighting.boundsStamp = stamp;
+        sighting.boundsShape = shape;
+    }
+    return sighting.bounds;
+}
+
+bool Seen(const GameObject& object, Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
           TrackThing& thing) {
     if (!object.ActiveInHierarchy()) return false;
     const World& world = *World::current;
@@ -242,7 +254,7 @@ bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const V
         return false;
     Bounds box;
     if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
-        box = collider->WorldBounds();
+        box = BoundsOf(*collider, sighting);
     } else {
         const Vec3 at = object.transform().Position();
         box = {at - Vec3(0.5f), at + Vec3(0.5f)};
@@ -360,7 +372,7 @@ Autopilot::Sighting Sight(const GameObject& object) {
 }
 
 // One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
-const Autopilot::Sightings& Autopilot::Tagged() const {
+Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
     if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
     for (auto& objects : tagged_.byTag)
@@ -388,9 +400,9 @@ TrackView Autopilot::Look() const {
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
     TrackThing thing;
-    const Sightings& tagged = Tagged();
+    Sightings& tagged = Tagged();
     for (int tag = 0; tag < kTagCount; ++tag)
-        for (const Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
+        for (Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
             if (const GameObject* object = World::current->Resolve(sighting.object);
                 object && Seen(*object, sighting, view.head, lookAhead, thing)) {
                 thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);

@@ -120,7 +120,9 @@ private:
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visit(const_cast<GameObject&>(*this))) return false; // the world's objects are mutable
         for (int i = 0; i < transform_.ChildCount(); ++i)
-            if (!transform_.GetChild(i).gameObject().VisitSubtree(includeInactive, visit)) return false;
+            if (const GameObject& child = transform_.GetChild(i).gameObject();
+                (includeInactive || child.activeInHierarchy_) && !child.VisitSubtree(includeInactive, visit))
+                return false;
         return true;
     }
 
