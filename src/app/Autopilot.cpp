@@ -56,11 +56,14 @@ struct Plan {
     int lanes = 0;
     int slices = 0;
     float xLimit = 5.0f;
-    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost; // only the lanes and slices in use are cleared
+    // Only the slices in use are cleared; the lane slots past the track cost too much to enter.
+    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
 
     void Clear() {
-        for (int s = 0; s < slices; ++s)
+        for (int s = 0; s < slices; ++s) {
             std::fill_n(cost[s].begin(), lanes, 0.0f);
+            std::fill(cost[s].begin() + lanes, cost[s].end(), INFINITY);
+        }
     }
 
     float LaneX(int lane) const { return -xLimit + static_cast<float>(lane) * kLaneStep; }
@@ -155,8 +158,31 @@ struct PathCosts {
 using LaneCosts = std::array<float, kMaxLanes>;
 
 // The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. Every lane
-// slot is weighed, so the loop has a fixed length and runs several lanes at once.
+// slot is weighed, so the loops have a fixed length and run several lanes at once; the usual reaches get a loop
+// of their own that keeps the best in a register.
+template <int Reach> void BestMovesWithin(const PathCosts& next, LaneCosts& best) {
+    const float* on = &next.padded[kMaxLanes];
+    for (int lane = 0; lane < kMaxLanes; ++lane) {
+        float least = on[lane];
+        for (int d = 1; d <= Reach; ++d) {
+            const float turn = kTurnCost * static_cast<float>(d);
+            least = std::min(least, std::min(on[lane - d], on[lane + d]) + turn);
+        }
+        best[lane] = least;
+    }
+}
+
 void BestMoves(const PathCosts& next, int reach, LaneCosts& best) {
+    switch (reach) {
+    case 1:
+        return BestMovesWithin<1>(next, best);
+    case 2:
+        return BestMovesWithin<2>(next, best);
+    case 3:
+        return BestMovesWithin<3>(next, best);
+    default:
+        break;
+    }
     best.fill(INFINITY);
     for (int d = -reach; d <= reach; ++d) {
         const float turn = kTurnCost * static_cast<float>(std::abs(d));
@@ -191,7 +217,7 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
     for (int s = plan.slices - 1; s >= 0; --s) {
         if (s + 1 >= plan.slices) { // the far end: staying put costs nothing
-            std::fill_n(best.begin(), lanes, 0.0f);
+            best.fill(0.0f);
             for (int lane = 0; lane < lanes; ++lane)
                 step[s][lane] = lane;
         } else if (s < kept) {
@@ -199,7 +225,7 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
         } else {
             BestMoves(next, reach, best);
         }
-        for (int lane = 0; lane < lanes; ++lane)
+        for (int lane = 0; lane < kMaxLanes; ++lane) // the slots past the track stay out of reach
             next[lane] = plan.cost[s][lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
