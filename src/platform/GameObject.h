@@ -115,13 +115,15 @@ private:
     explicit GameObject(std::string name) : name_(std::move(name)), tag_(kUntagged), transform_(*this) {}
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    // The object a child handle names, or null.
+    static GameObject* ChildObject(Handle child);
     // Calls visit(object) in depth-first order while it returns true.
     template <class Visit> bool VisitSubtree(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visit(const_cast<GameObject&>(*this))) return false; // the world's objects are mutable
-        for (int i = 0; i < transform_.ChildCount(); ++i)
-            if (const GameObject& child = transform_.GetChild(i).gameObject();
-                (includeInactive || child.activeInHierarchy_) && !child.VisitSubtree(includeInactive, visit))
+        for (std::size_t i = 0; i < transform_.children_.size(); ++i)
+            if (const GameObject* child = ChildObject(transform_.children_[i]);
+                child && (includeInactive || child->activeInHierarchy_) && !child->VisitSubtree(includeInactive, visit))
                 return false;
         return true;
     }
