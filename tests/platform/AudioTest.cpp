@@ -140,6 +140,30 @@ TEST(MixerTest, AdvanceLeavesVoicesWhereMixingWould) {
     }
 }
 
+TEST(AudioClipTest, AClipMadeOnFirstUseKnowsItsLengthAndIsMadeOnce) {
+    int made = 0;
+    const auto clip = std::make_shared<const AudioClip>("later", 1000, 1, 4, [&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+    });
+    EXPECT_EQ(clip->Frames(), 4u);
+    EXPECT_EQ(made, 0);
+    Mixer mixer(1000);
+    const Mixer::VoiceId voice = mixer.CreateVoice();
+    mixer.Start(voice, clip, {});
+    mixer.Advance(2); // unheard: nothing needs making
+    EXPECT_EQ(made, 0);
+    EXPECT_THAT(MixFrames(mixer, 1), ElementsAre(FloatEq(0.3f), FloatEq(0.3f)));
+    EXPECT_THAT(clip->Samples(), ElementsAre(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(made, 1);
+
+    Log::ClearCaptured();
+    const auto shortOne =
+        std::make_shared<const AudioClip>("short", 1000, 1, 3, [] { return std::vector<float>{1.0f}; });
+    EXPECT_THAT(shortOne->Samples(), ElementsAre(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "made 1 samples, promised 3"));
+}
+
 TEST(MixerTest, OutOfRangeSettingsAreKeptSafe) {
     struct Case {
         float pitch, volume, keptPitch, keptVolume;

@@ -181,6 +181,7 @@ void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo,
     }
     const double step = settings.pitch * static_cast<float>(clip.SampleRate()) / static_cast<double>(sampleRate_);
     if (!stereo) return Skip(voice, step, settings.loop, length, frames);
+    clip.Prepare();
     for (std::size_t i = 0; i < frames; ++i) {
         if (stereo) {
             const auto frame = static_cast<std::size_t>(voice.position);
