@@ -47,6 +47,15 @@ void Rigidbody::Awake() {
     if (Physics* physics = Physics::Find()) physics->Register(*this);
 }
 
+// Only enabled bodies on active objects are stepped: a level's standing bodies cost nothing while it is off.
+void Rigidbody::OnEnable() {
+    if (Physics* physics = Physics::Find()) physics->Enable(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (Physics* physics = Physics::Find()) physics->Disable(*this);
+}
+
 // Its colliders do not ask on every step whether it is still there: they are told when it goes.
 void Rigidbody::OnDestroy() {
     if (Physics* physics = Physics::Find())

@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <cstdint>
+
 namespace platform {
 
 enum class ForceMode {
@@ -32,9 +34,14 @@ public:
 
 protected:
     void Awake() final;
+    void OnEnable() final;
+    void OnDisable() final;
     void OnDestroy() final;
 
 private:
+    friend class Physics;
+    static constexpr std::uint32_t kNotMoving = UINT32_MAX;
+    std::uint32_t slot_ = kNotMoving; // its place among the physics step's enabled bodies
     float mass_ = 1.0f;
     Vec3 acceleration_{0.0f}; // from forces added since the last step
 };
