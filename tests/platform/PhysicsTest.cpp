@@ -325,6 +325,47 @@ TEST_F(PhysicsTest, CallbacksThatDestroyOrCreateCollidersAreSeenByTheRestOfTheSt
     EXPECT_THAT(journal, ElementsAre("Hand.Enter(Spawned)@0", "Spawned.Enter(Hand)@0"));
 }
 
+// A move reaches every collider below the moved object, however deep, and two colliders on one object both follow
+// it until one of them is removed.
+TEST_F(PhysicsTest, CollidersDeepBelowAMovedObjectFollowItAndARemovedOneIsForgotten) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& level = GameObject::Create("Level");
+    GameObject& items = GameObject::Create("Items", &level.transform());
+    GameObject& coin = Box("Coin", {0, 0, 20}, {.parent = &items.transform()});
+    BoxCollider& second = coin.AddComponent<BoxCollider>(Vec3{0, 0, -4}, kVecOne, false);
+    physics.Step();
+    ASSERT_EQ(physics.ContactCount(), 0u);
+
+    level.transform().SetPosition({0, 0, -16}); // the second box reaches the hand, the first does not
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), second));
+    EXPECT_FALSE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+
+    Destroy(second);
+    runtime.Frame();
+    level.transform().SetPosition({0, 0, -20});
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+    EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
+// A runtime started and ended inside another one leaves the outer one's moves to it.
+TEST_F(PhysicsTest, ARuntimeInsideAnotherDoesNotTakeItsMoves) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& coin = Box("Coin", {0, 0, 5}, {});
+    physics.Step();
+    coin.transform().SetPosition({0, 0, 0.5f});
+    {
+        Runtime inner;
+        GameObject& other = GameObject::Create("Other");
+        other.AddComponent<BoxCollider>();
+        other.transform().SetPosition({1, 0, 0});
+        Physics::Instance().Step();
+    }
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+}
+
 TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 60; ++i) {
@@ -440,6 +481,26 @@ TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
     EXPECT_NEAR(falling.transform().Position().y, 10 - 9.81f * 0.02f * 0.02f * 50 * 51 / 2, 1e-3);
     EXPECT_EQ(kinematic.transform().Position().y, 10);
     EXPECT_EQ(floating.transform().Position().y, 10);
+}
+
+TEST_F(PhysicsTest, ABodySwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& inside = GameObject::Create("Inside", &holder.transform());
+    GameObject& alone = GameObject::Create("Alone");
+    for (GameObject* object : {&inside, &alone})
+        object->AddComponent<Rigidbody>().useGravity = false;
+    inside.GetComponent<Rigidbody>()->velocity = {0, 0, 1};
+    alone.GetComponent<Rigidbody>()->velocity = {0, 0, 1};
+    holder.SetActive(false);
+    alone.GetComponent<Rigidbody>()->SetEnabled(false);
+    physics.Step();
+    EXPECT_EQ(inside.transform().LocalPosition().z, 0);
+    EXPECT_EQ(alone.transform().Position().z, 0);
+    holder.SetActive(true);
+    alone.GetComponent<Rigidbody>()->SetEnabled(true);
+    physics.Step();
+    EXPECT_NEAR(inside.transform().LocalPosition().z, 0.02f, 1e-6);
+    EXPECT_NEAR(alone.transform().Position().z, 0.02f, 1e-6);
 }
 
 TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
