@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
+#include "run/SnakeBody.h"
 
 #include <algorithm>
 #include <numeric>
@@ -60,7 +61,7 @@ void NearbyItems::IndexChildren() {
     items_.clear();
     for (int i = 0; i < holder.ChildCount(); ++i) {
         GameObject& object = holder.GetChild(i).gameObject();
-        if (object.GetComponentInChildren<Animator>(true)) continue;
+        if (object.GetComponentInChildren<Animator>(true) || object.GetComponentInChildren<SnakeBody>(true)) continue;
         Item item{object, 0.0f, 0.0f};
         Extent(object, item.nearZ, item.farZ);
         items_.push_back(item);

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a running level's far track items switched off: an item comes on as it comes within reach ahead of the
 // main camera and goes off once well behind it, so a long level costs per frame what its stretch near the hand
-// costs. Items whose look follows a clock of their own (an animator restarts when it is shown again) are left on.
+// costs. Items that would come back changed are left on: an animator starts afresh when shown again, and a donut
+// adds what it shows to its price each time it is shown.
 
 #include "platform/Component.h"
 #include "platform/Ref.h"

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "run/SnakeBody.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,11 @@ TEST_F(NearbyItemsTest, OnlyItemsWithinReachOfTheCameraStayOnWhileThePlayerRuns)
     area.GetComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 200.0f});
     GameObject& animated = Item("Animated", 1000.0f);
     animated.AddComponent<Animator>();
+    GameObject& donut = Item("Donut", 1000.0f);
+    GameObject::Create("Piece", &donut.transform()).AddComponent<SnakeBody>();
 
     CameraAt(0.0f);
-    for (const GameObject* item : {&near, &far, &behind, &reaching, &area, &animated})
+    for (const GameObject* item : {&near, &far, &behind, &reaching, &area, &animated, &donut})
         EXPECT_TRUE(item->ActiveSelf()) << item->Name() << ": all stay on until the run starts";
 
     GameConstants::IsPlayerMoving = true;
@@ -65,6 +68,7 @@ TEST_F(NearbyItemsTest, OnlyItemsWithinReachOfTheCameraStayOnWhileThePlayerRuns)
     EXPECT_TRUE(reaching.ActiveSelf());
     EXPECT_TRUE(area.ActiveSelf());
     EXPECT_TRUE(animated.ActiveSelf()) << "an animator would start afresh when shown again";
+    EXPECT_TRUE(donut.ActiveSelf()) << "a donut would add to its price when shown again";
 
     CameraAt(250.0f);
     EXPECT_FALSE(near.ActiveSelf());

@@ -317,6 +317,9 @@ void ContactPass::RefreshEntries() {
         if (outcome != Outcome::kDead) TakeOutLeaving(index, entry);
     }
     touched_.clear();
+    // Records are freed in their own order, so which record a new collider gets, and with it the order of the
+    // calls in a step, never depends on the order things moved or changed in.
+    std::sort(dead_.begin(), dead_.end());
 }
 
 // A collider whose trigger flag changed moves to the other list, where it arrives with the added ones.
