@@ -105,7 +105,7 @@ TEST_F(NearbyItemsTest, ASwitchedOffItemTakesNoPartInContacts) {
     GameObject& far = Item("Far", 300.0f);
     GameObject& body = GameObject::Create("Body");
     body.transform().SetPosition({0.0f, 0.0f, 300.0f});
-    body.AddComponent<Rigidbody>().isKinematic = true;
+    body.AddComponent<Rigidbody>().SetKinematic(true);
     body.AddComponent<BoxCollider>();
     Physics& physics = Physics::Instance();
     CameraAt(0.0f);

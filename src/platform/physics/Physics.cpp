@@ -54,22 +54,22 @@ void Physics::Step() {
 
 void Physics::Enable(Rigidbody& body) {
     if (body.slot_ != Rigidbody::kNotMoving) return;
-    body.slot_ = static_cast<std::uint32_t>(enabled_.size());
-    enabled_.push_back(&body);
+    body.slot_ = static_cast<std::uint32_t>(moving_.size());
+    moving_.push_back(&body);
 }
 
 void Physics::Disable(Rigidbody& body) {
-    if (body.slot_ >= enabled_.size() || enabled_[body.slot_] != &body) return;
-    Rigidbody* last = enabled_.back();
-    enabled_[body.slot_] = last;
+    if (body.slot_ >= moving_.size() || moving_[body.slot_] != &body) return;
+    Rigidbody* last = moving_.back();
+    moving_[body.slot_] = last;
     last->slot_ = body.slot_;
-    enabled_.pop_back();
+    moving_.pop_back();
     body.slot_ = Rigidbody::kNotMoving;
 }
 
 void Physics::MoveBodies() {
     const float deltaTime = Time::FixedDeltaTime();
-    for (Rigidbody* body : enabled_)
+    for (Rigidbody* body : moving_)
         if (!body->gameObject().IsDestroyPending()) body->Integrate(gravity, deltaTime);
 }
 

@@ -51,7 +51,8 @@ private:
     void Deliver(Component& receiver, Handle other, bool begins);
 
     ContactPass contacts_;
-    std::vector<Rigidbody*> enabled_; // the bodies switched on, each knowing its place; switched off before they go
+    // The bodies that move, each knowing its place: enabled, not kinematic; switched off before they go.
+    std::vector<Rigidbody*> moving_;
     std::vector<Handle> receivers_;
 };
 

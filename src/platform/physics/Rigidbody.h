@@ -18,7 +18,9 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
 public:
-    bool isKinematic = false;
+    // A kinematic body moves only where game code puts it, and costs the physics step nothing.
+    bool IsKinematic() const { return isKinematic_; }
+    void SetKinematic(bool kinematic);
     bool useGravity = true;
     Vec3 velocity{0.0f};
 
@@ -41,7 +43,8 @@ protected:
 private:
     friend class Physics;
     static constexpr std::uint32_t kNotMoving = UINT32_MAX;
-    std::uint32_t slot_ = kNotMoving; // its place among the physics step's enabled bodies
+    std::uint32_t slot_ = kNotMoving; // its place among the bodies the physics step moves
+    bool isKinematic_ = false;
     float mass_ = 1.0f;
     Vec3 acceleration_{0.0f}; // from forces added since the last step
 };
