@@ -23,6 +23,8 @@ bool IsFinite(const Bounds& bounds) {
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
 constexpr float kLongExtent = 16.0f;
 constexpr std::size_t kSweepAhead = 4;
+constexpr std::size_t kMovedAhead = 8;
+constexpr std::size_t kReadAhead = 16;
 
 } // namespace
 
@@ -283,31 +285,54 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
 }
 
 // Every collider on or under a transform that moved is read again; a transform without any below it costs a
-// look at its children. A listed object may have been destroyed since: its colliders said so themselves.
+// look at its children. A listed object may have been destroyed since: its colliders said so themselves. The
+// objects sit scattered on the heap: those a few entries ahead are asked for while this one is looked at.
 void ContactPass::TakeMoved() {
-    for (const Handle handle : Transform::Moved()) {
-        const GameObject* object = World::current->Resolve(handle);
+    const std::vector<Handle>& moved = Transform::Moved();
+    const std::size_t count = moved.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kMovedAhead < count)
+            if (const GameObject* ahead = World::current->Resolve(moved[k + kMovedAhead]))
+                __builtin_prefetch(&ahead->transform().firstContact_);
+        const GameObject* object = World::current->Resolve(moved[k]);
         if (!object) continue;
-        walk_.push_back(&object->transform());
+        MarkMoved(object->transform());
         while (!walk_.empty()) {
-            const Transform* at = walk_.back();
+            const Transform* below = walk_.back();
             walk_.pop_back();
-            for (std::uint32_t index = at->firstContact_; index != kNoPosition; index = records_[index].nextOnObject) {
-                records_[index].moved = true;
-                Touch(index);
-            }
-            for (const Handle child : at->children_)
-                if (const GameObject* below = World::current->Resolve(child)) walk_.push_back(&below->transform());
+            MarkMoved(*below);
         }
     }
     Transform::ForgetMoved();
+}
+
+void ContactPass::Prefetch(std::uint32_t index) const {
+    const Transform* transform = records_[index].transform;
+    if (!transform) return;
+    __builtin_prefetch(&transform->localPosition_);
+    __builtin_prefetch(&transform->parent_);
+    if (position_[index] != kNoPosition) __builtin_prefetch(&sweeps_[sweepOf_[index]].entries[position_[index]]);
+}
+
+// Marks the colliders on this transform and lines up its children for the walk.
+void ContactPass::MarkMoved(const Transform& at) {
+    for (std::uint32_t index = at.firstContact_; index != kNoPosition; index = records_[index].nextOnObject) {
+        records_[index].moved = true;
+        Touch(index);
+    }
+    for (const Handle child : at.children_)
+        if (const GameObject* below = World::current->Resolve(child)) walk_.push_back(&below->transform());
 }
 
 // Only the colliders that moved or said they changed are read again; one switched off, or standing, costs nothing
 // here until it moves or is switched on. A collider is switched off before it is destroyed, and is told of both,
 // which lists it: so its transform can be read without asking the world whether it still exists.
 void ContactPass::RefreshEntries() {
-    for (const std::uint32_t index : touched_) {
+    const std::size_t count = touched_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // Their poses are read from transforms scattered on the heap: ask for those a few records ahead.
+        if (k + kReadAhead < count) Prefetch(touched_[k + kReadAhead]);
+        const std::uint32_t index = touched_[k];
         records_[index].listed = false;
         const std::uint32_t position = position_[index];
         if (position == kNoPosition) continue; // free or pending

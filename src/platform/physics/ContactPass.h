@@ -109,6 +109,8 @@ private:
     void ForgetChanges();
     void Touch(std::uint32_t index);
     void TakeMoved();
+    void MarkMoved(const Transform& at);
+    void Prefetch(std::uint32_t index) const;
     void Unlink(std::uint32_t index);
     Outcome Refresh(std::uint32_t index, Entry& entry);
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
