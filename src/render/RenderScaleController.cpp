@@ -6,6 +6,10 @@
 namespace render {
 
 double RenderScaleController::Add(double frameMs) {
+    if (warmUpLeft_ > 0) {
+        --warmUpLeft_;
+        return Scale();
+    }
     if (frameMs > kIgnoredMs) return Scale();
     recent_[static_cast<std::size_t>(next_)] = frameMs;
     next_ = (next_ + 1) % kWindow;

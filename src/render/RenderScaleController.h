@@ -22,6 +22,7 @@ public:
     // A climb must predict frames under this share of the budget, well clear of the step down's line.
     static constexpr double kClimbShare = 0.8;
     static constexpr double kIgnoredMs = 250.0; // a hitch (a load, a stall) says nothing about the GL's speed
+    static constexpr int kWarmUp = 20;          // first frames, slow while the GL builds its shaders for each new state
     // A drop pays when the median frame after it is under this share of the one before.
     static constexpr double kPaidShare = 0.95;
     static constexpr int kHoldAfterUnpaid = 1800; // frames kept at the undone scale, doubled after each further one
@@ -39,6 +40,7 @@ private:
     bool UndoUnpaidDrop();
 
     std::array<double, kWindow> recent_{};
+    int warmUpLeft_ = kWarmUp;
     int count_ = 0; // frames since the last change, at most kWindow kept
     int next_ = 0;
     int sinceChange_ = 0;

@@ -21,8 +21,15 @@ struct Stretch {
 struct Case {
     std::string name;
     std::vector<Stretch> stretches;
-    int percent; // expected at the end
+    int percent;          // expected at the end
+    bool warmedUp = true; // past the first frames, which are not judged
 };
+
+// A controller past its first frames, for the cases about the ones after.
+void WarmUp(RenderScaleController& controller) {
+    for (int k = 0; k < RenderScaleController::kWarmUp; ++k)
+        controller.Add(5.0);
+}
 
 } // namespace
 
@@ -30,6 +37,7 @@ TEST(RenderScaleController, StepsByTheFrameTimesItIsGiven) {
     const std::vector<Case> cases = {
         {"a fast GPU never lowers the scale", {{5000, 5.0}}, 100},
         {"frames just within the budget keep it", {{2000, 16.5}}, 100},
+        {"the first frames, while the GL builds its shaders, are not judged", {{5, 40.0}, {100, 5.0}}, 100, false},
         {"load hitches are not the GL's speed", {{20, 5.0}, {3, 400.0}, {20, 5.0}}, 100},
         {"one slow frame in thirty is not a trend", {{29, 5.0}, {1, 30.0}, {29, 5.0}, {1, 30.0}}, 100},
         {"a stretch over budget drops a step at once", {{10, 20.0}}, 90},
@@ -44,6 +52,7 @@ TEST(RenderScaleController, StepsByTheFrameTimesItIsGiven) {
     };
     for (const Case& c : cases) {
         RenderScaleController controller;
+        if (c.warmedUp) WarmUp(controller);
         for (const Stretch& s : c.stretches)
             for (int k = 0; k < s.frames; ++k)
                 controller.Add(s.pixelBound ? s.ms * controller.Scale() * controller.Scale() : s.ms);
