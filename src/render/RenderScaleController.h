@@ -33,7 +33,7 @@ public:
     int Percent() const { return percent_; }
 
 private:
-    // The `tenths` tenth percentile of the frames since the last change, up to kWindow.
+    // The frame time `tenths` tenths of the way up the frames since the last change, up to kWindow (5: the median).
     double FrameMsAt(int tenths) const;
     double HighFrameMs() const { return FrameMsAt(9); }
     void Change(int percent);
