@@ -1,4 +1,5 @@
 #include "camera/CameraShake.h"
+#include "content/BoxStack.h"
 #include "content/CalendarDays.h"
 #include "content/DisplayOptions.h"
 #include "content/FinishAreas.h"
@@ -187,5 +188,26 @@ TEST(SceneLook, AGateSignHighUpTheScreenIsHiddenSoItNeverReadsThroughTheHud) {
         EXPECT_FLOAT_EQ(text.color.w, alpha) << height;
         EXPECT_FLOAT_EQ(text.outline.w, 0.9f * alpha) << height;
         EXPECT_EQ(text.Enabled(), alpha > 0.0f) << "a hidden sign is not drawn";
+    }
+}
+
+// A hundred pieces fed: the boxes keep to two columns beside the receiver and the newest stays under the ceiling,
+// the oldest sinking out of sight, so the box being reached is always in the close-up.
+TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
+    Runtime runtime;
+    BoxStack& stack = GameObject::Create("Stack").AddComponent<BoxStack>();
+    stack.ceiling = 6.0f;
+    for (int box = 0; box < 100; ++box) {
+        GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
+        runtime.RunSeconds(0.1);
+        for (int i = 0; i <= box; ++i) {
+            const Transform& placed = stack.transform().GetChild(i);
+            EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
+            if (placed.LocalPosition().y < -stack.rise) EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+        }
+        const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
+        EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
+        EXPECT_GT(newest.y, 0.0f) << box;
+        if (HasFailure()) break;
     }
 }
