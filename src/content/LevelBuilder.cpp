@@ -1,5 +1,6 @@
 #include "content/LevelBuilder.h"
 
+#include "content/NarrowScreenFit.h"
 #include "content/NearbyItems.h"
 #include "content/SceneKit.h"
 #include "content/SideProps.h"
@@ -62,6 +63,7 @@ GameObject& BuildLevel(GameObject& parent, const LevelLayout& layout, const Trac
         hint.text = Wrapped(layout.hint, kHintLineLength);
         hint.fontSize = kHintFontSize;
         hint.color = kHintColour;
+        hint.gameObject().AddComponent<NarrowScreenFit>();
     }
     BuildSideProps(decor, layout.length, context.materials);
     GameObject& items = kit::Child(level, "Items");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/SceneKit.h"
+#include "content/SignFade.h"
 #include "platform/Checked.h"
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
@@ -244,6 +245,7 @@ void DressGate(GameObject& gate, const GateIcon& icon) {
     sign.fontSize = 64;
     sign.color = {1.0f, 1.0f, 1.0f, 1.0f};
     sign.outline = {0.16f, 0.09f, 0.22f, 0.95f};
+    sign.gameObject().AddComponent<SignFade>();
 }
 
 GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {
