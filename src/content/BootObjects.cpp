@@ -22,7 +22,7 @@ TemplateRef PopupTemplate() {
         popup.AddComponent<PopupMotion>();
         RectTransform& label = RectTransform::Create("Label", &popup.transform(), {2.6f, 1.0f});
         auto& text = label.gameObject().AddComponent<Text>();
-        text.fontSize = 40;
+        text.fontSize = 30;
         text.text = "+$0";
         text.outline = {0.08f, 0.06f, 0.12f, 1.0f};
     });

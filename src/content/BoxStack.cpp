@@ -2,9 +2,11 @@
 
 #include "camera/CameraShake.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform;
 
@@ -13,11 +15,14 @@ constexpr float kCalmPop = 0.4f; // the share of the pop left with reduced motio
 }
 
 Vec3 BoxStack::Place(int box) const {
-    const int column = box / perColumn;
-    const int row = box % perColumn;
-    const float side = column % 2 == 0 ? 1.0f : -1.0f;
-    const float out = firstColumn + columnSpacing * static_cast<float>(column / 2);
-    return {side * out, rise * (static_cast<float>(row) + 0.5f), 0.0f};
+    const int block = box / perColumn;
+    const float side = block % 2 == 0 ? 1.0f : -1.0f;
+    const int row = (block / 2) * perColumn + box % perColumn;
+    return {side * firstColumn, rise * (static_cast<float>(row) + 0.5f), 0.0f};
+}
+
+float BoxStack::SinkFor(int boxes) const {
+    return boxes <= 0 ? 0.0f : std::max(0.0f, Place(boxes - 1).y - ceiling);
 }
 
 void BoxStack::Update() {
@@ -25,9 +30,20 @@ void BoxStack::Update() {
     const int boxes = stack.ChildCount() - firstBox;
     // A level set up again empties the stack.
     if (boxes < laidOut_) laidOut_ = 0;
+    const float wanted = SinkFor(boxes);
+    const bool sinking = sunk_ != wanted;
+    if (sinking)
+        sunk_ = std::abs(wanted - sunk_) < 1e-3f
+                    ? wanted
+                    : sunk_ + (wanted - sunk_) * std::min(1.0f, Time::DeltaTime() * sinkRate);
+    for (int box = sinking ? 0 : laidOut_; box < boxes; ++box) {
+        GameObject& placed = stack.GetChild(firstBox + box).gameObject();
+        placed.transform().SetLocalPosition(Spot(box));
+        // Sunk under the floor, a box would still show its label through it.
+        if (Spot(box).y + rise * 0.5f < 0.0f && placed.ActiveSelf()) placed.SetActive(false);
+    }
     for (int box = laidOut_; box < boxes; ++box) {
         Transform& placed = stack.GetChild(firstBox + box);
-        placed.SetLocalPosition(Place(box));
         const float punch = CameraShake::reducedMotion ? pop * kCalmPop : pop;
         Tween::PunchScale(placed, placed.LocalScale() * punch, 0.35f, 6);
     }
@@ -37,5 +53,5 @@ void BoxStack::Update() {
 void StackedBox::OnEnable() {
     const Transform* parent = transform().Parent();
     if (const BoxStack* stack = parent ? parent->gameObject().GetComponent<BoxStack>() : nullptr)
-        transform().SetLocalPosition(stack->Place(transform().SiblingIndex() - stack->firstBox));
+        transform().SetLocalPosition(stack->Spot(transform().SiblingIndex() - stack->firstBox));
 }

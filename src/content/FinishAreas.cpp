@@ -68,7 +68,7 @@ void Cake(GameObject& area, float z, const SceneMaterials& m) {
     stack.firstBox = 1;
     stack.rise = 0.33f;
     stack.firstColumn = 3.3f / kCakeBoxScale;
-    stack.columnSpacing = 2.3f / kCakeBoxScale;
+    stack.ceiling = 5.0f / kCakeBoxScale; // the camera looks at the cake's top all through the feed
 }
 
 void Character(GameObject& area, const std::string& name, float z, const SceneMaterials& m) {
@@ -89,7 +89,6 @@ void Character(GameObject& area, const std::string& name, float z, const SceneMa
     GameObject& layout = kit::Child(blocks, "BlockLayout");
     BoxStack& stack = layout.AddComponent<BoxStack>();
     stack.firstColumn = 2.9f;
-    stack.columnSpacing = 2.3f;
 }
 
 } // namespace

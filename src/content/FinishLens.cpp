@@ -1,6 +1,7 @@
 #include "content/FinishLens.h"
 
 #include "camera/CameraFollow.h"
+#include "content/LookAheadPoint.h"
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -17,6 +18,8 @@ float FinishLens::FieldOfViewFor(Vec2 view, float distance, float aspect) {
 }
 
 bool FinishLens::FollowsOwnPoint(const GameObject* target) const {
+    const auto* glide = target ? target->GetComponent<LookAheadPoint>() : nullptr;
+    if (glide && glide->AtReceiver()) return false; // gone to the feeding: a close-up like the game's own
     return std::any_of(followPoints.begin(), followPoints.end(),
                        [target](const ObjectRef& point) { return point.Get() == target; });
 }

@@ -11,6 +11,7 @@
 #include "content/GameSprites.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelGeneratorArea.h"
+#include "content/LookAheadPoint.h"
 #include "content/SceneKit.h"
 #include "content/Scenes.h"
 #include "content/UiScreens.h"
@@ -211,6 +212,9 @@ void BuildGameScene(const ContentOptions& options) {
     // Looking at a point ahead of the hand keeps the hand in the lower third with the track ahead in view; the
     // follow applies the shakes on top.
     GameObject& lookAhead = kit::Child(hand, "CameraLookAhead", {0.0f, 0.0f, kLookAhead});
+    auto& glide = lookAhead.AddComponent<LookAheadPoint>();
+    glide.chain = chain.controller;
+    glide.home = lookAhead.transform().LocalPosition();
     CameraFollow& follow = *camera.GetComponent<CameraFollow>();
     follow.SetTargets(&lookAhead, &lookAhead);
     follow.followTargetsCenter = true;

@@ -9,7 +9,8 @@ class SmoothLoader;
 
 enum class LoadingScreenKind { Splash, Restart };
 
-// Builds the canvas "LoadingCanvas" (children: 0 title, 1 bar slider, 2 percentage text) and its loader.
+// Builds the canvas "LoadingCanvas" (children: 0 title, 1 bar slider, 2 percentage text, then the donut
+// pictures) over the game's sky, and its loader.
 SmoothLoader& BuildLoadingScreen(const char* title, LoadingScreenKind kind);
 
 class StartLoader : public platform::Component {

@@ -35,6 +35,7 @@ SceneMaterials SceneMaterials::Make() {
                 named("Block_Peach")};
     m.props = {named("Prop_Pink"), named("Prop_Mint"), named("Prop_Lemon"), named("Prop_Lavender")};
     m.floor = named("Floor");
+    m.ground = named("Ground");
     m.obstacle = named("Obstacle");
     m.drop = named("Drop");
     m.gate = named("Gate");

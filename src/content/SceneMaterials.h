@@ -16,7 +16,7 @@ struct SceneMaterials {
     std::vector<platform::MaterialRef> hand, handCap, handTrail;
     std::vector<platform::MaterialRef> blocks; // multiplier boxes at the finish
     std::vector<platform::MaterialRef> props;  // the side props' candy colours
-    platform::MaterialRef floor, obstacle, drop, gate, cash, magnet, stand, cake, cakeBoard, character, board;
+    platform::MaterialRef floor, ground, obstacle, drop, gate, cash, magnet, stand, cake, cakeBoard, character, board;
     // For looks made per template ("Dounut_Star_Glaze").
     Palette palette;
 

@@ -17,6 +17,14 @@ constexpr float kScale = 1.3f;
 constexpr float kSpacing = 10.0f; // between props on one side
 constexpr float kFirstZ = 6.0f;
 constexpr std::array<const char*, 3> kKinds{"prop_lollipop", "prop_bush", "prop_fence"};
+// The ground the props stand on: a wide bank on each side of the track, a little below its top so the track reads
+// as a raised path, and running on past the finish into the fog. Beside the track, never under it, so it covers
+// only the sky it replaces.
+constexpr float kTrackHalfWidth = 6.0f;
+constexpr float kBankWidth = 200.0f;
+constexpr float kBankHeight = -0.15f;
+constexpr float kBankBehind = 40.0f;
+constexpr float kBankBeyond = 400.0f;
 
 } // namespace
 
@@ -58,7 +66,20 @@ void NearbyProps::Update() {
     endNear_ = std::max(first, end);
 }
 
+void Banks(GameObject& parent, float length, const SceneMaterials& m) {
+    const float span = length + kBankBeyond;
+    for (const float side : {-1.0f, 1.0f})
+        kit::MeshChild(parent, side < 0.0f ? "GroundLeft" : "GroundRight", "plane", m.ground,
+                       {side * (kTrackHalfWidth + kBankWidth * 0.5f), kBankHeight, span * 0.5f},
+                       {kBankWidth, 1.0f, span});
+    // Behind the track's start, where the menu's camera looks down past the hand.
+    const float across = 2.0f * (kTrackHalfWidth + kBankWidth);
+    kit::MeshChild(parent, "GroundBehind", "plane", m.ground, {0.0f, kBankHeight, -kBankBehind * 0.5f},
+                   {across, 1.0f, kBankBehind});
+}
+
 GameObject& BuildSideProps(GameObject& parent, float length, const SceneMaterials& m) {
+    Banks(parent, length, m);
     GameObject& props = kit::Child(parent, "Props");
     props.AddComponent<NearbyProps>();
     const float end = length - kFinishAreaLength;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/SceneKit.h"
+#include "content/SignFade.h"
 #include "platform/Checked.h"
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
@@ -87,7 +88,7 @@ GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackCont
         GameObject& part = kit::MeshChild(wall, "Part" + std::to_string(i), "obstacle_block", look,
                                           {-1.0f + static_cast<float>(i), 1.0f, 0.0f}, {1.0f, 2.0f, 0.6f});
         auto& body = part.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
     }
     return wall;
 }
@@ -244,6 +245,7 @@ void DressGate(GameObject& gate, const GateIcon& icon) {
     sign.fontSize = 64;
     sign.color = {1.0f, 1.0f, 1.0f, 1.0f};
     sign.outline = {0.16f, 0.09f, 0.22f, 0.95f};
+    sign.gameObject().AddComponent<SignFade>();
 }
 
 GameObject& Gate(GameObject& parent, const LayoutItem& item, const TrackContext& c) {

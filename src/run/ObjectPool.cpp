@@ -27,8 +27,3 @@ GameObject* ObjectPool::GetPooledObject() const {
     return nullptr;
 }
 
-int ObjectPool::SlotOf(const GameObject& popup) const {
-    for (std::size_t i = 0; i < pooledObjects.size(); ++i)
-        if (pooledObjects[i].GetHandle() == popup.GetHandle()) return static_cast<int>(i);
-    return -1;
-}

@@ -19,8 +19,6 @@ public:
     void PoolObjects();
     // The first free pop-up among the first amountToPool, or null.
     platform::GameObject* GetPooledObject() const;
-    // The pop-up's place in the pool, or -1.
-    int SlotOf(const platform::GameObject& popup) const;
 
     void Awake() override;
 };

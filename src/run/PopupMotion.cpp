@@ -1,24 +1,81 @@
 #include "run/PopupMotion.h"
 
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 using namespace platform;
 
 namespace {
 
-constexpr int kPerRow = 5;
-constexpr float kColumnStep = 2.0f; // wider than a "+$2" label at the top of its punch, seen near
-constexpr float kRowStep = 1.0f;
+constexpr Vec2 kAir{0.45f, 0.1f}; // between neighbouring places of the fan
+// Columns nearest the spot first, left before right: the spot stands right of the chain.
+constexpr std::array<float, 7> kColumns{0.0f, -1.0f, 1.0f, -2.0f, 2.0f, -3.0f, 3.0f};
+// Then the gaps between them, for a crowded fan.
+constexpr std::array<float, 6> kBetween{-0.5f, 0.5f, -1.5f, 1.5f, -2.5f, 2.5f};
+// Rows level with the spot first; those below it serve labels that rise slower than those above.
+constexpr std::array<float, 5> kRows{0.0f, 1.0f, -1.0f, 2.0f, -2.0f};
+// Once mostly faded, a label may be passed.
+constexpr float kShownSeconds = PopupMotion::kLifeSeconds - 0.6f * PopupMotion::kFadeSeconds;
+constexpr int kSamples = 12;
+// Of a label in the display face on a world canvas, outline included, per unit of its font size.
+constexpr float kGlyphWidth = 0.56f / 40.0f;
+constexpr float kLineHeight = 0.9f / 40.0f;
+constexpr float kScreenMargin = 0.02f; // share of the screen's width kept free at each side
+constexpr float kFar = 1e9f;
 
 GameObject* Label(const Transform& popup) {
     return popup.ChildCount() > 0 ? &popup.GetChild(0).gameObject() : nullptr;
+}
+
+float HeightAt(const PopupMotion::Path& path, float age) {
+    return path.offset.y + path.rise * PopupMotion::RiseAt(age);
+}
+
+// How far apart two labels stay while both show: negative by how much they overlap at worst.
+float Gap(const PopupMotion::Path& a, const PopupMotion::Path& b) {
+    const float across = std::abs(a.offset.x - b.offset.x) - (a.size.x + b.size.x) * 0.5f;
+    const float until = kShownSeconds - std::max(a.age, b.age);
+    if (across >= 0.0f || until <= 0.0f) return kFar;
+    float least = kFar;
+    for (int i = 0; i <= kSamples; ++i) {
+        const float t = until * static_cast<float>(i) / kSamples;
+        least =
+            std::min(least, std::abs(HeightAt(a, a.age + t) - HeightAt(b, b.age + t)) - (a.size.y + b.size.y) * 0.5f);
+    }
+    return std::max(across, least);
+}
+
+// How far a label stays from a still picture while it shows.
+float Gap(const PopupMotion::Path& label, const Rect& picture) {
+    const Vec2 centre = picture.Center();
+    const float across = std::abs(label.offset.x - centre.x) - (label.size.x + picture.size.x) * 0.5f;
+    if (across >= 0.0f) return kFar;
+    float least = kFar;
+    for (int i = 0; i <= kSamples; ++i) {
+        const float t = kShownSeconds * static_cast<float>(i) / kSamples;
+        least = std::min(least, std::abs(HeightAt(label, t) - centre.y) - (label.size.y + picture.size.y) * 0.5f);
+    }
+    return std::max(across, least);
+}
+
+float Gap(const PopupMotion::Path& label, const PopupMotion::Room& room) {
+    float least = kFar;
+    for (const PopupMotion::Path& other : room.labels)
+        least = std::min(least, Gap(label, other));
+    for (const Rect& picture : room.pictures)
+        least = std::min(least, Gap(label, picture));
+    return least;
 }
 
 } // namespace
@@ -39,39 +96,103 @@ float PopupMotion::AlphaAt(float age) {
     return std::clamp((kLifeSeconds - age) / kFadeSeconds, 0.0f, 1.0f);
 }
 
-Vec2 PopupMotion::FanOffset(int slot) {
-    const int column = slot % kPerRow;
-    const int row = slot / kPerRow;
-    // Left first: the pop-ups' spot stands right of the chain, so the fan keeps to the screen.
-    const float side = column % 2 == 1 ? -1.0f : 1.0f;
-    const float steps = static_cast<float>((column + 1) / 2);
-    const float rowShift = row % 2 == 1 ? 0.5f * kColumnStep : 0.0f;
-    return {side * steps * kColumnStep + rowShift, kRowStep * static_cast<float>(row)};
+float PopupMotion::RiseAt(float age) {
+    const float t = std::clamp(age / kLifeSeconds, 0.0f, 1.0f);
+    return 1.0f - (1.0f - t) * (1.0f - t);
 }
 
-void PopupMotion::Show(int slot) {
-    age_ = 0.0f;
+Vec2 PopupMotion::LabelSize(std::size_t characters, int fontSize) {
+    return Vec2(kGlyphWidth * static_cast<float>(characters), kLineHeight) * static_cast<float>(fontSize) *
+           (1.0f + 0.5f * kOvershoot);
+}
+
+Vec2 PopupMotion::Place(const Room& room, Vec2 size, float rise, Vec2 cell) {
+    // A label cut by the screen's side reads worse than one that touches another for a moment: off the screen
+    // only when no place is on it.
+    Vec2 best{0.0f};
+    float bestGap = -kFar;
+    bool found = false;
+    const auto consider = [&](Vec2 offset, bool keepToScreen) {
+        const float halfWidth = size.x * 0.5f;
+        if (keepToScreen && (offset.x - halfWidth < room.left || offset.x + halfWidth > room.right)) return;
+        const float gap = Gap(Path{offset, size, rise, 0.0f}, room);
+        found = found || gap >= 0.0f;
+        if (gap > bestGap) {
+            bestGap = gap;
+            best = offset;
+        }
+    };
+    for (const bool keepToScreen : {true, false}) {
+        for (const float row : kRows)
+            for (const float column : kColumns)
+                if (!found) consider(Vec2(column, row) * cell, keepToScreen);
+        for (const float row : kRows)
+            for (const float column : kBetween)
+                if (!found) consider(Vec2(column, row) * cell, keepToScreen);
+        if (bestGap > -kFar) break;
+    }
+    return best;
+}
+
+// The other labels up, the pictures on the canvas and the screen's sides, from the pop-up's spot.
+PopupMotion::Room PopupMotion::Around() const {
+    Room room;
+    const Transform* canvas = transform().Parent();
+    if (!canvas) return room;
+    const Vec2 spot{transform().LocalPosition()};
+    for (int i = 0; i < canvas->ChildCount(); ++i) {
+        const GameObject& sibling = canvas->GetChild(i).gameObject();
+        if (&sibling == &gameObject() || !sibling.ActiveSelf()) continue;
+        if (const auto* other = sibling.GetComponent<PopupMotion>()) {
+            room.labels.push_back(other->path_);
+        } else if (const auto* picture = sibling.GetComponent<Image>(); picture && picture->Enabled()) {
+            const auto& rect = *sibling.GetComponent<RectTransform>();
+            Rect local = rect.LocalRect();
+            local.min += Vec2(sibling.transform().LocalPosition()) - spot;
+            room.pictures.push_back(local);
+        }
+    }
+    const Camera* camera = Camera::Main();
+    if (!camera || Screen::Width() <= 0) return room;
+    // Along the canvas's x, the screen's sides are a straight run from the spot.
+    const Vec3 local = transform().LocalPosition();
+    const float x0 = camera->WorldToScreenPoint(canvas->TransformPoint(local)).x;
+    const float perUnit = camera->WorldToScreenPoint(canvas->TransformPoint(local + kVecRight)).x - x0;
+    if (std::abs(perUnit) < 1e-3f) return room;
+    const float width = static_cast<float>(Screen::Width());
+    const float margin = kScreenMargin * width;
+    room.left = std::min((margin - x0) / perUnit, (width - margin - x0) / perUnit);
+    room.right = std::max((margin - x0) / perUnit, (width - margin - x0) / perUnit);
+    return room;
+}
+
+void PopupMotion::Show(float rise) {
     GameObject* label = Label(transform());
     if (!label) return;
+    const Text* text = label->GetComponent<Text>();
+    const int fontSize = text ? text->fontSize : 40;
+    path_ = {{0.0f, 0.0f}, LabelSize(text ? text->text.size() : 3, fontSize), rise, 0.0f};
+    // The fan's places are as wide as a "+$2".
+    path_.offset = Place(Around(), path_.size, rise, LabelSize(3, fontSize) + kAir);
     if (auto* rect = label->GetComponent<RectTransform>()) {
-        rect->anchoredPosition = FanOffset(std::max(slot, 0));
+        rect->anchoredPosition = path_.offset;
         rect->Refresh();
     }
-    if (auto* text = label->GetComponent<Text>(); text && outlineAlpha_ < 0.0f) outlineAlpha_ = text->outline.w;
+    if (text && outlineAlpha_ < 0.0f) outlineAlpha_ = text->outline.w;
     Apply();
 }
 
 void PopupMotion::Update() {
-    age_ += Time::DeltaTime();
+    path_.age += Time::DeltaTime();
     Apply();
 }
 
 void PopupMotion::Apply() {
     GameObject* label = Label(transform());
     if (!label) return;
-    label->transform().SetLocalScale(Vec3(ScaleAt(age_, Tween::punchStrength)));
+    label->transform().SetLocalScale(Vec3(ScaleAt(path_.age, Tween::punchStrength)));
     if (auto* text = label->GetComponent<Text>()) {
-        const float alpha = AlphaAt(age_);
+        const float alpha = AlphaAt(path_.age);
         text->color.w = alpha;
         text->outline.w = std::max(outlineAlpha_, 0.0f) * alpha;
     }

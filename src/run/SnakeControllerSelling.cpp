@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/ObjectPool.h"
@@ -39,7 +40,7 @@ GameObject* ThiefHandOf(GameObject& thief) {
 
 void SetBodyForFlight(GameObject& piece, bool kinematic) {
     if (auto* body = piece.GetComponent<Rigidbody>()) {
-        body->isKinematic = kinematic;
+        body->SetKinematic(kinematic);
         body->useGravity = false;
     }
     if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(false);
@@ -53,6 +54,9 @@ void SnakeController::ItemPricePopup(int amount) {
     if (!popup || !canvasObj) return;
     Transform& canvas = canvasObj->transform();
     popup->transform().SetParent(&canvas, true);
+    // Laid out once before the move, so a pop-up shown for the first time takes its rectangle along to the spot
+    // instead of snapping back to the canvas's middle.
+    if (auto* rect = popup->GetComponent<RectTransform>()) rect->Refresh();
     popup->transform().SetPosition(canvas.GetChild(0).Position());
     popup->SetActive(true);
     Text& label = *popup->transform().GetChild(0).gameObject().GetComponent<Text>();
@@ -63,8 +67,8 @@ void SnakeController::ItemPricePopup(int amount) {
         label.color = {0.0f, 1.0f, 0.0509f, 1.0f};
         label.text = "+$" + std::to_string(amount);
     }
-    if (auto* motion = popup->GetComponent<PopupMotion>()) motion->Show(pool->SlotOf(*popup));
     const float rise = static_cast<float>(Random::Range(2, 7));
+    if (auto* motion = popup->GetComponent<PopupMotion>()) motion->Show(rise);
     // Up from its place on the canvas: a move in world space would leave it behind the running hand, to sweep
     // past the camera.
     Tween::MoveLocal(popup->transform(), popup->transform().LocalPosition() + Vec3{0.0f, rise, 0.0f}, 1.0f);

@@ -16,8 +16,11 @@
 #include "platform/graphics/ParticlePool.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
+#include "run/PopupMotion.h"
 #include "run/SnakeBody.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -330,4 +333,60 @@ TEST_F(InPlayTest, TheHandRunsInTheLowerThirdOnTheFirstLevelAndOnTheNextSetUpInP
         EXPECT_LT(height, 0.36f);
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Eight pieces through a gate, in two ranks: their pop-ups rise by chance between 2 and 6 units, yet while they
+// show none covers another, the cash counter or the screen's side.
+TEST_F(InPlayTest, PopupsOfAGateStandApartAndClearOfTheCashCounterAllTheWayUp) {
+    StartGame(R"({"length": 300, "stands": 1, "items": []})");
+    Run();
+    runtime.RunSeconds(1.0);
+    SnakeController& chain = Chain();
+    const Transform& canvas = chain.canvasObj->transform();
+    const Transform& frame = *chain.m_cashText->transform().Parent();
+    Rect counter = frame.gameObject().GetComponent<RectTransform>()->LocalRect();
+    counter.min += Vec2(frame.LocalPosition());
+    struct Shown {
+        Rect rect;
+        float screenLeft, screenRight;
+    };
+    const auto shown = [&] {
+        std::vector<Shown> labels;
+        for (int i = 0; i < canvas.ChildCount(); ++i) {
+            const GameObject& popup = canvas.GetChild(i).gameObject();
+            if (!popup.ActiveSelf() || !popup.GetComponent<PopupMotion>()) continue;
+            const Transform& label = popup.transform().GetChild(0);
+            const Text& text = *label.gameObject().GetComponent<Text>();
+            if (text.color.w < 0.4f) continue; // mostly faded
+            const Vec2 size = PopupMotion::LabelSize(text.text.size(), text.fontSize) /
+                              (1.0f + 0.5f * PopupMotion::kOvershoot) * label.LocalScale().x;
+            const Vec2 centre{canvas.InverseTransformPoint(label.Position())};
+            const Camera& camera = *GameManager::inst->mainCam;
+            labels.push_back(
+                {{centre - size * 0.5f, size},
+                 camera.WorldToScreenPoint(canvas.TransformPoint(Vec3(centre.x - size.x * 0.5f, centre.y, 0.0f))).x,
+                 camera.WorldToScreenPoint(canvas.TransformPoint(Vec3(centre.x + size.x * 0.5f, centre.y, 0.0f))).x});
+        }
+        return labels;
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+    };
+    for (int rank = 0; rank < 2; ++rank) {
+        for (int piece = 0; piece < (rank == 0 ? 5 : 3); ++piece)
+            chain.ItemPricePopup(2);
+        runtime.RunSeconds(0.1);
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::vector<Shown> labels = shown();
+        for (std::size_t a = 0; a < labels.size(); ++a) {
+            EXPECT_FALSE(overlap(labels[a].rect, counter)) << "over the cash counter, frame " << frame;
+            EXPECT_GE(labels[a].screenLeft, 0.0f) << frame;
+            EXPECT_LE(labels[a].screenRight, static_cast<float>(Screen::Width())) << frame;
+            for (std::size_t b = a + 1; b < labels.size(); ++b)
+                EXPECT_FALSE(overlap(labels[a].rect, labels[b].rect)) << a << " and " << b << ", frame " << frame;
+        }
+        if (HasFailure()) break;
+        runtime.RunFrames(1);
+    }
 }

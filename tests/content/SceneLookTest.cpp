@@ -1,4 +1,5 @@
 #include "camera/CameraShake.h"
+#include "content/BoxStack.h"
 #include "content/CalendarDays.h"
 #include "content/DisplayOptions.h"
 #include "content/FinishAreas.h"
@@ -8,6 +9,7 @@
 #include "content/SceneMaterials.h"
 #include "content/Scenes.h"
 #include "content/SideProps.h"
+#include "content/SignFade.h"
 #include "data/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Operations.h"
@@ -166,4 +168,46 @@ TEST(SceneLook, SidePropsLineBothSidesUpToTheFinishAndOnlyThoseNearTheCameraShow
     runtime.Frame();
     const auto [laterLeft, laterRight] = shown(190.0f, kLength);
     EXPECT_GT(laterLeft + laterRight, 5) << "the props ahead came on as the camera moved";
+}
+
+TEST(SceneLook, AGateSignHighUpTheScreenIsHiddenSoItNeverReadsThroughTheHud) {
+    Runtime runtime;
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag(kMainCameraTag);
+    eye.AddComponent<Camera>();
+    GameObject& sign = GameObject::Create("Sign");
+    Text& text = sign.AddComponent<Text>();
+    text.text = "FRY";
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.outline = {0.1f, 0.1f, 0.1f, 0.9f};
+    sign.AddComponent<SignFade>();
+    // 60 degrees of view: at depth 10 the screen's top edge is 5.77 up, its middle at 0.
+    for (const auto [height, alpha] : {std::pair{5.5f, 0.0f}, {0.0f, 1.0f}}) {
+        sign.transform().SetPosition({0.0f, height, 10.0f});
+        runtime.Frame();
+        EXPECT_FLOAT_EQ(text.color.w, alpha) << height;
+        EXPECT_FLOAT_EQ(text.outline.w, 0.9f * alpha) << height;
+        EXPECT_EQ(text.Enabled(), alpha > 0.0f) << "a hidden sign is not drawn";
+    }
+}
+
+// A hundred pieces fed: the boxes keep to two columns beside the receiver and the newest stays under the ceiling,
+// the oldest sinking out of sight, so the box being reached is always in the close-up.
+TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
+    Runtime runtime;
+    BoxStack& stack = GameObject::Create("Stack").AddComponent<BoxStack>();
+    stack.ceiling = 6.0f;
+    for (int box = 0; box < 100; ++box) {
+        GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
+        runtime.RunSeconds(0.1);
+        for (int i = 0; i <= box; ++i) {
+            const Transform& placed = stack.transform().GetChild(i);
+            EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
+            if (placed.LocalPosition().y < -stack.rise) EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+        }
+        const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
+        EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
+        EXPECT_GT(newest.y, 0.0f) << box;
+        if (HasFailure()) break;
+    }
 }
