@@ -20,7 +20,8 @@ namespace platform {
 class Template;
 
 // The component as a T, or null. Whether a class is a T is learnt once per class and kept: a dynamic_cast walks
-// the class tree each time, and most lookups are misses.
+// the class tree each time, and most lookups are misses. Each class has four places it may be kept in, so a few
+// classes that share a place do not keep pushing each other out.
 template <class T> T* As(Component& component) {
     if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(&component);
@@ -29,11 +30,19 @@ template <class T> T* As(Component& component) {
             const std::type_info* type = nullptr;
             bool is = false;
         };
-        thread_local std::array<Known, 64> known;
+        constexpr std::size_t kPlaces = 128, kWays = 4;
+        thread_local std::array<Known, kPlaces + kWays> known;
         const std::type_info* type = &typeid(component);
-        Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
-        if (slot.type != type) slot = {type, dynamic_cast<T*>(&component) != nullptr};
-        return slot.is ? static_cast<T*>(&component) : nullptr;
+        const auto first =
+            static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57);
+        for (std::size_t way = first; way < first + kWays; ++way) {
+            if (known[way].type == type) return known[way].is ? static_cast<T*>(&component) : nullptr;
+            if (!known[way].type) {
+                known[way] = {type, dynamic_cast<T*>(&component) != nullptr};
+                return known[way].is ? static_cast<T*>(&component) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(&component); // all four places taken by other classes
     }
 }
 
