@@ -394,11 +394,7 @@ Autopilot::Sighting Sight(const GameObject& object) {
     const Collider* collider = object.GetComponent<Collider>();
     if (!collider) collider = object.GetComponentInChildren<Collider>();
     const SnakeBody* piece = object.GetComponent<SnakeBody>();
-    Autopilot::Sighting sighting;
-    sighting.object = object.GetHandle();
-    sighting.piece = piece ? piece->GetHandle() : Handle{};
-    sighting.collider = collider ? collider->GetHandle() : Handle{};
-    return sighting;
+    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}, 0, {}, {}};
 }
 
 // One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
