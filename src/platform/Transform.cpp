@@ -89,6 +89,11 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
         SetRotation(turn * Rotation());
 }
 
+void Transform::MarkContactsAbove() const {
+    for (const Transform* above = Parent(); above && !above->contactsBelow_; above = above->Parent())
+        above->contactsBelow_ = true;
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == Parent()) return;
     const Vec3 position = Position();

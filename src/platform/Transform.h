@@ -93,6 +93,8 @@ private:
         if (listedIn_ != movedEpoch_) ListMoved();
     }
     void ListMoved();
+    // Tells every transform above this one that a collider sits below it, so a move of theirs reaches it.
+    void MarkContactsAbove() const;
     std::uint64_t AncestryChangeStamp() const;
 
     static std::uint64_t stampCounter_;
@@ -109,6 +111,9 @@ private:
     std::uint64_t changedAt_ = 0;
     std::uint32_t listedIn_ = 0;              // the epoch of Moved() it was last listed in
     std::uint32_t firstContact_ = kNoContact; // the contact pass's first collider record on this object
+    mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
+    // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
+    mutable bool contactsBelow_ = false;
 };
 
 } // namespace platform

@@ -257,6 +257,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
         AddRoot(child, siblingIndex);
     }
     transform.parent_ = parent ? parent->handle_ : Handle{};
+    if (transform.firstContact_ != Transform::kNoContact || transform.contactsBelow_) transform.MarkContactsAbove();
     if (parent) child.persistent_ = false;
     ++sceneStamp_;
     RefreshActivation(child);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -73,7 +74,9 @@ void RunFor(Runtime& runtime, double seconds) {
 }
 
 TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "frimblo_disk_audio_test.raw";
+    // Named after the process, so test runs side by side never write or remove each other's file.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("frimblo_disk_audio_test_" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(file);
     const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());

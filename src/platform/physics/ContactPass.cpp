@@ -113,6 +113,7 @@ void ContactPass::Add(Collider& collider) {
     record.transform = &collider.transform();
     record.object = collider.gameObject().GetHandle();
     record.nextOnObject = std::exchange(record.transform->firstContact_, index);
+    record.transform->MarkContactsAbove();
     collider.record_ = index;
     pending_.push_back(index);
 }
@@ -285,9 +286,12 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
 }
 
 // Every collider on or under a transform that moved is read again; a transform without any below it costs a
-// look at its children. A listed object may have been destroyed since: its colliders said so themselves. The
-// objects sit scattered on the heap: those a few entries ahead are asked for while this one is looked at.
+// look at its children. Each transform is walked once a step, however many of those above it moved too, and a
+// switched-off child is passed by with all below it: its colliders are off, and say so when switched on again. A listed
+// object may have been destroyed since: its colliders said so themselves. The objects sit scattered on the heap: those
+// a few entries ahead are asked for while this one is looked at.
 void ContactPass::TakeMoved() {
+    ++walkEpoch_;
     const std::vector<Handle>& moved = Transform::Moved();
     const std::size_t count = moved.size();
     for (std::size_t k = 0; k < count; ++k) {
@@ -316,12 +320,16 @@ void ContactPass::Prefetch(std::uint32_t index) const {
 
 // Marks the colliders on this transform and lines up its children for the walk.
 void ContactPass::MarkMoved(const Transform& at) {
+    if (at.walkedIn_ == walkEpoch_) return;
+    at.walkedIn_ = walkEpoch_;
     for (std::uint32_t index = at.firstContact_; index != kNoPosition; index = records_[index].nextOnObject) {
         records_[index].moved = true;
         Touch(index);
     }
+    if (!at.contactsBelow_) return;
     for (const Handle child : at.children_)
-        if (const GameObject* below = World::current->Resolve(child)) walk_.push_back(&below->transform());
+        if (const GameObject* below = World::current->Resolve(child); below && below->ActiveSelf())
+            walk_.push_back(&below->transform());
 }
 
 // Only the colliders that moved or said they changed are read again; one switched off, or standing, costs nothing

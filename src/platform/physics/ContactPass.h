@@ -169,6 +169,8 @@ private:
     // The moved transforms of the runtime this one was started inside, given back when this one ends.
     std::vector<Handle> outerMoved_;
     std::uint32_t outerEpoch_ = 0;
+    // Counts walks across every pass, so a transform's mark from an earlier one never reads as this one's.
+    static inline std::uint32_t walkEpoch_ = 0;
 };
 
 } // namespace platform
