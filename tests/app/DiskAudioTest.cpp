@@ -81,7 +81,7 @@ TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
     const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     const GameClips clips = GameClips::Make();
-    double played = 0.0, total = 0.0;
+    double played = 0.0, total = 0.0, writtenAtPlay = 0.0;
     {
         RuntimeOptions options;
         options.fixedFrameDelta.reset();
@@ -95,6 +95,7 @@ TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
         auto& source = GameObject::Create("EffectsSource").AddComponent<AudioSource>();
         RunFor(runtime, 0.4);
         played = std::chrono::duration<double>(Clock::now() - opened).count();
+        writtenAtPlay = static_cast<double>(std::filesystem::file_size(file)) / (2 * sizeof(float)) / kRate;
         source.PlayOneShot(clips.stackAdd);
         RunFor(runtime, 0.5);
         total = std::chrono::duration<double>(Clock::now() - opened).count();
@@ -105,8 +106,11 @@ TEST(DiskAudio, ThePickupClipReachesTheDeviceFileAtThePickupsTime) {
     ASSERT_GT(recorded, 0.5 * total) << "the device played at about the wall clock's pace";
     const std::optional<double> onset = Onset(samples);
     ASSERT_TRUE(onset) << "the clip's energy is in the file";
-    // On a busy machine the driver's pace drifts from the wall clock's: compare at the file's own pace.
-    EXPECT_NEAR(*onset, played * recorded / total, kTolerance) << "and starts when the pickup played, after silence";
+    // On a busy machine the driver's pace drifts from the wall clock's, so the file itself is the clock: the clip
+    // starts no earlier than what was written when it played, and within a few buffers of it.
+    EXPECT_GT(writtenAtPlay, 0.5 * played) << "silence was written before the pickup";
+    EXPECT_GE(*onset, writtenAtPlay - kWindowSeconds) << "the clip is not heard before it played";
+    EXPECT_LE(*onset, writtenAtPlay + kTolerance) << "and starts when the pickup played";
 }
 
 } // namespace
