@@ -182,7 +182,7 @@ TEST(SceneLook, AGateSignHighUpTheScreenIsHiddenSoItNeverReadsThroughTheHud) {
     text.outline = {0.1f, 0.1f, 0.1f, 0.9f};
     sign.AddComponent<SignFade>();
     // 60 degrees of view: at depth 10 the screen's top edge is 5.77 up, its middle at 0.
-    for (const auto [height, alpha] : {std::pair{5.5f, 0.0f}, {0.0f, 1.0f}}) {
+    for (const auto& [height, alpha] : {std::pair{5.5f, 0.0f}, {0.0f, 1.0f}}) {
         sign.transform().SetPosition({0.0f, height, 10.0f});
         runtime.Frame();
         EXPECT_FLOAT_EQ(text.color.w, alpha) << height;
@@ -203,7 +203,9 @@ TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
         for (int i = 0; i <= box; ++i) {
             const Transform& placed = stack.transform().GetChild(i);
             EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
-            if (placed.LocalPosition().y < -stack.rise) EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+            if (placed.LocalPosition().y < -stack.rise) {
+                EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+            }
         }
         const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
         EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
