@@ -195,7 +195,7 @@ void ContactPass(benchmark::State& state) {
         object.transform().SetLocalPosition(item.position);
         objects.push_back(&object.transform());
         if (item.moving) {
-            object.AddComponent<platform::Rigidbody>().isKinematic = true;
+            object.AddComponent<platform::Rigidbody>().SetKinematic(true);
             moving.push_back(&object.transform());
         }
         object.AddComponent<platform::BoxCollider>(platform::kVecZero, item.size, item.trigger);
@@ -323,7 +323,7 @@ void ManyOnOneTrigger(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         platform::GameObject& body = platform::GameObject::Create("Piece");
         body.transform().SetPosition({x(random), 0.0f, 0.0f});
-        body.AddComponent<platform::Rigidbody>().isKinematic = true;
+        body.AddComponent<platform::Rigidbody>().SetKinematic(true);
         body.AddComponent<platform::BoxCollider>(platform::kVecZero, Vec3{0.5f}, false);
         bodies.push_back(&body.transform());
         phases.push_back(phase(random));

@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
+#include "content/FinishAreas.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -31,18 +32,20 @@ const std::filesystem::path& DataDir() {
     return dir;
 }
 
-// The first shipped level's items repeated every tile along a floor of `length` metres.
-LevelLayout TiledLevel(float length, bool withItems) {
+// The first shipped level's items repeated every tile along a floor of `length` metres; with `partTile`, a last
+// part of a tile too, up to the finish area, so even a level shorter than a tile has items near the hand.
+LevelLayout TiledLevel(float length, bool withItems, bool partTile = false) {
     const LevelLayout tile = LoadLevelLayout(Resources::Root() / "levels" / "level01.json");
     LevelLayout level = tile;
     level.name = "Bench";
     level.length = length;
     level.items.clear();
     if (!withItems) return level;
-    for (float offset = 0.0f; offset + tile.length <= length; offset += tile.length)
+    const float end = partTile ? length - kFinishAreaLength : length;
+    for (float offset = 0.0f; offset + (partTile ? 0.0f : tile.length) <= end; offset += tile.length)
         for (LayoutItem item : tile.items) {
             item.z += offset;
-            level.items.push_back(item);
+            if (item.z < end) level.items.push_back(item);
         }
     return level;
 }
@@ -106,7 +109,7 @@ void WholeLevel(benchmark::State& state) {
 
 // The first two seconds of a run on levels of growing length: the content near the hand is the same.
 void LevelLength(benchmark::State& state) {
-    auto session = StartedRun(TiledLevel(static_cast<float>(state.range(0)), true));
+    auto session = StartedRun(TiledLevel(static_cast<float>(state.range(0)), true, true));
     Runtime& runtime = session->runtime();
     if (!GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
     for (auto _ : state)

@@ -56,7 +56,15 @@ struct Plan {
     int lanes = 0;
     int slices = 0;
     float xLimit = 5.0f;
-    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost{};
+    // Only the slices in use are cleared; the lane slots past the track cost too much to enter.
+    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
+
+    void Clear() {
+        for (int s = 0; s < slices; ++s) {
+            std::fill_n(cost[s].begin(), lanes, 0.0f);
+            std::fill(cost[s].begin() + lanes, cost[s].end(), INFINITY);
+        }
+    }
 
     float LaneX(int lane) const { return -xLimit + static_cast<float>(lane) * kLaneStep; }
     int Lane(float x) const {
@@ -139,34 +147,91 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
     plan.Add(view, failFrom, failTo, minX, maxX, kFail);
 }
 
-// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. Each lane weighs its
-// moves from the leftmost on and keeps the first of equal cost; the moves are the outer loop so the lanes go in step.
-float CheapestLane(Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
-    std::array<float, kMaxLanes> next{};
-    std::array<std::array<int, kMaxLanes>, kMaxSlices> step{};
-    const int reach = std::min(reachPerSlice, plan.lanes - 1); // a longer move leaves the track
-    for (int s = plan.slices - 1; s >= 0; --s) {
-        const bool farEnd = s + 1 >= plan.slices;
-        std::array<float, kMaxLanes> best;
-        best.fill(INFINITY);
-        for (int d = -reach; d <= reach; ++d) {
-            const float turn = kTurnCost * static_cast<float>(std::abs(d));
-            const int from = std::max(0, -d), to = std::min(plan.lanes, plan.lanes - d);
-            for (int lane = from; lane < to; ++lane) {
-                const float total = (farEnd ? 0.0f : next[lane + d]) + turn;
-                if (total < best[lane]) {
-                    best[lane] = total;
-                    step[s][lane] = lane + d;
-                }
-            }
+// What the rest of the path costs from each lane, with lanes off the track on either side that cost too much to
+// move to, so every move can be weighed without a bounds check.
+struct PathCosts {
+    std::array<float, 3 * kMaxLanes> padded;
+    PathCosts() { padded.fill(INFINITY); }
+    float& operator[](int lane) { return padded[kMaxLanes + lane]; }
+    float operator[](int lane) const { return padded[kMaxLanes + lane]; }
+};
+using LaneCosts = std::array<float, kMaxLanes>;
+
+// The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. Every lane
+// slot is weighed, so the loops have a fixed length and run several lanes at once; the usual reaches get a loop
+// of their own that keeps the best in a register.
+template <int Reach> void BestMovesWithin(const PathCosts& next, LaneCosts& best) {
+    const float* on = &next.padded[kMaxLanes];
+    for (int lane = 0; lane < kMaxLanes; ++lane) {
+        float least = on[lane];
+        for (int d = 1; d <= Reach; ++d) {
+            const float turn = kTurnCost * static_cast<float>(d);
+            least = std::min(least, std::min(on[lane - d], on[lane + d]) + turn);
         }
-        for (int lane = 0; lane < plan.lanes; ++lane)
+        best[lane] = least;
+    }
+}
+
+void BestMoves(const PathCosts& next, int reach, LaneCosts& best) {
+    switch (reach) {
+    case 1:
+        return BestMovesWithin<1>(next, best);
+    case 2:
+        return BestMovesWithin<2>(next, best);
+    case 3:
+        return BestMovesWithin<3>(next, best);
+    default:
+        break;
+    }
+    best.fill(INFINITY);
+    for (int d = -reach; d <= reach; ++d) {
+        const float turn = kTurnCost * static_cast<float>(std::abs(d));
+        const float* on = &next.padded[kMaxLanes + d];
+        for (int lane = 0; lane < kMaxLanes; ++lane)
+            best[lane] = std::min(best[lane], on[lane] + turn);
+    }
+}
+
+// The same, also keeping the lane each one moves to: the first of equal cost, weighed from the leftmost move on.
+void BestMovesWithSteps(const PathCosts& next, int lanes, int reach, LaneCosts& best,
+                        std::array<int, kMaxLanes>& step) {
+    best.fill(INFINITY);
+    for (int d = -reach; d <= reach; ++d) {
+        const float turn = kTurnCost * static_cast<float>(std::abs(d));
+        for (int lane = 0; lane < lanes; ++lane)
+            if (const float total = next[lane + d] + turn; total < best[lane]) {
+                best[lane] = total;
+                step[lane] = lane + d;
+            }
+    }
+}
+
+// Cheapest path from the far end back to the hand; the lane to be in `aheadSlices` from now. The moves are only
+// kept for those first slices: the path is followed no further.
+float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
+    const int lanes = plan.lanes;
+    const int reach = std::min(reachPerSlice, lanes - 1); // a longer move leaves the track
+    const int kept = std::min(aheadSlices, plan.slices);
+    PathCosts next;
+    LaneCosts best;
+    std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
+    for (int s = plan.slices - 1; s >= 0; --s) {
+        if (s + 1 >= plan.slices) { // the far end: staying put costs nothing
+            best.fill(0.0f);
+            for (int lane = 0; lane < lanes; ++lane)
+                step[s][lane] = lane;
+        } else if (s < kept) {
+            BestMovesWithSteps(next, lanes, reach, best, step[s]);
+        } else {
+            BestMoves(next, reach, best);
+        }
+        for (int lane = 0; lane < kMaxLanes; ++lane) // the slots past the track stay out of reach
             next[lane] = plan.cost[s][lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
     int lane = startLane;
-    for (int s = 0; s < std::min(aheadSlices, plan.slices); ++s)
+    for (int s = 0; s < kept; ++s)
         lane = step[s][lane];
     return plan.LaneX(lane);
 }
@@ -194,7 +259,19 @@ TrackThing::Kind KindOf(std::string_view tag) {
     return TrackThing::Gate;
 }
 
-bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
+// Most things on the track stand still: their boxes are worked out again only once they move or change shape.
+Bounds BoundsOf(const Collider& collider, Autopilot::Sighting& sighting) {
+    const std::uint64_t stamp = collider.transform().ChangeStamp();
+    const BoxShape shape = collider.Shape();
+    if (stamp != sighting.boundsStamp || !(shape == sighting.boundsShape)) {
+        sighting.bounds = collider.WorldBounds();
+        sighting.boundsStamp = stamp;
+        sighting.boundsShape = shape;
+    }
+    return sighting.bounds;
+}
+
+bool Seen(const GameObject& object, Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
           TrackThing& thing) {
     if (!object.ActiveInHierarchy()) return false;
     const World& world = *World::current;
@@ -203,7 +280,7 @@ bool Seen(const GameObject& object, const Autopilot::Sighting& sighting, const V
         return false;
     Bounds box;
     if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
-        box = collider->WorldBounds();
+        box = BoundsOf(*collider, sighting);
     } else {
         const Vec3 at = object.transform().Position();
         box = {at - Vec3(0.5f), at + Vec3(0.5f)};
@@ -304,6 +381,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     plan.xLimit = xLimit;
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
     plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
+    plan.Clear();
     for (const TrackThing& thing : view.things)
         AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
@@ -316,11 +394,11 @@ Autopilot::Sighting Sight(const GameObject& object) {
     const Collider* collider = object.GetComponent<Collider>();
     if (!collider) collider = object.GetComponentInChildren<Collider>();
     const SnakeBody* piece = object.GetComponent<SnakeBody>();
-    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}};
+    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}, 0, {}, {}};
 }
 
 // One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
-const Autopilot::Sightings& Autopilot::Tagged() const {
+Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
     if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
     for (auto& objects : tagged_.byTag)
@@ -348,9 +426,9 @@ TrackView Autopilot::Look() const {
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
     TrackThing thing;
-    const Sightings& tagged = Tagged();
+    Sightings& tagged = Tagged();
     for (int tag = 0; tag < kTagCount; ++tag)
-        for (const Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
+        for (Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
             if (const GameObject* object = World::current->Resolve(sighting.object);
                 object && Seen(*object, sighting, view.head, lookAhead, thing)) {
                 thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);

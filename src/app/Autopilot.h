@@ -8,6 +8,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/OrientedBox.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
         platform::Handle object;
         platform::Handle piece;    // its chain piece, if it can be one
         platform::Handle collider; // its own collider, else the first in its active children
+        // The collider's last world box, kept while its transform and shape stay as they were then.
+        std::uint64_t boundsStamp = 0;
+        platform::BoxShape boundsShape;
+        platform::Bounds bounds;
     };
 
 private:
@@ -65,7 +70,7 @@ private:
         const void* world = nullptr;
         std::uint64_t stamp = 0;
     };
-    const Sightings& Tagged() const;
+    Sightings& Tagged() const;
 
     mutable Sightings tagged_;
     PilotSkill skill_;

@@ -12,12 +12,7 @@ namespace {
 
 // Clips never change once made, so one set serves every caller.
 const std::vector<AudioClipRef>& AllClips() {
-    static const std::vector<AudioClipRef> clips = [] {
-        const GameClips c = GameClips::Make();
-        return std::vector<AudioClipRef>{c.stackAdd, c.fry,           c.thief,     c.reward,      c.special,    c.crowd,
-                                         c.chewing,  c.levelComplete, c.levelFail, c.addCash,     c.knifeCut,   c.pass,
-                                         c.music,    c.cashBill,      c.shop,      c.stopPointer, c.celebration};
-    }();
+    static const std::vector<AudioClipRef> clips = GameClips::Make().All();
     return clips;
 }
 

@@ -1,5 +1,7 @@
 #include "content/Clips.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -57,10 +59,17 @@ private:
 
 struct Buffer {
     std::vector<float> samples;
+    bool dry = false; // only the length is wanted: the sounds below just reach as far as they would
 
     float& At(std::size_t frame) {
         if (samples.size() <= frame) samples.resize(frame + 1, 0.0f);
         return samples[frame];
+    }
+    // A dry run's stand-in for `length` frames of sound from `first` on; says whether it stood in.
+    bool Dry(std::size_t first, std::size_t length) {
+        if (!dry) return false;
+        if (length > 0) At(first + length - 1);
+        return true;
     }
 };
 
@@ -70,12 +79,13 @@ float Envelope(float t, float attack, float decayRate) {
 
 // A plucked string: a burst of noise through a delay line that averages itself away.
 void Pluck(Buffer& out, float start, float frequency, float seconds, float gain, std::uint32_t seed) {
+    const std::size_t first = FramesFor(start);
+    const std::size_t length = FramesFor(seconds);
+    if (out.Dry(first, length)) return;
     Noise noise(seed);
     std::vector<float> line(std::max<std::size_t>(2, static_cast<std::size_t>(kRate / frequency)));
     for (float& s : line)
         s = noise.Next();
-    const std::size_t first = FramesFor(start);
-    const std::size_t length = FramesFor(seconds);
     for (std::size_t i = 0; i < length; ++i) {
         const std::size_t at = i % line.size();
         const float value = line[at];
@@ -89,6 +99,7 @@ void Pluck(Buffer& out, float start, float frequency, float seconds, float gain,
 void Bell(Buffer& out, float start, float frequency, float seconds, float gain) {
     static constexpr float kPartials[][2] = {{1.0f, 1.0f}, {2.76f, 0.45f}, {5.4f, 0.2f}};
     const std::size_t first = FramesFor(start);
+    if (out.Dry(first, FramesFor(seconds))) return;
     for (std::size_t i = 0; i < FramesFor(seconds); ++i) {
         const float t = SecondsAt(i);
         float sum = 0.0f;
@@ -102,6 +113,7 @@ void Bell(Buffer& out, float start, float frequency, float seconds, float gain) 
 void Tone(Buffer& out, float start, float frequency, float seconds, float gain, float vibrato = 0.0f) {
     const std::size_t first = FramesFor(start);
     const std::size_t length = FramesFor(seconds);
+    if (out.Dry(first, length)) return;
     float phase = 0.0f;
     for (std::size_t i = 0; i < length; ++i) {
         const float t = SecondsAt(i);
@@ -116,6 +128,7 @@ void Tone(Buffer& out, float start, float frequency, float seconds, float gain, 
 void Glide(Buffer& out, float start, float fromHz, float toHz, float seconds, float gain) {
     const std::size_t first = FramesFor(start);
     const std::size_t length = FramesFor(seconds);
+    if (out.Dry(first, length)) return;
     float phase = 0.0f;
     for (std::size_t i = 0; i < length; ++i) {
         const float progress = static_cast<float>(i) / static_cast<float>(length);
@@ -134,10 +147,11 @@ struct NoiseShape {
 };
 
 void FilteredNoise(Buffer& out, float start, const NoiseShape& shape) {
-    Noise noise(shape.seed);
-    BandPass filter(shape.resonance);
     const std::size_t first = FramesFor(start);
     const std::size_t length = FramesFor(shape.seconds);
+    if (out.Dry(first, length)) return;
+    Noise noise(shape.seed);
+    BandPass filter(shape.resonance);
     for (std::size_t i = 0; i < length; ++i) {
         const float progress = static_cast<float>(i) / static_cast<float>(length);
         const float centre = shape.fromHz * std::pow(shape.toHz / shape.fromHz, progress);
@@ -147,7 +161,7 @@ void FilteredNoise(Buffer& out, float start, const NoiseShape& shape) {
 }
 
 // Scaled under the peak and faded at both ends, so every clip starts and ends at silence.
-AudioClipRef Finish(std::string name, Buffer&& buffer) {
+std::vector<float> Finished(Buffer&& buffer) {
     std::vector<float>& s = buffer.samples;
     float peak = 0.0f;
     for (float v : s)
@@ -159,153 +173,120 @@ AudioClipRef Finish(std::string name, Buffer&& buffer) {
         const float fade = fromEdge < edge ? static_cast<float>(fromEdge) / static_cast<float>(edge) : 1.0f;
         s[i] *= scale * fade;
     }
-    return MakeClip(std::move(name), kRate, 1, std::move(s));
+    return std::move(s);
 }
 
-AudioClipRef Stack() {
-    Buffer b;
+void Stack(Buffer& b) {
     Pluck(b, 0.0f, 659.3f, 0.22f, 0.8f, 11);
-    return Finish("stackAdd", std::move(b));
 }
 
-AudioClipRef Sizzle() {
-    Buffer b;
+void Sizzle(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.45f, 0.5f, 5000.0f, 4200.0f, 1.2f, 0.04f, 2.0f, 21});
     Noise crackle(22);
     for (std::size_t i = 0; i < b.samples.size(); ++i)
         if (crackle.Next() > 0.995f) b.At(i) += 0.5f * crackle.Next();
-    return Finish("fry", std::move(b));
 }
 
-AudioClipRef Whoosh() {
-    Buffer b;
+void Whoosh(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.4f, 1.4f, 300.0f, 2500.0f, 2.5f, 0.18f, 9.0f, 31});
-    return Finish("thief", std::move(b));
 }
 
-AudioClipRef Chimes() {
-    Buffer b;
+void Chimes(Buffer& b) {
     const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
     for (int i = 0; i < 4; ++i)
         Bell(b, 0.07f * static_cast<float>(i), notes[i], 0.45f, 0.3f);
-    return Finish("reward", std::move(b));
 }
 
-AudioClipRef Special() {
-    Buffer b;
+void Special(Buffer& b) {
     const float notes[] = {784.0f, 987.8f, 1174.7f, 1568.0f};
     for (int i = 0; i < 4; ++i)
         Bell(b, 0.05f * static_cast<float>(i), notes[i], 0.3f, 0.3f);
-    return Finish("special", std::move(b));
 }
 
 // Many voices: noise in the band of shouting, rising and falling in waves, with a few "hey"s on top.
-AudioClipRef Cheer() {
-    Buffer b;
+void Cheer(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.9f, 1.2f, 900.0f, 1300.0f, 0.8f, 0.25f, 1.5f, 41});
     for (std::size_t i = 0; i < b.samples.size(); ++i)
         b.samples[i] *= 0.75f + 0.25f * std::sin(kTau * 7.0f * SecondsAt(i));
     const float heys[][2] = {{0.12f, 420.0f}, {0.2f, 510.0f}, {0.31f, 460.0f}};
     for (const auto& [at, hz] : heys)
         Glide(b, at, hz * 1.1f, hz, 0.16f, 0.12f);
-    return Finish("crowd", std::move(b));
 }
 
 // Three muffled bites.
-AudioClipRef Chewing() {
-    Buffer b;
+void Chewing(Buffer& b) {
     for (int bite = 0; bite < 3; ++bite)
         FilteredNoise(b, 0.13f * static_cast<float>(bite),
                       {0.1f, 1.6f, 350.0f, 250.0f, 1.5f, 0.01f, 35.0f, 51u + static_cast<std::uint32_t>(bite)});
-    return Finish("chewing", std::move(b));
 }
 
-AudioClipRef Jingle() {
-    Buffer b;
+void Jingle(Buffer& b) {
     const float notes[] = {523.3f, 659.3f, 784.0f};
     for (int i = 0; i < 3; ++i)
         Tone(b, 0.1f * static_cast<float>(i), notes[i], 0.16f, 0.3f);
     for (float hz : {523.3f, 659.3f, 784.0f, 1046.5f})
         Tone(b, 0.3f, hz, 0.5f, 0.2f);
-    return Finish("levelComplete", std::move(b));
 }
 
-AudioClipRef FailSting() {
-    Buffer b;
+void FailSting(Buffer& b) {
     const float notes[] = {392.0f, 370.0f, 349.2f};
     for (int i = 0; i < 3; ++i)
         Tone(b, 0.14f * static_cast<float>(i), notes[i], 0.16f, 0.35f);
     Tone(b, 0.42f, 329.6f, 0.45f, 0.4f, 0.01f);
-    return Finish("levelFail", std::move(b));
 }
 
 // Coins landing one after another: pairs of high pings.
-AudioClipRef Coins() {
-    Buffer b;
+void Coins(Buffer& b) {
     const float lands[] = {0.0f, 0.06f, 0.13f, 0.19f};
     for (float at : lands) {
         Bell(b, at, 1975.5f, 0.15f, 0.2f);
         Bell(b, at + 0.02f, 2637.0f, 0.13f, 0.15f);
     }
-    return Finish("addCash", std::move(b));
 }
 
-AudioClipRef KnifeCut() {
-    Buffer b;
+void KnifeCut(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.14f, 1.2f, 6000.0f, 3000.0f, 1.0f, 0.003f, 28.0f, 61});
     Glide(b, 0.0f, 2200.0f, 1800.0f, 0.03f, 0.3f);
-    return Finish("knifeCut", std::move(b));
 }
 
-AudioClipRef PassBlip() {
-    Buffer b;
+void PassBlip(Buffer& b) {
     Glide(b, 0.0f, 660.0f, 1320.0f, 0.09f, 0.5f);
-    return Finish("pass", std::move(b));
 }
 
 // A single coin's tick: two bright pings close together.
-AudioClipRef CashTick() {
-    Buffer b;
+void CashTick(Buffer& b) {
     Bell(b, 0.0f, 2637.0f, 0.09f, 0.3f);
     Bell(b, 0.025f, 3520.0f, 0.08f, 0.22f);
-    return Finish("cashBill", std::move(b));
 }
 
 // A piece dropping into the stall's basket, then the till's bell.
-AudioClipRef ShopDrop() {
-    Buffer b;
+void ShopDrop(Buffer& b) {
     Glide(b, 0.0f, 420.0f, 180.0f, 0.09f, 0.6f);
     FilteredNoise(b, 0.0f, {0.06f, 0.5f, 900.0f, 500.0f, 1.5f, 0.002f, 40.0f, 91});
     Bell(b, 0.07f, 1568.0f, 0.25f, 0.25f);
-    return Finish("shop", std::move(b));
 }
 
 // The pointer clacking to a stop, then coins spilling upwards.
-AudioClipRef StopClack() {
-    Buffer b;
+void StopClack(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.05f, 1.4f, 1800.0f, 1200.0f, 2.0f, 0.001f, 60.0f, 101});
     const float notes[] = {1318.5f, 1760.0f, 2349.3f, 2637.0f};
     for (int i = 0; i < 4; ++i)
         Bell(b, 0.05f + 0.06f * static_cast<float>(i), notes[i], 0.2f, 0.22f);
-    return Finish("stopPointer", std::move(b));
 }
 
 // Confetti cannons: a soft pop each side and sparkles falling.
-AudioClipRef ConfettiPop() {
-    Buffer b;
+void ConfettiPop(Buffer& b) {
     FilteredNoise(b, 0.0f, {0.12f, 1.2f, 1400.0f, 300.0f, 1.2f, 0.002f, 30.0f, 111});
     FilteredNoise(b, 0.06f, {0.12f, 1.0f, 1600.0f, 350.0f, 1.2f, 0.002f, 30.0f, 112});
     const float sparkles[] = {3136.0f, 2793.8f, 2637.0f, 2349.3f, 2093.0f};
     for (int i = 0; i < 5; ++i)
         Bell(b, 0.12f + 0.05f * static_cast<float>(i), sparkles[i], 0.18f, 0.12f);
-    return Finish("celebration", std::move(b));
 }
 
 // Four bars at 150 beats a minute. Every note ends before the loop does, so the loop's seam is silent.
-AudioClipRef Music() {
+void Music(Buffer& b) {
     constexpr float kBeat = 0.4f;
     constexpr int kBeats = 16;
-    Buffer b;
     b.At(FramesFor(kBeat * kBeats) - 1) = 0.0f;
     const float bass[] = {130.8f, 110.0f, 87.3f, 98.0f}; // C, A, F, G
     const float melody[] = {523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 659.3f, 523.3f, 440.0f,
@@ -320,28 +301,42 @@ AudioClipRef Music() {
         }
     }
     b.samples.resize(FramesFor(kBeat * kBeats));
-    return Finish("music", std::move(b));
+}
+
+using Recipe = void (*)(Buffer&);
+
+// Made on first use: a session nobody hears needs only each clip's length, which a dry run of its recipe gives
+// without the arithmetic.
+AudioClipRef Lazy(std::string name, Recipe recipe) {
+    Buffer dry;
+    dry.dry = true;
+    recipe(dry);
+    return std::make_shared<const AudioClip>(std::move(name), kRate, 1, dry.samples.size(), [recipe] {
+        Buffer b;
+        recipe(b);
+        return Finished(std::move(b));
+    });
 }
 
 GameClips Synthesize() {
     GameClips c;
-    c.stackAdd = Stack();
-    c.levelComplete = Jingle();
-    c.levelFail = FailSting();
-    c.music = Music();
-    c.chewing = Chewing();
-    c.crowd = Cheer();
-    c.pass = PassBlip();
-    c.fry = Sizzle();
-    c.thief = Whoosh();
-    c.special = Special();
-    c.reward = Chimes();
-    c.addCash = Coins();
-    c.knifeCut = KnifeCut();
-    c.cashBill = CashTick();
-    c.shop = ShopDrop();
-    c.stopPointer = StopClack();
-    c.celebration = ConfettiPop();
+    c.stackAdd = Lazy("stackAdd", Stack);
+    c.levelComplete = Lazy("levelComplete", Jingle);
+    c.levelFail = Lazy("levelFail", FailSting);
+    c.music = Lazy("music", Music);
+    c.chewing = Lazy("chewing", Chewing);
+    c.crowd = Lazy("crowd", Cheer);
+    c.pass = Lazy("pass", PassBlip);
+    c.fry = Lazy("fry", Sizzle);
+    c.thief = Lazy("thief", Whoosh);
+    c.special = Lazy("special", Special);
+    c.reward = Lazy("reward", Chimes);
+    c.addCash = Lazy("addCash", Coins);
+    c.knifeCut = Lazy("knifeCut", KnifeCut);
+    c.cashBill = Lazy("cashBill", CashTick);
+    c.shop = Lazy("shop", ShopDrop);
+    c.stopPointer = Lazy("stopPointer", StopClack);
+    c.celebration = Lazy("celebration", ConfettiPop);
     return c;
 }
 
@@ -350,5 +345,14 @@ GameClips Synthesize() {
 // Clips never change once made, so every scene load of the process shares one set.
 GameClips GameClips::Make() {
     static const GameClips clips = Synthesize();
+    // Where they are heard they are made now, not on first play in the middle of a run.
+    if (const AudioSystem* audio = AudioSystem::Find(); !audio || audio->Audible())
+        for (const AudioClipRef& clip : clips.All())
+            clip->Prepare();
     return clips;
+}
+
+std::vector<AudioClipRef> GameClips::All() const {
+    return {stackAdd, levelComplete, levelFail, music,    chewing,  crowd, pass,        fry,        thief,
+            special,  reward,        addCash,   knifeCut, cashBill, shop,  stopPointer, celebration};
 }

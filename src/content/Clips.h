@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <vector>
+
 struct GameClips {
     platform::AudioClipRef stackAdd, levelComplete, levelFail, music, chewing, crowd, pass, fry, thief, special, reward,
         addCash, knifeCut;
@@ -11,6 +13,8 @@ struct GameClips {
     // win's confetti.
     platform::AudioClipRef cashBill, shop, stopPointer, celebration;
 
-    // Synthesised on the first call of the process; later calls share those clips.
+    // Made on the first call of the process, each clip's sound on first use (at once where the running audio
+    // output is heard); later calls share those clips.
     static GameClips Make();
+    std::vector<platform::AudioClipRef> All() const;
 };

@@ -1,6 +1,7 @@
 #include "content/LevelBuilder.h"
 
 #include "content/NarrowScreenFit.h"
+#include "content/NearbyItems.h"
 #include "content/SceneKit.h"
 #include "content/SideProps.h"
 #include "platform/Log.h"
@@ -66,6 +67,7 @@ GameObject& BuildLevel(GameObject& parent, const LevelLayout& layout, const Trac
     }
     BuildSideProps(decor, layout.length, context.materials);
     GameObject& items = kit::Child(level, "Items");
+    items.AddComponent<NearbyItems>();
     for (std::size_t i = 0; i < layout.items.size(); ++i) {
         try {
             BuildTrackItem(items, layout.items[i], context);

@@ -27,7 +27,7 @@ BoxCollider& Trigger(GameObject& object, Vec3 center, Vec3 size) {
 
 void KinematicBody(GameObject& object) {
     auto& body = object.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     body.useGravity = false;
 }
 

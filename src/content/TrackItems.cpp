@@ -88,7 +88,7 @@ GameObject& Obstacle(GameObject& parent, const LayoutItem& item, const TrackCont
         GameObject& part = kit::MeshChild(wall, "Part" + std::to_string(i), "obstacle_block", look,
                                           {-1.0f + static_cast<float>(i), 1.0f, 0.0f}, {1.0f, 2.0f, 0.6f});
         auto& body = part.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
     }
     return wall;
 }

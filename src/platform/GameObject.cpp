@@ -18,6 +18,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return World::current->FindAllWithTag(tag);
 }
 
+GameObject* GameObject::ChildObject(Handle child) {
+    return World::current->Resolve(child);
+}
+
 void GameObject::SetTag(std::string_view tag) {
     if (tag_ == tag) return;
     tag_ = tag;

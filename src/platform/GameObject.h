@@ -5,17 +5,46 @@
 #include "platform/Handle.h"
 #include "platform/Transform.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
 class Template;
+
+// The component as a T, or null. Whether a class is a T is learnt once per class and kept: a dynamic_cast walks
+// the class tree each time, and most lookups are misses. Each class has four places it may be kept in, so a few
+// classes that share a place do not keep pushing each other out.
+template <class T> T* As(Component& component) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(&component);
+    } else {
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        constexpr std::size_t kPlaces = 128, kWays = 4;
+        thread_local std::array<Known, kPlaces + kWays> known;
+        const std::type_info* type = &typeid(component);
+        const auto first =
+            static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57);
+        for (std::size_t way = first; way < first + kWays; ++way) {
+            if (known[way].type == type) return known[way].is ? static_cast<T*>(&component) : nullptr;
+            if (!known[way].type) {
+                known[way] = {type, dynamic_cast<T*>(&component) != nullptr};
+                return known[way].is ? static_cast<T*>(&component) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(&component); // all four places taken by other classes
+    }
+}
 
 inline constexpr std::string_view kUntagged = "Untagged";
 
@@ -55,14 +84,13 @@ public:
     }
     template <class T> T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->IsDestroyPending()) return found;
+            if (T* found = As<T>(*component); found && !component->IsDestroyPending()) return found;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending())
-                found.push_back(typed);
+            if (T* typed = As<T>(*component); typed && !component->IsDestroyPending()) found.push_back(typed);
         return found;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
@@ -96,12 +124,16 @@ private:
     explicit GameObject(std::string name) : name_(std::move(name)), tag_(kUntagged), transform_(*this) {}
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    // The object a child handle names, or null.
+    static GameObject* ChildObject(Handle child);
     // Calls visit(object) in depth-first order while it returns true.
     template <class Visit> bool VisitSubtree(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visit(const_cast<GameObject&>(*this))) return false; // the world's objects are mutable
-        for (int i = 0; i < transform_.ChildCount(); ++i)
-            if (!transform_.GetChild(i).gameObject().VisitSubtree(includeInactive, visit)) return false;
+        for (std::size_t i = 0; i < transform_.children_.size(); ++i)
+            if (const GameObject* child = ChildObject(transform_.children_[i]);
+                child && (includeInactive || child->activeInHierarchy_) && !child->VisitSubtree(includeInactive, visit))
+                return false;
         return true;
     }
 

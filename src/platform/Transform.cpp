@@ -12,6 +12,13 @@ namespace platform {
 
 std::uint64_t Transform::stampCounter_ = 0;
 std::uint64_t Transform::hierarchyStamp_ = 0;
+std::vector<Handle> Transform::moved_;
+std::uint32_t Transform::movedEpoch_ = 1; // new transforms, at 0, list themselves on their first change
+
+void Transform::ListMoved() {
+    listedIn_ = movedEpoch_;
+    moved_.push_back(owner_.GetHandle());
+}
 
 Transform* Transform::Parent() const {
     GameObject* parent = World::current ? World::current->Resolve(parent_) : nullptr;

@@ -71,23 +71,34 @@ public:
     // Grows whenever the local pose, scale or parent of this transform or of an ancestor changes, so a cache of
     // world values can tell it is stale without recomputing them.
     std::uint64_t ChangeStamp() const { return parent_.IsNull() ? changedAt_ : AncestryChangeStamp(); }
-    // Asks the memory for what ChangeStamp reads, for a caller about to check many scattered transforms.
-    void PrefetchChangeStamp() const {
-        __builtin_prefetch(&parent_);
-        __builtin_prefetch(&changedAt_);
-    }
     // Grows whenever any transform gets another parent: what sits above an object can only have changed then.
     static std::uint64_t HierarchyStamp() { return hierarchyStamp_; }
 
+    // The objects whose transform changed since the last ForgetMoved(), each once, in the order they first
+    // changed; what sits below one moved with it. An entry may name an object since destroyed.
+    static const std::vector<Handle>& Moved() { return moved_; }
+    static void ForgetMoved() {
+        moved_.clear();
+        ++movedEpoch_;
+    }
+
 private:
+    friend class ContactPass;
     friend class GameObject;
     friend class World;
-    explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
-    void Touch() { changedAt_ = ++stampCounter_; }
+    static constexpr std::uint32_t kNoContact = UINT32_MAX;
+    explicit Transform(GameObject& owner) : owner_(owner) { changedAt_ = ++stampCounter_; }
+    void Touch() {
+        changedAt_ = ++stampCounter_;
+        if (listedIn_ != movedEpoch_) ListMoved();
+    }
+    void ListMoved();
     std::uint64_t AncestryChangeStamp() const;
 
     static std::uint64_t stampCounter_;
     static std::uint64_t hierarchyStamp_;
+    static std::vector<Handle> moved_;
+    static std::uint32_t movedEpoch_;
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -96,6 +107,8 @@ private:
     Handle parent_;
     std::vector<Handle> children_;
     std::uint64_t changedAt_ = 0;
+    std::uint32_t listedIn_ = 0;              // the epoch of Moved() it was last listed in
+    std::uint32_t firstContact_ = kNoContact; // the contact pass's first collider record on this object
 };
 
 } // namespace platform

@@ -68,18 +68,6 @@ void World::FreeComponentSlot(Component& component) {
     Unschedule(component);
 }
 
-GameObject* World::Resolve(Handle object) const {
-    if (object.IsNull() || object.index >= objects_.size()) return nullptr;
-    const ObjectSlot& slot = objects_[object.index];
-    return slot.generation == object.generation ? slot.object.get() : nullptr;
-}
-
-Component* World::ResolveComponent(Handle component) const {
-    if (component.IsNull() || component.index >= components_.size()) return nullptr;
-    const ComponentSlot& slot = components_[component.index];
-    return slot.generation == component.generation ? slot.component : nullptr;
-}
-
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
     GameObject& object = *created;

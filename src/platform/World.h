@@ -170,6 +170,19 @@ private:
     std::uint64_t sceneStamp_ = 0;
 };
 
+// Inline: every child, parent and reference held across frames goes through these.
+inline GameObject* World::Resolve(Handle object) const {
+    if (object.IsNull() || object.index >= objects_.size()) return nullptr;
+    const ObjectSlot& slot = objects_[object.index];
+    return slot.generation == object.generation ? slot.object.get() : nullptr;
+}
+
+inline Component* World::ResolveComponent(Handle component) const {
+    if (component.IsNull() || component.index >= components_.size()) return nullptr;
+    const ComponentSlot& slot = components_[component.index];
+    return slot.generation == component.generation ? slot.component : nullptr;
+}
+
 // The running world's conveniences for game code.
 inline GameObject& Instantiate(const Template& source, Transform* parent = nullptr) {
     return World::current->Instantiate(source, parent);

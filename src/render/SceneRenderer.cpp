@@ -88,6 +88,9 @@ constexpr float kNoFog = 1e9f;
 constexpr std::size_t kBlobsLookedBack = 8;
 constexpr float kSameSpot = 0.3f;
 constexpr float kFarPixels = 14.0f; // a mesh's radius on screen under which its far shape stands in
+// A software GL shades nothing until a flush hands it the triangles so far: flushing every so many lets its raster
+// threads work on them while the rest of the frame is still being sent.
+constexpr int kTrianglesPerFlush = 8000;
 
 // Nearest first, so the depth test spares the shading of what lies behind.
 template <class Instances> void SortNearFirst(Instances& group, const Vec3& eye) {
@@ -255,6 +258,7 @@ struct SceneRenderer::Impl {
     Vec3 viewer{0.0f};
     float pixelsPerUnit = 0.0f; // on screen, of a length one unit from the camera (0: no camera)
     RenderStats stats;
+    int flushedAt = 0; // the frame's triangle count at the last flush
 
     explicit Impl(bool glesShaders);
     ~Impl();
@@ -706,6 +710,10 @@ void SceneRenderer::Impl::DrawGroups(const std::vector<std::vector<Instance>>& g
         ++stats.drawCalls;
         stats.triangles += mesh.indexCount / 3 * count;
         offset += groups[i].size();
+        if (stats.triangles - flushedAt >= kTrianglesPerFlush) {
+            glFlush();
+            flushedAt = stats.triangles;
+        }
     }
 }
 
@@ -867,6 +875,7 @@ RenderStats SceneRenderer::Draw(int width, int height) {
     const auto started = std::chrono::steady_clock::now();
     Impl& r = *impl_;
     r.stats = {};
+    r.flushedAt = 0;
     const Camera* camera = Runtime::Exists() ? Camera::Main() : nullptr;
     const Vec4 background = camera ? camera->backgroundColor : kNoCameraBackground;
     int drawWidth = width, drawHeight = height;

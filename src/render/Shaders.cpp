@@ -17,13 +17,14 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aPaint;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToEye;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vToEye = uCameraPosition - world.xyz; // linear across a triangle, so interpolated exactly
     // The cofactors of the model's 3x3 part: the inverse transpose up to a scale the fragment's normalize removes.
     mat3 m = mat3(model);
     mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
@@ -37,22 +38,25 @@ void main() {
 // fog towards the horizon's colour far away.
 const char* const kLitFragment = R"(
 in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToEye;
 in vec4 vColor;
 uniform vec3 uToLight;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float light = max(dot(n, uToLight), 0.0);
-    float wrapped = 0.5 + 0.5 * dot(n, uToLight);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    // One inverse square root gives both the distance and the direction to the eye.
+    float eyeSquared = dot(vToEye, vToEye);
+    float toEyeScale = inversesqrt(eyeSquared);
+    float facing = dot(n, uToLight);
+    float light = max(facing, 0.0);
+    float wrapped = 0.5 + 0.5 * facing;
+    float grazing = 1.0 - max(dot(n, vToEye) * toEyeScale, 0.0);
+    float rim = grazing * grazing * grazing;
     vec3 shade = vColor.rgb * (0.42 + 0.2 * wrapped + 0.5 * light) + vec3(0.3 * rim);
-    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPosition - vWorld));
+    float fog = smoothstep(uFogRange.x, uFogRange.y, eyeSquared * toEyeScale);
     fragColor = vec4(mix(min(shade, vec3(1.0)), uFogColor, fog), vColor.a);
 }
 )";

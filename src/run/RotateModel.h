@@ -14,4 +14,6 @@ private:
     // The last frame's turn: frames of equal length turn alike, so the angles are converted once.
     platform::Vec3 turnAngles_{0.0f};
     platform::Quat turn_ = platform::QuatIdentity();
+    long long turnedFrame_ = -1; // the frame and clock of its last turn
+    double turnedAt_ = 0.0;
 };

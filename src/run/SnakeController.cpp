@@ -43,7 +43,7 @@ void DestroyChildren(GameObject* parent, int fromIndex = 0) {
 // A piece joining or leaving the chain: kinematic with gravity on, collider enabled.
 void MakeChainBody(GameObject& piece) {
     if (auto* body = piece.GetComponent<Rigidbody>()) {
-        body->isKinematic = true;
+        body->SetKinematic(true);
         body->useGravity = true;
     }
     if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(true);

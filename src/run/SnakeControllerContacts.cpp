@@ -100,7 +100,7 @@ int SnakeController::ReleaseObstacleParts(GameObject& obstacle) {
     const int parts = obstacle.transform().ChildCount();
     for (int i = 0; i < parts; ++i)
         if (auto* body = obstacle.transform().GetChild(i).gameObject().GetComponent<Rigidbody>())
-            body->isKinematic = false;
+            body->SetKinematic(false);
     return parts;
 }
 

@@ -40,7 +40,7 @@ GameObject* ThiefHandOf(GameObject& thief) {
 
 void SetBodyForFlight(GameObject& piece, bool kinematic) {
     if (auto* body = piece.GetComponent<Rigidbody>()) {
-        body->isKinematic = kinematic;
+        body->SetKinematic(kinematic);
         body->useGravity = false;
     }
     if (auto* collider = piece.GetComponent<Collider>()) collider->SetEnabled(false);

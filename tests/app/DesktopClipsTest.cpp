@@ -1,4 +1,5 @@
 #include "app/ClipSynth.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 namespace {
 
 TEST(DesktopClips, EveryClipIsShortAudibleAndWithinRange) {
+    platform::Log::ClearCaptured();
     for (std::string_view name : SynthesizedClipNames()) {
         const platform::AudioClipRef clip = SynthesizeClip(name);
         ASSERT_NE(clip, nullptr) << name;
@@ -27,6 +29,8 @@ TEST(DesktopClips, EveryClipIsShortAudibleAndWithinRange) {
         EXPECT_NEAR(clip->Samples().front(), 0.0f, 0.01f) << name;
         EXPECT_NEAR(clip->Samples().back(), 0.0f, 0.01f) << name;
     }
+    // Each clip's length, known before its sound is made, is the length of the sound made.
+    EXPECT_FALSE(platform::Log::HasCaptured(platform::LogLevel::Error, "promised"));
 }
 
 TEST(DesktopClips, MusicLoopsWithoutAJumpAtTheSeam) {

@@ -343,9 +343,9 @@ TEST_F(InPlayTest, PopupsOfAGateStandApartAndClearOfTheCashCounterAllTheWayUp) {
     runtime.RunSeconds(1.0);
     SnakeController& chain = Chain();
     const Transform& canvas = chain.canvasObj->transform();
-    const Transform& frame = *chain.m_cashText->transform().Parent();
-    Rect counter = frame.gameObject().GetComponent<RectTransform>()->LocalRect();
-    counter.min += Vec2(frame.LocalPosition());
+    const Transform& counterFrame = *chain.m_cashText->transform().Parent();
+    Rect counter = counterFrame.gameObject().GetComponent<RectTransform>()->LocalRect();
+    counter.min += Vec2(counterFrame.LocalPosition());
     struct Shown {
         Rect rect;
         float screenLeft, screenRight;

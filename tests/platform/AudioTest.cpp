@@ -119,6 +119,51 @@ TEST(MixerTest, LoopingVoiceWrapsAndAStoppedOneIsSilent) {
     EXPECT_FLOAT_EQ(mixer.State(voice).seconds, 0.0f);
 }
 
+// Unheard voices skip their samples: they still end, wrap and stand where mixing would have left them.
+TEST(MixerTest, AdvanceLeavesVoicesWhereMixingWould) {
+    struct Case {
+        float pitch;
+        bool loop;
+        std::size_t frames;
+    };
+    for (const Case c : {Case{1.0f, false, 7}, Case{1.0f, false, 10}, Case{0.459375f, false, 30},
+                         Case{0.459375f, true, 95}, Case{2.5f, true, 33}, Case{0.0f, false, 50}}) {
+        Mixer mixed(1000), advanced(1000);
+        const AudioClipRef clip = Constant("hum", 0.25f, 10);
+        const Mixer::VoiceId a = mixed.CreateVoice(), b = advanced.CreateVoice();
+        mixed.Start(a, clip, {.pitch = c.pitch, .loop = c.loop});
+        advanced.Start(b, clip, {.pitch = c.pitch, .loop = c.loop});
+        MixFrames(mixed, c.frames);
+        advanced.Advance(c.frames);
+        EXPECT_EQ(advanced.State(b).playing, mixed.State(a).playing) << c.pitch << " " << c.frames;
+        EXPECT_NEAR(advanced.State(b).seconds, mixed.State(a).seconds, 1e-6f) << c.pitch << " " << c.frames;
+    }
+}
+
+TEST(AudioClipTest, AClipMadeOnFirstUseKnowsItsLengthAndIsMadeOnce) {
+    int made = 0;
+    const auto clip = std::make_shared<const AudioClip>("later", 1000, 1, 4, [&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+    });
+    EXPECT_EQ(clip->Frames(), 4u);
+    EXPECT_EQ(made, 0);
+    Mixer mixer(1000);
+    const Mixer::VoiceId voice = mixer.CreateVoice();
+    mixer.Start(voice, clip, {});
+    mixer.Advance(2); // unheard: nothing needs making
+    EXPECT_EQ(made, 0);
+    EXPECT_THAT(MixFrames(mixer, 1), ElementsAre(FloatEq(0.3f), FloatEq(0.3f)));
+    EXPECT_THAT(clip->Samples(), ElementsAre(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(made, 1);
+
+    Log::ClearCaptured();
+    const auto shortOne =
+        std::make_shared<const AudioClip>("short", 1000, 1, 3, [] { return std::vector<float>{1.0f}; });
+    EXPECT_THAT(shortOne->Samples(), ElementsAre(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "made 1 samples, promised 3"));
+}
+
 TEST(MixerTest, OutOfRangeSettingsAreKeptSafe) {
     struct Case {
         float pitch, volume, keptPitch, keptVolume;

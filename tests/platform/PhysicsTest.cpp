@@ -72,7 +72,7 @@ struct PhysicsTest : ::testing::Test {
     GameObject& Box(const std::string& name, Vec3 position, Recipe recipe) {
         GameObject& object = GameObject::Create(name, recipe.parent);
         object.transform().SetPosition(position);
-        if (recipe.body) object.AddComponent<Rigidbody>().isKinematic = true;
+        if (recipe.body) object.AddComponent<Rigidbody>().SetKinematic(true);
         object.AddComponent<BoxCollider>(kVecZero, recipe.size, recipe.trigger);
         object.AddComponent<ContactRecorder>(journal);
         return object;
@@ -228,7 +228,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowCentreSizeRotationAndParentScale) {
 
 TEST_F(PhysicsTest, TriggerUnderAParentWithABodyReportsToBothObjects) {
     GameObject& hand = GameObject::Create("Hand");
-    hand.AddComponent<Rigidbody>().isKinematic = true;
+    hand.AddComponent<Rigidbody>().SetKinematic(true);
     hand.AddComponent<ContactRecorder>(journal);
     Box("Palm", {0, 0, 0}, {.trigger = true, .parent = &hand.transform()});
     Box("Coin", {0, 0, 0.5f}, {});
@@ -261,7 +261,7 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
     ASSERT_EQ(physics.ContactCount(), 0u);
 
     Rigidbody& body = piece.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     physics.Step();
     EXPECT_TRUE(physics.InContact(ColliderOf(piece), ColliderOf(gate)));
 
@@ -273,7 +273,7 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
 
     // A body above a collider that stood still for a few steps.
     GameObject& holder = GameObject::Create("Holder");
-    holder.AddComponent<Rigidbody>().isKinematic = true;
+    holder.AddComponent<Rigidbody>().SetKinematic(true);
     piece.transform().SetParent(&holder.transform());
     for (int step = 0; step < 3; ++step)
         physics.Step();
@@ -285,7 +285,7 @@ TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveAColliderChangesWhatItMeets) {
 
     // Moved under an object that has had a body all along.
     GameObject& carrier = GameObject::Create("Carrier");
-    carrier.AddComponent<Rigidbody>().isKinematic = true;
+    carrier.AddComponent<Rigidbody>().SetKinematic(true);
     physics.Step();
     piece.transform().SetParent(&carrier.transform());
     physics.Step();
@@ -323,6 +323,47 @@ TEST_F(PhysicsTest, CallbacksThatDestroyOrCreateCollidersAreSeenByTheRestOfTheSt
     journal.clear();
     physics.Step();
     EXPECT_THAT(journal, ElementsAre("Hand.Enter(Spawned)@0", "Spawned.Enter(Hand)@0"));
+}
+
+// A move reaches every collider below the moved object, however deep, and two colliders on one object both follow
+// it until one of them is removed.
+TEST_F(PhysicsTest, CollidersDeepBelowAMovedObjectFollowItAndARemovedOneIsForgotten) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& level = GameObject::Create("Level");
+    GameObject& items = GameObject::Create("Items", &level.transform());
+    GameObject& coin = Box("Coin", {0, 0, 20}, {.parent = &items.transform()});
+    BoxCollider& second = coin.AddComponent<BoxCollider>(Vec3{0, 0, -4}, kVecOne, false);
+    physics.Step();
+    ASSERT_EQ(physics.ContactCount(), 0u);
+
+    level.transform().SetPosition({0, 0, -16}); // the second box reaches the hand, the first does not
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), second));
+    EXPECT_FALSE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+
+    Destroy(second);
+    runtime.Frame();
+    level.transform().SetPosition({0, 0, -20});
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
+    EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
+// A runtime started and ended inside another one leaves the outer one's moves to it.
+TEST_F(PhysicsTest, ARuntimeInsideAnotherDoesNotTakeItsMoves) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& coin = Box("Coin", {0, 0, 5}, {});
+    physics.Step();
+    coin.transform().SetPosition({0, 0, 0.5f});
+    {
+        Runtime inner;
+        GameObject& other = GameObject::Create("Other");
+        other.AddComponent<BoxCollider>();
+        other.transform().SetPosition({1, 0, 0});
+        Physics::Instance().Step();
+    }
+    physics.Step();
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), ColliderOf(coin)));
 }
 
 TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
@@ -432,7 +473,7 @@ TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
         object->transform().SetPosition({0, 10, 0});
         object->AddComponent<Rigidbody>();
     }
-    kinematic.GetComponent<Rigidbody>()->isKinematic = true;
+    kinematic.GetComponent<Rigidbody>()->SetKinematic(true);
     floating.GetComponent<Rigidbody>()->useGravity = false;
     RunToStep(50);
     // Velocity first, then position, each step: y drops by g dt^2 n(n+1)/2 after n steps.
@@ -440,6 +481,34 @@ TEST_F(PhysicsTest, BodiesFallUnderGravityUnlessKinematicOrWithoutGravity) {
     EXPECT_NEAR(falling.transform().Position().y, 10 - 9.81f * 0.02f * 0.02f * 50 * 51 / 2, 1e-3);
     EXPECT_EQ(kinematic.transform().Position().y, 10);
     EXPECT_EQ(floating.transform().Position().y, 10);
+}
+
+TEST_F(PhysicsTest, ABodySwitchedOffOrKinematicStaysWhereItIsUntilSwitchedBack) {
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& inside = GameObject::Create("Inside", &holder.transform());
+    GameObject& alone = GameObject::Create("Alone");
+    for (GameObject* object : {&inside, &alone})
+        object->AddComponent<Rigidbody>().useGravity = false;
+    inside.GetComponent<Rigidbody>()->velocity = {0, 0, 1};
+    alone.GetComponent<Rigidbody>()->velocity = {0, 0, 1};
+    holder.SetActive(false);
+    alone.GetComponent<Rigidbody>()->SetEnabled(false);
+    physics.Step();
+    EXPECT_EQ(inside.transform().LocalPosition().z, 0);
+    EXPECT_EQ(alone.transform().Position().z, 0);
+    holder.SetActive(true);
+    alone.GetComponent<Rigidbody>()->SetEnabled(true);
+    physics.Step();
+    EXPECT_NEAR(inside.transform().LocalPosition().z, 0.02f, 1e-6);
+    EXPECT_NEAR(alone.transform().Position().z, 0.02f, 1e-6);
+
+    Rigidbody& held = *alone.GetComponent<Rigidbody>();
+    held.SetKinematic(true);
+    physics.Step();
+    EXPECT_NEAR(alone.transform().Position().z, 0.02f, 1e-6) << "a kinematic body moves only where it is put";
+    held.SetKinematic(false);
+    physics.Step();
+    EXPECT_NEAR(alone.transform().Position().z, 0.04f, 1e-6);
 }
 
 TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
@@ -455,7 +524,7 @@ TEST_F(PhysicsTest, ForcesChangeVelocityByModeAndMass) {
     physics.Step();
     EXPECT_NEAR(body.velocity.x, 2, 1e-5);
 
-    body.isKinematic = true;
+    body.SetKinematic(true);
     body.AddForce({0, 50, 0}, ForceMode::Impulse);
     EXPECT_NEAR(body.velocity.y, 2, 1e-5);
     EXPECT_THROW(body.SetMass(0), std::invalid_argument);

@@ -67,12 +67,12 @@ TEST_F(ContactRulesTest, AShieldedHeadBreaksAnObstacleUpInstead) {
     steering->SetEnabled(false);
     GameObject& blades = Trigger(Tag::Obstacle, HeadPosition(), {2.0f, 2.0f, 1.0f}, "Blades");
     GameObject& blade = GameObject::Create("Blade", &blades.transform());
-    blade.AddComponent<Rigidbody>().isKinematic = true;
+    blade.AddComponent<Rigidbody>().SetKinematic(true);
     ObjectRef ref(blades);
     runtime.RunSeconds(0.1);
     EXPECT_FALSE(manager->ui_levelFail->ActiveSelf());
     EXPECT_TRUE(blades.CompareTag(Tag::Untagged));
-    EXPECT_FALSE(blade.GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(blade.GetComponent<Rigidbody>()->IsKinematic());
     runtime.RunSeconds(2.1);
     EXPECT_FALSE(ref);
 }

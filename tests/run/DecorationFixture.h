@@ -16,7 +16,7 @@ namespace runtest {
 inline TemplateRef DecoratedDonut(const std::string& name) {
     return MakeTemplate(name, [](GameObject& root) {
         root.AddComponent<BoxCollider>(Vec3{0.0f}, Vec3{1.0f, 0.4f, 1.0f}, true);
-        root.AddComponent<Rigidbody>().isKinematic = true;
+        root.AddComponent<Rigidbody>().SetKinematic(true);
         auto child = [&root](const char* childName, bool shown, Transform* parent = nullptr) -> GameObject& {
             GameObject& part = GameObject::Create(childName, parent ? parent : &root.transform());
             part.SetActive(shown);

@@ -30,7 +30,7 @@ using namespace platform;
 inline TemplateRef PlainDonut(const std::string& name = "Plain") {
     return MakeTemplate(name, [](GameObject& root) {
         root.AddComponent<BoxCollider>(Vec3{0.0f}, Vec3{1.0f, 0.4f, 1.0f}, true);
-        root.AddComponent<Rigidbody>().isKinematic = true;
+        root.AddComponent<Rigidbody>().SetKinematic(true);
         root.AddComponent<SnakeBody>();
     });
 }
@@ -67,7 +67,7 @@ struct RunFixture : ::testing::Test {
         chain = &head.AddComponent<SnakeController>();
         head.AddComponent<DragTranslate>();
         head.AddComponent<BoxCollider>(Vec3{0.0f}, Vec3{2.0f, 1.0f, 1.0f}, true);
-        head.AddComponent<Rigidbody>().isKinematic = true;
+        head.AddComponent<Rigidbody>().SetKinematic(true);
         follow->SetTargets(&head, &head);
         GameObject& magnet = GameObject::Create("MagnetArea", &head.transform());
         magnet.AddComponent<BoxCollider>(Vec3{0.0f}, Vec3{10.0f, 2.0f, 10.0f}, true);

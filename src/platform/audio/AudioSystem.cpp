@@ -38,6 +38,10 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     framesOwed_ = 0.0;
 }
 
+bool AudioSystem::Audible() const {
+    return output_ && output_->WantsSound();
+}
+
 void AudioSystem::EndFrame() {
     if (!output_->PushedEachFrame()) return;
     framesOwed_ += static_cast<double>(Clock::current->frameDelta) * mixer_.SampleRate();

@@ -25,6 +25,8 @@ public:
     AudioOutput& output() { return *output_; }
     // The output when it is the recording one, else null.
     RecordingOutput* Recording() const { return recording_; }
+    // Whether the output makes sound of what is mixed.
+    bool Audible() const;
     // Closes the current output and opens `output`; one that cannot open is replaced by a recording output,
     // with a warning.
     void SetOutput(std::unique_ptr<AudioOutput> output);

@@ -180,6 +180,8 @@ void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo,
         return;
     }
     const double step = settings.pitch * static_cast<float>(clip.SampleRate()) / static_cast<double>(sampleRate_);
+    if (!stereo) return Skip(voice, step, settings.loop, length, frames);
+    clip.Prepare();
     for (std::size_t i = 0; i < frames; ++i) {
         if (stereo) {
             const auto frame = static_cast<std::size_t>(voice.position);
@@ -199,6 +201,20 @@ void Mixer::MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo,
             return;
         }
         voice.position = std::fmod(voice.position, static_cast<double>(length));
+    }
+}
+
+// Unheard, a voice needs no samples: it moves on by all the frames at once.
+void Mixer::Skip(Voice& voice, double step, bool loop, std::size_t length, std::size_t frames) {
+    const double end = static_cast<double>(length);
+    const double reached = voice.position + step * static_cast<double>(frames);
+    if (reached < end) {
+        voice.position = reached;
+    } else if (loop) {
+        voice.position = std::fmod(reached, end);
+    } else {
+        voice.playing = false;
+        voice.position = 0.0;
     }
 }
 

@@ -59,7 +59,8 @@ public:
 
     // Writes `frames` interleaved stereo frames (2 * frames floats) of everything playing.
     void Mix(float* stereo, std::size_t frames);
-    // Moves every playing voice on by `frames` exactly as Mix would, without making the sound.
+    // Moves every playing voice on by `frames` as Mix would, without making the sound: in one step each, so the
+    // position may differ from Mix's in its last bits.
     void Advance(std::size_t frames);
 
 private:
@@ -79,6 +80,7 @@ private:
     void MixVoices(float* stereo, std::size_t frames);
     // Adds the voice's sound to `stereo` unless it is null, and moves the voice on.
     void MixVoice(Voice& voice, const VoiceSettings& settings, float* stereo, std::size_t frames) const;
+    static void Skip(Voice& voice, double step, bool loop, std::size_t length, std::size_t frames);
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -21,8 +22,9 @@ bool IsFinite(const Bounds& bounds) {
 
 // Longer than this along z, a collider is not looked for among the neighbours of a changed one.
 constexpr float kLongExtent = 16.0f;
-constexpr std::uint32_t kLookAhead = 32;
 constexpr std::size_t kSweepAhead = 4;
+constexpr std::size_t kMovedAhead = 8;
+constexpr std::size_t kReadAhead = 16;
 
 } // namespace
 
@@ -77,6 +79,17 @@ bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
     return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
 }
 
+// A runtime started inside another one has its own objects: the outer one's moves wait for it to come back.
+ContactPass::ContactPass() : outerMoved_(std::move(Transform::moved_)), outerEpoch_(Transform::movedEpoch_) {
+    Transform::moved_.clear();
+    ++Transform::movedEpoch_;
+}
+
+ContactPass::~ContactPass() {
+    Transform::moved_ = std::move(outerMoved_);
+    Transform::movedEpoch_ = outerEpoch_;
+}
+
 void ContactPass::Add(Collider& collider) {
     if (collider.record_ != Collider::kUnregistered) return;
     std::uint32_t index;
@@ -86,7 +99,6 @@ void ContactPass::Add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
-        watches_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
         sweepOf_.push_back(0);
@@ -98,22 +110,31 @@ void ContactPass::Add(Collider& collider) {
     record = Record{};
     record.handle = collider.GetHandle();
     record.collider = &collider;
-    watches_[index] = Watch{&collider.transform()};
+    record.transform = &collider.transform();
+    record.object = collider.gameObject().GetHandle();
+    record.nextOnObject = std::exchange(record.transform->firstContact_, index);
     collider.record_ = index;
     pending_.push_back(index);
+}
+
+void ContactPass::Touch(std::uint32_t index) {
+    Record& record = records_[index];
+    if (record.listed) return;
+    record.listed = true;
+    touched_.push_back(index);
 }
 
 void ContactPass::Changed(const Collider& collider) {
     if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
         records_[collider.record_].dirty = true;
-        watches_[collider.record_].quiet = false;
+        Touch(collider.record_);
     }
 }
 
 void ContactPass::BodyChanged(const Collider& collider) {
     if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
         records_[collider.record_].bodyDirty = true;
-        watches_[collider.record_].quiet = false;
+        Touch(collider.record_);
     }
 }
 
@@ -127,6 +148,7 @@ void ContactPass::Run() {
     events_.clear();
     ++run_;
     ForgetChanges();
+    TakeMoved();
     RefreshEntries();
     RemoveGone();
     SortEntries();
@@ -159,10 +181,9 @@ ContactPass::Outcome ContactPass::Refresh(std::uint32_t index, Entry& entry) {
 
 ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) {
     Record& record = records_[index];
-    Watch& watch = watches_[index];
     const std::uint32_t before = record.flags;
     const Outcome lost = (before & kLive) ? Outcome::kLost : Outcome::kSame;
-    watch.quiet = false;
+    const bool movedSince = std::exchange(record.moved, false);
     // Every way a collider can go (switched off, destroyed) marks it dirty first, so a clean one is still there.
     if (record.dirty && World::current->ResolveComponent(record.handle) != record.collider) {
         record.flags = entry.flags = kDead;
@@ -180,14 +201,11 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     }
     if (!record.live) {
         record.flags = entry.flags = 0;
-        watch.quiet = true; // until it is switched on or destroyed
         return lost;
     }
-    const std::uint64_t stamp = watch.transform->ChangeStamp();
-    const bool moved = !(before & kLive) || stamp != watch.stamp || reshaped;
+    const bool moved = !(before & kLive) || movedSince || reshaped;
     std::uint32_t flags = kLive | (before & (kAligned | kLong));
     if (moved) {
-        watch.stamp = stamp;
         if (!PlaceBox(index, entry)) return lost;
         flags = kLive | (entry.flags & (kAligned | kLong));
     }
@@ -195,7 +213,6 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    watch.quiet = true;
     if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
@@ -206,7 +223,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
 bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     Record& record = records_[index];
     OrientedBox& box = boxes_[index];
-    const Transform& transform = *watches_[index].transform;
+    const Transform& transform = *record.transform;
     box = transform.Parent() ? OrientedBox::Place(transform.LocalToWorld(), record.shape)
                              : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
                                                   transform.LocalScale(), record.shape);
@@ -267,25 +284,67 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     }
 }
 
-// A quiet collider whose transform kept its stamp is as it was; only the others are read again. A collider is
-// switched off before it is destroyed, and is told of both, which ends its quiet: so its transform can be read
-// without asking the world whether it still exists. A body that comes or goes ends the quiet of its colliders,
-// so a standing body, or a collider switched off, costs nothing here until it moves or is switched on.
+// Every collider on or under a transform that moved is read again; a transform without any below it costs a
+// look at its children. A listed object may have been destroyed since: its colliders said so themselves. The
+// objects sit scattered on the heap: those a few entries ahead are asked for while this one is looked at.
+void ContactPass::TakeMoved() {
+    const std::vector<Handle>& moved = Transform::Moved();
+    const std::size_t count = moved.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kMovedAhead < count)
+            if (const GameObject* ahead = World::current->Resolve(moved[k + kMovedAhead]))
+                __builtin_prefetch(&ahead->transform().firstContact_);
+        const GameObject* object = World::current->Resolve(moved[k]);
+        if (!object) continue;
+        MarkMoved(object->transform());
+        while (!walk_.empty()) {
+            const Transform* below = walk_.back();
+            walk_.pop_back();
+            MarkMoved(*below);
+        }
+    }
+    Transform::ForgetMoved();
+}
+
+void ContactPass::Prefetch(std::uint32_t index) const {
+    const Transform* transform = records_[index].transform;
+    if (!transform) return;
+    __builtin_prefetch(&transform->localPosition_);
+    __builtin_prefetch(&transform->parent_);
+    if (position_[index] != kNoPosition) __builtin_prefetch(&sweeps_[sweepOf_[index]].entries[position_[index]]);
+}
+
+// Marks the colliders on this transform and lines up its children for the walk.
+void ContactPass::MarkMoved(const Transform& at) {
+    for (std::uint32_t index = at.firstContact_; index != kNoPosition; index = records_[index].nextOnObject) {
+        records_[index].moved = true;
+        Touch(index);
+    }
+    for (const Handle child : at.children_)
+        if (const GameObject* below = World::current->Resolve(child)) walk_.push_back(&below->transform());
+}
+
+// Only the colliders that moved or said they changed are read again; one switched off, or standing, costs nothing
+// here until it moves or is switched on. A collider is switched off before it is destroyed, and is told of both,
+// which lists it: so its transform can be read without asking the world whether it still exists.
 void ContactPass::RefreshEntries() {
-    const std::uint32_t count = static_cast<std::uint32_t>(watches_.size());
-    for (std::uint32_t index = 0; index < count; ++index) {
-        // The transforms are scattered on the heap: ask for those a few records ahead while this one is checked.
-        if (index + kLookAhead < count && watches_[index + kLookAhead].transform)
-            watches_[index + kLookAhead].transform->PrefetchChangeStamp();
+    const std::size_t count = touched_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // Their poses are read from transforms scattered on the heap: ask for those a few records ahead.
+        if (k + kReadAhead < count) Prefetch(touched_[k + kReadAhead]);
+        const std::uint32_t index = touched_[k];
+        records_[index].listed = false;
         const std::uint32_t position = position_[index];
         if (position == kNoPosition) continue; // free or pending
-        const Watch& watch = watches_[index];
-        if (watch.quiet && watch.transform->ChangeStamp() == watch.stamp) continue;
         Entry& entry = sweeps_[sweepOf_[index]].entries[position];
         const Outcome outcome = Refresh(index, entry);
         Note(index, outcome);
         if (outcome != Outcome::kDead) TakeOutLeaving(index, entry);
     }
+    touched_.clear();
+    // Records are freed in their own order, so which record a new collider gets, and with it the order of the
+    // calls in a step, never depends on the order things moved or changed in.
+    std::sort(dead_.begin(), dead_.end());
 }
 
 // A collider whose trigger flag changed moves to the other list, where it arrives with the added ones.
@@ -571,10 +630,20 @@ void ContactPass::ReportEvents() {
     begun_.clear();
 }
 
+// A collider removed from an object that stays leaves that object's list; an object that went took its list along.
+void ContactPass::Unlink(std::uint32_t index) {
+    GameObject* object = World::current->Resolve(records_[index].object);
+    if (!object) return;
+    std::uint32_t* link = &object->transform().firstContact_;
+    while (*link != kNoPosition && *link != index)
+        link = &records_[*link].nextOnObject;
+    if (*link == index) *link = records_[index].nextOnObject;
+}
+
 void ContactPass::FreeDead() {
     for (std::uint32_t index : dead_) {
+        Unlink(index);
         records_[index] = Record{};
-        watches_[index] = Watch{};
         position_[index] = kNoPosition;
         freeRecords_.push_back(index);
     }

@@ -3,11 +3,12 @@
 // anyone. Colliders are kept in two lists sorted along z (the track's direction), the triggers and the others: a
 // pair needs a trigger, so a collider that is none looks only among the triggers, and many bodies crowding one
 // trigger never look at each other. Each step the changed ones move to their places, which are near the old ones
-// because colliders barely move between steps. Colliders say when their
-// own state changes; transforms are checked by their change stamp. Only pairs with a collider that changed this step
-// (moved, resized, switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for
-// partners, among their neighbours along z; two unchanged colliders keep the state they had. Each collider
-// keeps the list of its partners, so a changed one checks its own few pairs and never the whole set.
+// because colliders barely move between steps. Colliders say when their own state changes, and transforms list
+// themselves when they move, so a step reads only the colliders on or under a moved transform and those that
+// said so: a standing one costs nothing. Only pairs with a collider that changed this step (moved, resized,
+// switched on, got a body or a trigger flag) can begin or end, so only changed colliders look for partners, among
+// their neighbours along z; two unchanged colliders keep the state they had. Each collider keeps the list of its
+// partners, so a changed one checks its own few pairs and never the whole set.
 
 #include "platform/Handle.h"
 #include "platform/physics/OrientedBox.h"
@@ -29,6 +30,11 @@ struct ContactEvent {
 
 class ContactPass {
 public:
+    ContactPass();
+    ~ContactPass();
+    ContactPass(const ContactPass&) = delete;
+    ContactPass& operator=(const ContactPass&) = delete;
+
     void Add(Collider& collider);
     // Its enabled or active state, trigger flag or shape changed.
     void Changed(const Collider& collider);
@@ -57,7 +63,10 @@ private:
 
     struct Record {
         Handle handle;
-        Collider* collider = nullptr; // valid while the handle resolves to it
+        Collider* collider = nullptr;             // valid while the handle resolves to it
+        Transform* transform = nullptr;           // the collider's, valid as long
+        Handle object;                            // the collider's object, so a record outliving it is told apart
+        std::uint32_t nextOnObject = kNoPosition; // the next record of a collider on the same object
         Handle body;
         BoxShape shape;
         std::uint32_t flags = 0; // as in its entry, without kChanged
@@ -65,16 +74,12 @@ private:
         std::uint64_t hierarchy = 0; // the hierarchy stamp when its body was last looked for
         bool bodyOnSelf = false;
         bool bodyDirty = true;
-        bool dirty = true; // the collider's own state must be read again
-        bool live = false; // enabled on an active object
+        bool dirty = true;   // the collider's own state must be read again
+        bool moved = false;  // its transform or one above it changed
+        bool listed = false; // in touched_
+        bool live = false;   // enabled on an active object
         bool trigger = false;
         bool warnedNotFinite = false;
-    };
-    // Read for every collider on every step, so kept small and apart from the rest of its record.
-    struct Watch {
-        Transform* transform = nullptr;
-        std::uint64_t stamp = 0;
-        bool quiet = false; // live, with nothing to read again but the stamp
     };
     // What the sweep and the pair update read, kept together for the cache.
     struct Entry {
@@ -102,6 +107,11 @@ private:
     static bool OverlapAcross(const Entry& a, const Entry& b); // along x and y
     Entry& EntryOf(std::uint32_t index) { return sweeps_[sweepOf_[index]].entries[position_[index]]; }
     void ForgetChanges();
+    void Touch(std::uint32_t index);
+    void TakeMoved();
+    void MarkMoved(const Transform& at);
+    void Prefetch(std::uint32_t index) const;
+    void Unlink(std::uint32_t index);
     Outcome Refresh(std::uint32_t index, Entry& entry);
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
     bool PlaceBox(std::uint32_t index, Entry& entry);
@@ -134,7 +144,6 @@ private:
 
     // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
-    std::vector<Watch> watches_;          // per record
     std::vector<OrientedBox> boxes_;      // per record
     std::vector<std::uint32_t> position_; // per record: its place in its sweep's entries
     std::vector<std::uint8_t> sweepOf_;   // per record: 1 in the triggers' sweep
@@ -143,6 +152,8 @@ private:
     PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
     std::vector<std::uint32_t> pending_;        // added since the last run
+    std::vector<std::uint32_t> touched_;        // to read again in the next run: moved or changed
+    std::vector<const Transform*> walk_;        // the moved transforms' subtrees, while they are walked
     std::vector<std::uint32_t> dead_;           // found dead in this run
     std::vector<std::uint32_t> lost_;           // stopped taking part in this run, dead ones included
     std::vector<std::uint32_t> changedRecords_; // changed in this run
@@ -155,6 +166,9 @@ private:
     std::vector<std::uint64_t> ended_; // keys of the pairs that ended with a call in this run
     std::vector<std::uint64_t> begun_; // and of those that began
     std::vector<ContactEvent> events_;
+    // The moved transforms of the runtime this one was started inside, given back when this one ends.
+    std::vector<Handle> outerMoved_;
+    std::uint32_t outerEpoch_ = 0;
 };
 
 } // namespace platform

@@ -42,7 +42,6 @@ Physics& Physics::Instance() {
 }
 
 void Physics::Register(Rigidbody& body) {
-    bodies_.push_back(body.GetHandle());
     for (const Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
         contacts_.BodyChanged(*collider);
 }
@@ -53,13 +52,25 @@ void Physics::Step() {
     Dispatch();
 }
 
+void Physics::Enable(Rigidbody& body) {
+    if (body.slot_ != Rigidbody::kNotMoving) return;
+    body.slot_ = static_cast<std::uint32_t>(moving_.size());
+    moving_.push_back(&body);
+}
+
+void Physics::Disable(Rigidbody& body) {
+    if (body.slot_ >= moving_.size() || moving_[body.slot_] != &body) return;
+    Rigidbody* last = moving_.back();
+    moving_[body.slot_] = last;
+    last->slot_ = body.slot_;
+    moving_.pop_back();
+    body.slot_ = Rigidbody::kNotMoving;
+}
+
 void Physics::MoveBodies() {
     const float deltaTime = Time::FixedDeltaTime();
-    std::erase_if(bodies_, [](Handle handle) { return World::current->ResolveComponent(handle) == nullptr; });
-    for (Handle handle : bodies_) {
-        auto* body = static_cast<Rigidbody*>(World::current->ResolveComponent(handle));
-        if (body->IsActiveAndEnabled() && !body->gameObject().IsDestroyPending()) body->Integrate(gravity, deltaTime);
-    }
+    for (Rigidbody* body : moving_)
+        if (!body->gameObject().IsDestroyPending()) body->Integrate(gravity, deltaTime);
 }
 
 // Events are re-checked as they are delivered: an earlier callback may have disabled, moved or destroyed

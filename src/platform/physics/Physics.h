@@ -41,6 +41,8 @@ public:
     void Register(Collider& collider) { contacts_.Add(collider); }
     void ColliderChanged(const Collider& collider) { contacts_.Changed(collider); }
     void Register(Rigidbody& body);
+    void Enable(Rigidbody& body);
+    void Disable(Rigidbody& body);
 
 private:
     void MoveBodies();
@@ -49,7 +51,8 @@ private:
     void Deliver(Component& receiver, Handle other, bool begins);
 
     ContactPass contacts_;
-    std::vector<Handle> bodies_;
+    // The bodies that move, each knowing its place: enabled, not kinematic; switched off before they go.
+    std::vector<Rigidbody*> moving_;
     std::vector<Handle> receivers_;
 };
 

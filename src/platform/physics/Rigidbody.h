@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <cstdint>
+
 namespace platform {
 
 enum class ForceMode {
@@ -16,7 +18,9 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
 public:
-    bool isKinematic = false;
+    // A kinematic body moves only where game code puts it, and costs the physics step nothing.
+    bool IsKinematic() const { return isKinematic_; }
+    void SetKinematic(bool kinematic);
     bool useGravity = true;
     Vec3 velocity{0.0f};
 
@@ -32,9 +36,15 @@ public:
 
 protected:
     void Awake() final;
+    void OnEnable() final;
+    void OnDisable() final;
     void OnDestroy() final;
 
 private:
+    friend class Physics;
+    static constexpr std::uint32_t kNotMoving = UINT32_MAX;
+    std::uint32_t slot_ = kNotMoving; // its place among the bodies the physics step moves
+    bool isKinematic_ = false;
     float mass_ = 1.0f;
     Vec3 acceleration_{0.0f}; // from forces added since the last step
 };

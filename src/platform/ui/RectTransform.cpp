@@ -17,10 +17,14 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::Size() const {
-    if (drivenSize_) return *drivenSize_;
     const RectTransform* parent = ParentRect();
+    return SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f));
+}
+
+Vec2 RectTransform::SizeWithin(const RectTransform* parent, const Vec2& parentSize) const {
+    if (drivenSize_) return *drivenSize_;
     if (!parent) return sizeDelta;
-    return parent->Size() * (anchorMax - anchorMin) + sizeDelta;
+    return parentSize * (anchorMax - anchorMin) + sizeDelta;
 }
 
 Rect RectTransform::LocalRect() const {
@@ -28,14 +32,18 @@ Rect RectTransform::LocalRect() const {
     return {-pivot * size, size};
 }
 
-Vec2 RectTransform::AnchorPoint() const {
-    const RectTransform* parent = ParentRect();
+Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const {
     if (!parent) return Vec2(0.0f);
-    const Rect area = parent->LocalRect();
+    const Rect area{-parent->pivot * parentSize, parentSize};
     return area.min + area.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
 void RectTransform::LayOutSelf() {
+    const RectTransform* parent = ParentRect();
+    LayOutSelf(parent, parent ? parent->Size() : Vec2(0.0f));
+}
+
+void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
     if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
     Transform& own = transform();
     const Vec3 local = own.LocalPosition();
@@ -44,7 +52,7 @@ void RectTransform::LayOutSelf() {
         writtenLocal_ = Vec2(local);
         return;
     }
-    const Vec2 anchor = AnchorPoint();
+    const Vec2 anchor = AnchorPoint(parent, parentSize);
     const bool movedThroughTransform = writtenLocal_ && Vec2(local) != *writtenLocal_;
     if (movedThroughTransform && anchoredPosition == laidOutAnchored_) anchoredPosition = Vec2(local) - anchor;
     const Vec2 wanted = anchor + anchoredPosition;
@@ -60,15 +68,21 @@ void RectTransform::Refresh() {
 
 void RectTransform::RefreshTree() {
     Refresh();
-    LayOutBelow(transform());
+    LayOutBelow(transform(), this, Size());
 }
 
-void RectTransform::LayOutBelow(const Transform& at) {
+// Top down, each element's size worked out once for its children instead of again up the tree for every one.
+void RectTransform::LayOutBelow(const Transform& at, const RectTransform* atRect, const Vec2& atSize) {
     for (int i = 0; i < at.ChildCount(); ++i) {
         const Transform& child = at.GetChild(i);
         if (!child.gameObject().ActiveInHierarchy()) continue;
-        if (RectTransform* rect = child.gameObject().GetComponent<RectTransform>()) rect->LayOutSelf();
-        LayOutBelow(child);
+        RectTransform* rect = child.gameObject().GetComponent<RectTransform>();
+        if (!rect) {
+            LayOutBelow(child, nullptr, Vec2(0.0f));
+            continue;
+        }
+        rect->LayOutSelf(atRect, atSize);
+        LayOutBelow(child, rect, rect->SizeWithin(atRect, atSize));
     }
 }
 

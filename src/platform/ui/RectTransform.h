@@ -58,8 +58,11 @@ public:
 
 private:
     void LayOutSelf();
-    static void LayOutBelow(const Transform& at);
-    Vec2 AnchorPoint() const; // in the parent's space
+    // The same, the parent's rectangle (null for none) and its size given.
+    void LayOutSelf(const RectTransform* parent, const Vec2& parentSize);
+    static void LayOutBelow(const Transform& at, const RectTransform* atRect, const Vec2& atSize);
+    Vec2 SizeWithin(const RectTransform* parent, const Vec2& parentSize) const;
+    Vec2 AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const; // in the parent's space
 
     std::optional<Vec2> drivenSize_;
     // What the last layout saw, to tell a transform move from a new anchored position.
