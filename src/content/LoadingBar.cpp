@@ -31,7 +31,7 @@ void Sky() {
     camera.skyGradient = true;
 }
 
-// Two donuts drawn from their models, tumbling a little, around the title.
+// Three donuts drawn from their models around the title.
 void Donuts(GameObject& canvas) {
     struct Donut {
         const char* sprite;

@@ -26,6 +26,18 @@ constexpr float kBankHeight = -0.15f;
 constexpr float kBankBehind = 40.0f;
 constexpr float kBankBeyond = 400.0f;
 
+void Banks(GameObject& parent, float length, const SceneMaterials& m) {
+    const float span = length + kBankBeyond;
+    for (const float side : {-1.0f, 1.0f})
+        kit::MeshChild(parent, side < 0.0f ? "GroundLeft" : "GroundRight", "plane", m.ground,
+                       {side * (kTrackHalfWidth + kBankWidth * 0.5f), kBankHeight, span * 0.5f},
+                       {kBankWidth, 1.0f, span});
+    // Behind the track's start, where the menu's camera looks down past the hand.
+    const float across = 2.0f * (kTrackHalfWidth + kBankWidth);
+    kit::MeshChild(parent, "GroundBehind", "plane", m.ground, {0.0f, kBankHeight, -kBankBehind * 0.5f},
+                   {across, 1.0f, kBankBehind});
+}
+
 } // namespace
 
 void NearbyProps::IndexChildren() {
@@ -64,18 +76,6 @@ void NearbyProps::Update() {
         if (i < firstNear_ || i >= endNear_) setActive(i, true);
     firstNear_ = first;
     endNear_ = std::max(first, end);
-}
-
-void Banks(GameObject& parent, float length, const SceneMaterials& m) {
-    const float span = length + kBankBeyond;
-    for (const float side : {-1.0f, 1.0f})
-        kit::MeshChild(parent, side < 0.0f ? "GroundLeft" : "GroundRight", "plane", m.ground,
-                       {side * (kTrackHalfWidth + kBankWidth * 0.5f), kBankHeight, span * 0.5f},
-                       {kBankWidth, 1.0f, span});
-    // Behind the track's start, where the menu's camera looks down past the hand.
-    const float across = 2.0f * (kTrackHalfWidth + kBankWidth);
-    kit::MeshChild(parent, "GroundBehind", "plane", m.ground, {0.0f, kBankHeight, -kBankBehind * 0.5f},
-                   {across, 1.0f, kBankBehind});
 }
 
 GameObject& BuildSideProps(GameObject& parent, float length, const SceneMaterials& m) {

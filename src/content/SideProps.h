@@ -1,6 +1,7 @@
 #pragma once
-// Candy scenery along both sides of a level's track: lollipops, gumdrop bushes and striped fences, each on a
-// cookie of its own. Only the props near the camera are kept active, so a long level draws only the few in view.
+// Candy scenery along both sides of a level's track: a flat candy ground, and on it lollipops, gumdrop bushes and
+// striped fences, each on a cookie of its own. Only the props near the camera are kept active, so a long level draws
+// only the few in view.
 
 #include "content/SceneMaterials.h"
 #include "platform/Component.h"

@@ -135,10 +135,13 @@ Vec2 PopupMotion::Place(const Room& room, Vec2 size, float rise, Vec2 cell) {
 }
 
 // The other labels up, the pictures on the canvas and the screen's sides, from the pop-up's spot.
-PopupMotion::Room PopupMotion::Around() const {
-    Room room;
+void PopupMotion::Around(Room& room) const {
+    room.labels.clear();
+    room.pictures.clear();
+    room.left = -kFar;
+    room.right = kFar;
     const Transform* canvas = transform().Parent();
-    if (!canvas) return room;
+    if (!canvas) return;
     const Vec2 spot{transform().LocalPosition()};
     for (int i = 0; i < canvas->ChildCount(); ++i) {
         const GameObject& sibling = canvas->GetChild(i).gameObject();
@@ -153,17 +156,16 @@ PopupMotion::Room PopupMotion::Around() const {
         }
     }
     const Camera* camera = Camera::Main();
-    if (!camera || Screen::Width() <= 0) return room;
+    if (!camera || Screen::Width() <= 0) return;
     // Along the canvas's x, the screen's sides are a straight run from the spot.
     const Vec3 local = transform().LocalPosition();
     const float x0 = camera->WorldToScreenPoint(canvas->TransformPoint(local)).x;
     const float perUnit = camera->WorldToScreenPoint(canvas->TransformPoint(local + kVecRight)).x - x0;
-    if (std::abs(perUnit) < 1e-3f) return room;
+    if (std::abs(perUnit) < 1e-3f) return;
     const float width = static_cast<float>(Screen::Width());
     const float margin = kScreenMargin * width;
     room.left = std::min((margin - x0) / perUnit, (width - margin - x0) / perUnit);
     room.right = std::max((margin - x0) / perUnit, (width - margin - x0) / perUnit);
-    return room;
 }
 
 void PopupMotion::Show(float rise) {
@@ -173,7 +175,10 @@ void PopupMotion::Show(float rise) {
     const int fontSize = text ? text->fontSize : 40;
     path_ = {{0.0f, 0.0f}, LabelSize(text ? text->text.size() : 3, fontSize), rise, 0.0f};
     // The fan's places are as wide as a "+$2".
-    path_.offset = Place(Around(), path_.size, rise, LabelSize(3, fontSize) + kAir);
+    // Kept from show to show, so a gate's burst of pop-ups allocates nothing once warm.
+    static Room room;
+    Around(room);
+    path_.offset = Place(room, path_.size, rise, LabelSize(3, fontSize) + kAir);
     if (auto* rect = label->GetComponent<RectTransform>()) {
         rect->anchoredPosition = path_.offset;
         rect->Refresh();

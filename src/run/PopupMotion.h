@@ -50,7 +50,7 @@ public:
 
 private:
     void Apply();
-    Room Around() const;
+    void Around(Room& room) const;
 
     Path path_;
     float outlineAlpha_ = -1.0f; // the template's own, read on the first show

@@ -377,14 +377,14 @@ TEST_F(InPlayTest, PopupsOfAGateStandApartAndClearOfTheCashCounterAllTheWayUp) {
             chain.ItemPricePopup(2);
         runtime.RunSeconds(0.1);
     }
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int step = 0; step < 60; ++step) {
         const std::vector<Shown> labels = shown();
         for (std::size_t a = 0; a < labels.size(); ++a) {
-            EXPECT_FALSE(overlap(labels[a].rect, counter)) << "over the cash counter, frame " << frame;
-            EXPECT_GE(labels[a].screenLeft, 0.0f) << frame;
-            EXPECT_LE(labels[a].screenRight, static_cast<float>(Screen::Width())) << frame;
+            EXPECT_FALSE(overlap(labels[a].rect, counter)) << "over the cash counter, frame " << step;
+            EXPECT_GE(labels[a].screenLeft, 0.0f) << step;
+            EXPECT_LE(labels[a].screenRight, static_cast<float>(Screen::Width())) << step;
             for (std::size_t b = a + 1; b < labels.size(); ++b)
-                EXPECT_FALSE(overlap(labels[a].rect, labels[b].rect)) << a << " and " << b << ", frame " << frame;
+                EXPECT_FALSE(overlap(labels[a].rect, labels[b].rect)) << a << " and " << b << ", frame " << step;
         }
         if (HasFailure()) break;
         runtime.RunFrames(1);
