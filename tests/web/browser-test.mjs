@@ -89,9 +89,13 @@ class Finger {
     }
 }
 
-// Loose looks at a screenshot, measured inside the page: varied pixels, and the corners in the game's background.
+// The mint ground beside the track, as it shows lit near the camera in the lower corners.
+const groundNearCamera = [180, 227, 194].map(c => c / 255);
+
+// Loose looks at a screenshot, measured inside the page: varied pixels, and the lower corners in the game's
+// background or on the ground beside the track.
 async function look(page, png, background) {
-    return page.evaluate(async ({ data, background }) => {
+    return page.evaluate(async ({ data, backgrounds }) => {
         const image = new Image();
         image.src = "data:image/png;base64," + data;
         await image.decode();
@@ -102,11 +106,12 @@ async function look(page, png, background) {
         const colours = new Set();
         for (let i = 0; i < pixels.length; i += 4 * 97) colours.add(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
         const at = (x, y) => Array.from(pixels.slice((y * image.width + x) * 4, (y * image.width + x) * 4 + 3));
-        const want = background.map(c => Math.round(255 * c));
+        const wants = backgrounds.map(colour => colour.map(c => Math.round(255 * c)));
         const corners = [at(2, image.height - 3), at(image.width - 3, image.height - 3)];
-        const off = Math.max(...corners.flatMap(c => c.map((v, i) => Math.abs(v - want[i]))));
-        return { colours: colours.size, corners, want, off };
-    }, { data: png.toString("base64"), background });
+        const offFrom = want => Math.max(...corners.flatMap(c => c.map((v, i) => Math.abs(v - want[i]))));
+        const off = Math.min(...wants.map(offFrom));
+        return { colours: colours.size, corners, wants, off };
+    }, { data: png.toString("base64"), backgrounds: [background, groundNearCamera] });
 }
 
 async function run() {
