@@ -37,6 +37,10 @@ using namespace platform;
 
 namespace {
 
+// Five loose donuts on the middle line, so the chain is one column of five on the hand.
+const char* kFiveDonuts = R"([{"type": "donut", "x": 0, "z": 10}, {"type": "donut", "x": 0, "z": 14},
+                              {"type": "donut", "x": 0, "z": 18}, {"type": "donut", "x": 0, "z": 22}])";
+
 struct InPlayTest : ::testing::Test {
     Runtime runtime;
 
@@ -53,11 +57,16 @@ struct InPlayTest : ::testing::Test {
     bool RunUntilHandAt(float z, double seconds = 20.0) {
         return runtime.RunUntil([&] { return HandAt().z >= z; }, seconds);
     }
+    // A 200-unit level of five donuts, `stands` stands and `ending`, run until the hand is 5 units short of the
+    // finish area, where it is stopped.
+    void RunToJustShortOfTheFinish(int stands, const std::string& ending) {
+        StartGame(R"({"length": 200, "stands": )" + std::to_string(stands) + R"(, "ending": )" + ending +
+                  R"(, "items": )" + kFiveDonuts + "}");
+        Run();
+        ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
+        GameConstants::IsPlayerMoving = false;
+    }
 };
-
-// Five loose donuts on the middle line, so the chain is one column of five on the hand.
-const char* kFiveDonuts = R"([{"type": "donut", "x": 0, "z": 10}, {"type": "donut", "x": 0, "z": 14},
-                              {"type": "donut", "x": 0, "z": 18}, {"type": "donut", "x": 0, "z": 22}])";
 
 struct FinishCase {
     const char* ending;
@@ -68,11 +77,7 @@ class FinishPayOutTest : public InPlayTest, public ::testing::WithParamInterface
 
 // The hand stops short of the stands, so every fed piece flies over three unserved stands on its way.
 TEST_P(FinishPayOutTest, FedPiecesPayOnlyTheirMultipliedPriceAndNoneIsHandedOutOnTheWay) {
-    StartGame(std::string(R"({"length": 200, "stands": 3, "ending": )") + GetParam().ending + R"(, "items": )" +
-              kFiveDonuts + "}");
-    Run();
-    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
-    GameConstants::IsPlayerMoving = false;
+    ASSERT_NO_FATAL_FAILURE(RunToJustShortOfTheFinish(3, GetParam().ending));
     SnakeController& chain = Chain();
     ASSERT_EQ(chain.BodyParts.size(), 5u);
     std::vector<ObjectRef> pieces = chain.BodyParts;
@@ -105,11 +110,7 @@ Vec3 OnScreen(const Camera& camera, const Vec3& world) {
 TEST_P(FinishPayOutTest, TheFinishEndsWithTheReceiverAndEveryBoxCloseUpOnATallPhone) {
     const int width = Screen::Width(), height = Screen::Height();
     Screen::SetSize(1080, 2340);
-    StartGame(std::string(R"({"length": 200, "stands": 2, "ending": )") + GetParam().ending + R"(, "items": )" +
-              kFiveDonuts + "}");
-    Run();
-    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
-    GameConstants::IsPlayerMoving = false;
+    ASSERT_NO_FATAL_FAILURE(RunToJustShortOfTheFinish(2, GetParam().ending));
     SnakeController& chain = Chain();
     chain.CompleteLevel();
     ASSERT_TRUE(runtime.RunUntil([] { return GameManager::inst->ui_winMultiplier->ActiveSelf(); }, 20.0));
@@ -144,12 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, FinishPayOutTest,
 // A piece that leaves the list while it flies (as a hand-out would take it) is still the one the camera is
 // given, and the feed goes on to the win screen.
 TEST_F(InPlayTest, TheCameraTargetIsThePieceLastSentToTheMouthEvenWhenOneLeavesTheListMidFeed) {
-    StartGame(std::string(R"({"length": 200, "stands": 1, "ending": {"type": "character", "character": "Poppy"},
-                             "items": )") +
-              kFiveDonuts + "}");
-    Run();
-    ASSERT_TRUE(RunUntilHandAt(200.0f - kFinishAreaLength - 5.0f));
-    GameConstants::IsPlayerMoving = false;
+    ASSERT_NO_FATAL_FAILURE(RunToJustShortOfTheFinish(1, R"({"type": "character", "character": "Poppy"})"));
     SnakeController& chain = Chain();
     ASSERT_EQ(chain.BodyParts.size(), 5u);
     const std::vector<ObjectRef> pieces = chain.BodyParts;
