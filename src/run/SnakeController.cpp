@@ -187,7 +187,7 @@ public:
     explicit PieceSpace(const Transform* parent) : parent_(parent) {
         if (!parent) return;
         toWorld_ = parent->LocalToWorld();
-        toLocal_ = glm::inverse(toWorld_);
+        toLocal_ = parent->WorldToLocal();
     }
     Vec3 Position(const Transform& piece) const {
         if (piece.Parent() != parent_) return piece.Position();
