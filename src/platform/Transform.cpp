@@ -39,9 +39,18 @@ const Transform::WorldPose& Transform::CheckedPose() const {
     const std::uint64_t scene = world ? world->SceneStamp() : 0;
     if (still_.stamp != stampCounter_ || still_.scene != scene || still_.world != world)
         still_ = {still_.number + 1, stampCounter_, scene, world};
-    if (pose_.checkedIn == still_.number) return pose_;
-    const Transform* parent = Parent();
-    const std::uint64_t parentVersion = parent ? parent->CheckedPose().version : 0;
+    if (pose_.checkedIn != still_.number) Recheck(world);
+    return pose_;
+}
+
+void Transform::Recheck(const World* world) const {
+    const GameObject* above = world ? world->Resolve(parent_) : nullptr;
+    const Transform* parent = above ? &above->transform_ : nullptr;
+    std::uint64_t parentVersion = 0;
+    if (parent) {
+        if (parent->pose_.checkedIn != still_.number) parent->Recheck(world);
+        parentVersion = parent->pose_.version;
+    }
     if (pose_.changedAt != changedAt_ || pose_.parentVersion != parentVersion) { // versions are never reused
         pose_.parent = parent;
         pose_.parentVersion = parentVersion;
@@ -49,7 +58,6 @@ const Transform::WorldPose& Transform::CheckedPose() const {
         pose_.version = ++poseVersions_;
     }
     pose_.checkedIn = still_.number;
-    return pose_;
 }
 
 // Translation, rotation and scale written straight into the columns: the same numbers as multiplying the three

@@ -57,6 +57,8 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
     Transform* Parent() const;
+    // The parent as a handle: comparing it costs no look-up.
+    Handle ParentHandle() const { return parent_; }
     // Keeps the world pose by default, as a drag in an editor would; false keeps the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
@@ -115,6 +117,7 @@ private:
     };
     // Brings the pose up to date with this transform and every one above it (the parts are redone when read).
     const WorldPose& CheckedPose() const;
+    void Recheck(const World* world) const; // for the still period under way, this one and those above
     // The parts of a pose already checked: what sits above it has been checked with it.
     const glm::mat4& PoseMatrix() const;
     const glm::mat4& PoseInverse() const;
