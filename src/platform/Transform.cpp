@@ -55,6 +55,7 @@ void Transform::Recheck(const World* world) const {
         pose_.parent = parent;
         pose_.parentVersion = parentVersion;
         pose_.changedAt = changedAt_;
+        pose_.ancestryChangedAt = parent ? std::max(changedAt_, parent->pose_.ancestryChangedAt) : changedAt_;
         pose_.version = ++poseVersions_;
     }
     pose_.checkedIn = still_.number;
@@ -207,10 +208,7 @@ void Transform::SetAsLastSibling() {
 }
 
 std::uint64_t Transform::AncestryChangeStamp() const {
-    std::uint64_t stamp = changedAt_;
-    for (const Transform* at = Parent(); at; at = at->Parent())
-        stamp = std::max(stamp, at->changedAt_);
-    return stamp;
+    return CheckedPose().ancestryChangedAt;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -107,6 +107,7 @@ private:
         const Transform* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t changedAt = 0;
+        std::uint64_t ancestryChangedAt = 0; // the latest changedAt_ of this transform and those above
         std::uint64_t version = 0;
         std::uint64_t checkedIn = 0; // the still period it was last checked in
         std::uint64_t matrixOf = 0, inverseOf = 0, rotationOf = 0, scaleOf = 0; // the version each part is of

@@ -205,11 +205,21 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
         other.SetLocalPosition({-6, 0, 2});
         other.SetLocalEulerAngles({0, -90, 0});
         Scene scene{runtime, &grand, &parent, &child, &other};
-        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other})
+        glm::mat4 matrices[4];
+        std::uint64_t stamps[4];
+        int i = 0;
+        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other}) {
             ReadWholePose(*t);
+            matrices[i] = t->LocalToWorld();
+            stamps[i++] = t->ChangeStamp();
+        }
         c.change(scene);
-        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other})
+        i = 0;
+        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other}) {
             ExpectFreshPose(*t, c.what);
+            if (t->LocalToWorld() != matrices[i]) EXPECT_GT(t->ChangeStamp(), stamps[i]) << c.what;
+            ++i;
+        }
     }
 }
 
