@@ -380,28 +380,26 @@ void ContactPass::RemoveGone() {
 }
 
 // The lists were sorted on the last step and only changed colliders moved since: each moves to its place
-// among its neighbours. Two unchanged entries never get out of order, so once no changed one is out of order
-// with its neighbours the lists are sorted. A later move can unsettle an earlier one, so this goes round again a
-// few times; should changed colliders still cross, or have far to go (many moving through a crowd), they are
-// taken out and merged back in sorted, which costs a pass over the lists whatever the distances.
+// among its neighbours. Two unchanged entries never get out of order, and a move leaves every pair it makes in
+// order but the two it leaves side by side where it came from: one of them changed, and moves in turn should they
+// be out of order. So the lists are sorted once the changed ones and those left behind are in place. Should
+// changed colliders have far to go (many moving through a crowd), they are taken out and merged back in sorted,
+// which costs a pass over the lists whatever the distances.
 void ContactPass::SortEntries() {
-    constexpr int kRounds = 4;
     const std::size_t budget = (sweeps_[0].entries.size() + sweeps_[1].entries.size()) / 2;
     std::size_t shifts = 0;
-    bool settled = false;
-    for (int round = 0; round < kRounds && !settled && shifts <= budget; ++round) {
-        settled = true;
-        for (std::uint32_t index : changedRecords_) {
-            Sweep& sweep = sweeps_[sweepOf_[index]];
-            if (position_[index] == kNoPosition || InPlace(sweep, position_[index])) continue;
+    unsettled_.assign(changedRecords_.rbegin(), changedRecords_.rend());
+    while (!unsettled_.empty() && shifts <= budget) {
+        const std::uint32_t index = unsettled_.back();
+        unsettled_.pop_back();
+        Sweep& sweep = sweeps_[sweepOf_[index]];
+        if (position_[index] != kNoPosition && !InPlace(sweep, position_[index]))
             shifts += MoveToPlace(sweep, position_[index]);
-            settled = false;
-            if (shifts > budget) break;
-        }
     }
-    if (!settled)
+    if (!unsettled_.empty())
         for (Sweep& sweep : sweeps_)
             TakeOutChanged(sweep);
+    unsettled_.clear();
     MapLongOnes();
 }
 
@@ -427,7 +425,16 @@ std::size_t ContactPass::MoveToPlace(Sweep& sweep, std::uint32_t from) {
         shift(at + 1);
     entries[at] = moving;
     position_[moving.record] = at;
+    if (at > from && from > 0) Unsettle(entries, from - 1);
+    if (at < from) Unsettle(entries, from);
     return at > from ? at - from : from - at;
+}
+
+// The two left side by side by a move, from `left` on: should they be out of order, the changed one of them moves.
+void ContactPass::Unsettle(const std::vector<Entry>& entries, std::uint32_t left) {
+    if (left + 1 >= entries.size() || !(entries[left + 1].minZ < entries[left].minZ)) return;
+    for (const std::uint32_t p : {left, left + 1})
+        if (entries[p].flags & kChanged) unsettled_.push_back(entries[p].record);
 }
 
 // The unchanged entries stay in order; the changed ones arrive again, sorted, with the added ones.
@@ -511,6 +518,8 @@ void ContactPass::FindPairs() {
             const Entry* entries = sweeps_[sweepOf_[ahead]].entries.data() + position_[ahead];
             __builtin_prefetch(entries);
             if (position_[ahead] >= 8) __builtin_prefetch(entries - 8);
+            const std::vector<Entry>& others = sweeps_[1 - sweepOf_[ahead]].entries;
+            if (hint_[ahead] < others.size()) __builtin_prefetch(others.data() + hint_[ahead]);
             links_.Prefetch(ahead);
         }
         FindPartners(changedRecords_[k]);
