@@ -195,15 +195,17 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeg
 
 TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBounds) {
     struct Case {
-        float offset; // along the diagonal between two cubes turned 45 degrees about y
+        float offset; // along the diagonal between two cubes, A turned 45 degrees about y
+        float turnB;
         bool meet;
     };
-    // The facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of 1/sqrt(2).
-    for (const Case c : {Case{0.8f, false}, Case{0.6f, true}}) {
+    // Turned alike, the facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of
+    // 1/sqrt(2). B unturned meets A's side with its corner, up to an offset of 0.5 + 0.5 / sqrt(2), about 0.85.
+    for (const Case c : {Case{0.8f, 45, false}, Case{0.6f, 45, true}, Case{1.0f, 0, false}, Case{0.75f, 0, true}}) {
         GameObject& a = Box("A", {0, 0, 0}, {.trigger = true, .body = true});
         GameObject& b = Box("B", {c.offset, 0, c.offset}, {});
         a.transform().SetEulerAngles({0, 45, 0});
-        b.transform().SetEulerAngles({0, 45, 0});
+        b.transform().SetEulerAngles({0, c.turnB, 0});
         ASSERT_TRUE(ColliderOf(a).WorldBounds().Intersects(ColliderOf(b).WorldBounds()));
         physics.Step();
         EXPECT_EQ(physics.InContact(ColliderOf(a), ColliderOf(b)), c.meet) << c.offset;
