@@ -73,30 +73,10 @@ bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
 }
 
-// What a neighbour must be to meet x, worked out once for the whole scan of x's neighbours: Qualifies(x, y) without
-// the flags to skip. A trigger and a body are needed between the two; a value outside the mask matches nothing,
-// as a collider that is not live meets nothing.
-class ContactPass::Match {
-public:
-    Match(const Entry& x, std::uint32_t skip) : bodyKey_(x.bodyKey) {
-        const std::uint32_t need = kLive | ((x.flags & kTrigger) ? 0u : std::uint32_t(kTrigger)) |
-                                   ((x.flags & kBody) ? 0u : std::uint32_t(kBody));
-        mask_ = need | skip;
-        value_ = (x.flags & kLive) ? need : ~0u;
-    }
-    bool By(const Entry& y) const {
-        return ((y.flags & mask_) == value_) & ((bodyKey_ == 0) | (bodyKey_ != y.bodyKey));
-    }
-
-private:
-    std::uint32_t mask_;
-    std::uint32_t value_;
-    std::uint32_t bodyKey_;
-};
-
-// y starts no later than x: it meets x when it reaches it, overlaps it across and matches.
-[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, const Match& match) {
-    return int(match.By(y)) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y));
+// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
+// the flags to skip.
+[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
+    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
 }
 
 // A runtime started inside another one has its own objects: the outer one's moves wait for it to come back.
@@ -588,17 +568,14 @@ void ContactPass::FindPartners(std::uint32_t index) {
     const Entry& x = entries[position];
     const std::size_t count = entries.size();
     Batch batch(*this, x, entries);
-    const Match ahead(x, 0);
     for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(ahead.By(entries[j])));
+        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(Qualifies(x, entries[j])));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
-    const Match behind(x, kChanged | kLong);
     for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
-        batch.Offer(j, MeetsBehind(x, entries[j], behind));
-    const Match longOne(x, kChanged);
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
     for (std::uint32_t j : sweep.longs) {
         if (j >= position) break;
-        batch.Offer(j, MeetsBehind(x, entries[j], longOne));
+        batch.Offer(j, MeetsBehind(x, entries[j], kChanged));
     }
     FindAmongOthers(index, sweeps_[0], true);
 }
@@ -613,14 +590,12 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
     hint_[index] = static_cast<std::uint32_t>(start);
     const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
     Batch batch(*this, x, entries);
-    const Match near(x, changed | kLong);
     std::size_t j = start;
     for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, MeetsBehind(x, entries[j], near));
-    const Match longOne(x, changed);
+        batch.Offer(j, MeetsBehind(x, entries[j], changed | kLong));
     for (std::uint32_t k : others.longs) {
         if (k >= j) break;
-        batch.Offer(k, MeetsBehind(x, entries[k], longOne));
+        batch.Offer(k, MeetsBehind(x, entries[k], changed));
     }
 }
 

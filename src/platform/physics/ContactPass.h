@@ -134,8 +134,7 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t index);
     void FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged);
-    class Match;
-    static bool MeetsBehind(const Entry& x, const Entry& y, const Match& match);
+    static bool MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip);
     class Batch;
     static std::size_t Seek(const std::vector<Entry>& entries, std::size_t hint, float from);
     void Meet(const Entry& x, const Entry& y);
