@@ -148,7 +148,6 @@ bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
 void ContactPass::Run() {
     events_.clear();
     ++run_;
-    ForgetChanges();
     TakeMoved();
     RefreshEntries();
     RemoveGone();
@@ -157,10 +156,12 @@ void ContactPass::Run() {
     DropLostPairs();
     FindPairs();
     EndUnseenPairs();
+    ForgetChanges();
     ReportEvents();
     FreeDead();
 }
 
+// The changed marks serve this run's search alone; they go while the entries the search just read are still at hand.
 void ContactPass::ForgetChanges() {
     for (std::uint32_t index : changedRecords_)
         if (position_[index] != kNoPosition) EntryOf(index).flags &= ~kChanged;
