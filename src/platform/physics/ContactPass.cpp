@@ -295,11 +295,19 @@ void ContactPass::TakeMoved() {
     ++walkEpoch_;
     const std::vector<Handle>& moved = Transform::Moved();
     const std::size_t count = moved.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + kMovedAhead < count)
-            if (const GameObject* ahead = World::current->Resolve(moved[k + kMovedAhead]))
-                __builtin_prefetch(&ahead->transform().firstContact_);
+    // Each object is looked up once, a few entries ahead, and asked for then; marking reads the world, never changes
+    // it.
+    const GameObject* ahead[kMovedAhead];
+    auto lookUp = [&](std::size_t k) {
         const GameObject* object = World::current->Resolve(moved[k]);
+        if (object) __builtin_prefetch(&object->transform().firstContact_);
+        return object;
+    };
+    for (std::size_t k = 0; k < kMovedAhead && k < count; ++k)
+        ahead[k] = lookUp(k);
+    for (std::size_t k = 0; k < count; ++k) {
+        const GameObject* object = ahead[k % kMovedAhead];
+        if (k + kMovedAhead < count) ahead[k % kMovedAhead] = lookUp(k + kMovedAhead);
         if (!object) continue;
         MarkMoved(object->transform());
         while (!walk_.empty()) {
