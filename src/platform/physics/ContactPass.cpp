@@ -295,8 +295,7 @@ void ContactPass::TakeMoved() {
     ++walkEpoch_;
     const std::vector<Handle>& moved = Transform::Moved();
     const std::size_t count = moved.size();
-    // Each object is looked up once, a few entries ahead, and asked for then; marking reads the world, never changes
-    // it.
+    // Each object is looked up once, a few entries ahead, when it is asked for: marking never changes the world.
     const GameObject* ahead[kMovedAhead];
     auto lookUp = [&](std::size_t k) {
         const GameObject* object = World::current->Resolve(moved[k]);
@@ -592,8 +591,9 @@ void ContactPass::FindPartners(std::uint32_t index) {
 // Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
 // x's end, and the long ones that start before x's end.
 void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
-    const Entry& x = EntryOf(index);
     const std::vector<Entry>& entries = others.entries;
+    if (entries.empty()) return; // as in a level whose colliders are all triggers
+    const Entry& x = EntryOf(index);
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
     const std::size_t start = Seek(entries, hint_[index], from);
     hint_[index] = static_cast<std::uint32_t>(start);
