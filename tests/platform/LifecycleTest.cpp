@@ -96,6 +96,36 @@ TEST_F(LifecycleTest, ReusedSlotDoesNotReviveAnOldHandle) {
     EXPECT_FALSE(old);
 }
 
+// Each change a find could see moves the stamp of the tree it happens in, and only that tree's.
+TEST_F(LifecycleTest, ATreeStampMovesWithChangesInItsTreeOnly) {
+    World& world = runtime.world();
+    GameObject& root = GameObject::Create("Root");
+    GameObject& child = GameObject::Create("Child", &root.transform());
+    GameObject& deep = GameObject::Create("Deep", &child.transform());
+    GameObject& other = GameObject::Create("Other");
+    GameObject& visitor = GameObject::Create("Visitor", &other.transform());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a new child", [&] { GameObject::Create("New", &deep.transform()); }},
+        {"deactivated", [&] { child.SetActive(false); }},
+        {"activated", [&] { child.SetActive(true); }},
+        {"a component added", [&] { deep.AddComponent<Probe>(journal); }},
+        {"a component destroyed", [&] { Destroy(*deep.GetComponent<Probe>()); }},
+        {"a child moving in", [&] { visitor.transform().SetParent(&deep.transform()); }},
+        {"a child moving out", [&] { visitor.transform().SetParent(&other.transform()); }},
+        {"a child reordered", [&] { deep.transform().SetSiblingIndex(0); }},
+        {"a child destroyed now", [&] { world.DestroyImmediate(deep.transform().GetChild(0).gameObject()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = world.TreeStamp(deep), otherBefore = world.TreeStamp(other);
+        change();
+        EXPECT_NE(world.TreeStamp(deep), before) << what;
+        EXPECT_EQ(world.TreeStamp(root), world.TreeStamp(deep)) << what << ": one stamp for the whole tree";
+        const bool touchesOther = std::string(what).starts_with("a child moving");
+        EXPECT_EQ(world.TreeStamp(other) != otherBefore, touchesOther) << what;
+    }
+    EXPECT_NE(world.TreeStamp(root), world.TreeStamp(other));
+}
+
 TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwake) {
     Template recipe("Donut", [this](GameObject& root) {
         root.AddComponent<Probe>(journal, "root");
