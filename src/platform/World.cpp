@@ -220,21 +220,23 @@ void World::RefreshActivation(GameObject& top) {
     visit(visit, top, parentActive);
     if (!changed.empty()) NoteChanged(top);
 
-    std::vector<Handle> handles;
-    handles.reserve(changed.size());
+    // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
+    const std::size_t base = activationStack_.size();
     for (GameObject* object : changed)
-        handles.push_back(object->handle_);
+        activationStack_.push_back(object->handle_);
+    const std::size_t end = activationStack_.size();
     changed.clear();
     cascade_.swap(changed);
 
-    for (Handle handle : handles) {
-        GameObject* object = Resolve(handle);
+    for (std::size_t i = base; i < end; ++i) {
+        GameObject* object = Resolve(activationStack_[i]);
         if (!object) continue;
         if (object->activeInHierarchy_)
             ActivateComponents(*object);
         else
             DeactivateComponents(*object);
     }
+    activationStack_.resize(base);
 }
 
 void World::SetActive(GameObject& object, bool active) {
@@ -337,10 +339,16 @@ void World::DestroyNow(GameObject& object) {
         scheduler_.ComponentDestroyed(component.handle_);
     }
     NoteChanged(*self);
-    if (GameObject* parent = Resolve(self->transform_.parent_))
-        std::erase(parent->transform_.children_, handle);
-    else
+    if (GameObject* parent = Resolve(self->transform_.parent_)) {
+        // A parent going too destroys its children from the back: each leaves in O(1), not by a search.
+        std::vector<Handle>& siblings = parent->transform_.children_;
+        if (!siblings.empty() && siblings.back() == handle)
+            siblings.pop_back();
+        else
+            std::erase(siblings, handle);
+    } else {
         RemoveRoot(*self);
+    }
     for (auto& component : self->components_)
         FreeComponentSlot(*component);
 

@@ -171,7 +171,8 @@ private:
     std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
-    std::vector<GameObject*> cascade_; // scratch list for activation changes
+    std::vector<GameObject*> cascade_;    // scratch list for activation changes
+    std::vector<Handle> activationStack_; // objects whose activation callbacks are under way, nested calls on top
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
 };

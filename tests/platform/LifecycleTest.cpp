@@ -5,7 +5,9 @@
 #include "platform/Runtime.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,6 +96,32 @@ TEST_F(LifecycleTest, ReusedSlotDoesNotReviveAnOldHandle) {
     GameObject& second = GameObject::Create("Second");
     EXPECT_EQ(second.GetHandle().index, old.GetHandle().index);
     EXPECT_FALSE(old);
+}
+
+TEST_F(LifecycleTest, AWideTreeDestroyedLeavesEveryHandleNullAndItsParentsListRight) {
+    World& world = runtime.world();
+    GameObject& top = GameObject::Create("Top");
+    GameObject& before = GameObject::Create("Before", &top.transform());
+    GameObject& wide = GameObject::Create("Wide", &top.transform());
+    GameObject& after = GameObject::Create("After", &top.transform());
+    std::vector<ObjectRef> doomed{ObjectRef(wide)};
+    for (int i = 0; i < 300; ++i) {
+        GameObject& child = GameObject::Create("Child" + std::to_string(i), &wide.transform());
+        doomed.emplace_back(child);
+        doomed.emplace_back(GameObject::Create("Leaf", &child.transform()));
+    }
+    world.DestroyImmediate(wide.transform().GetChild(150).gameObject()); // one from the middle first
+    ASSERT_EQ(wide.transform().ChildCount(), 299);
+    EXPECT_EQ(wide.transform().GetChild(150).gameObject().Name(), "Child151");
+
+    Destroy(wide);
+    runtime.Frame();
+    for (const ObjectRef& ref : doomed)
+        EXPECT_FALSE(ref);
+    ASSERT_EQ(top.transform().ChildCount(), 2);
+    EXPECT_EQ(&top.transform().GetChild(0).gameObject(), &before);
+    EXPECT_EQ(&top.transform().GetChild(1).gameObject(), &after);
+    EXPECT_EQ(world.ObjectCount(), 3u);
 }
 
 // Each change a find could see moves the stamp of the tree it happens in, and only that tree's.
