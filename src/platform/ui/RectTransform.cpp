@@ -138,6 +138,13 @@ void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const Rect
     }
 }
 
+void RectTransform::RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
+                                       std::vector<Vec2>& sizes) {
+    if (parent) parent->Refresh();
+    LayOutSelf(canvas, parent, parent ? parent->Size() : Vec2(0.0f));
+    LayOutPlan(steps, this, SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f)), sizes);
+}
+
 Vec2 RectTransform::AnchoredPosition() {
     Refresh();
     return anchoredPosition;

@@ -74,6 +74,10 @@ public:
     // Lays out a plan under `top` (null for none) of the given size; `sizes` is scratch space.
     static void LayOutPlan(const std::vector<PlannedStep>& steps, const RectTransform* top, const Vec2& topSize,
                            std::vector<Vec2>& sizes);
+    // RefreshTree by a plan of what is below, this element's canvas (GetComponent<Canvas>()) and parent rectangle
+    // (ParentRect()) given.
+    void RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
+                            std::vector<Vec2>& sizes);
 
 private:
     void LayOutSelf();

@@ -112,6 +112,8 @@ const UiSystem::CanvasPlan& UiSystem::PlanOf(Canvas& canvas) {
     plan->treeStamp = stamp;
     plan->root = canvas.IsRoot();
     plan->rect = canvas.GetComponent<RectTransform>();
+    plan->rectCanvas = plan->rect ? plan->rect->GetComponent<Canvas>() : nullptr;
+    plan->rectParent = plan->rect ? plan->rect->ParentRect() : nullptr;
     plan->steps.clear();
     if (plan->root) RectTransform::PlanBelow(canvas.transform(), plan->rect == nullptr, plan->steps);
     return *plan;
@@ -124,8 +126,7 @@ void UiSystem::LayOut() {
         const CanvasPlan& plan = PlanOf(*canvas);
         if (!plan.root) continue;
         if (RectTransform* rect = plan.rect) {
-            rect->Refresh();
-            RectTransform::LayOutPlan(plan.steps, rect, rect->Size(), sizes_);
+            rect->RefreshPlannedTree(plan.rectCanvas, plan.rectParent, plan.steps, sizes_);
             continue;
         }
         canvas->Drive();

@@ -68,7 +68,9 @@ private:
         Handle canvas;
         std::uint64_t treeStamp = 0; // of the tree when the plan was made
         bool root = false;
-        RectTransform* rect = nullptr; // the canvas's own rectangle
+        RectTransform* rect = nullptr; // the canvas's own rectangle, with the canvas it drives and its parent's
+        Canvas* rectCanvas = nullptr;
+        RectTransform* rectParent = nullptr;
         std::vector<RectTransform::PlannedStep> steps;
     };
     const CanvasPlan& PlanOf(Canvas& canvas);
