@@ -167,7 +167,7 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
              s.child->SetParent(s.parent, false);
          }},
         {"another world ran in between",
-         [](Scene& s) {
+         [](Scene&) {
              Runtime inner;
              Transform& stranger = GameObject::Create("Stranger").transform();
              stranger.SetPosition({5, 5, 5});
@@ -217,7 +217,9 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
         i = 0;
         for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other}) {
             ExpectFreshPose(*t, c.what);
-            if (t->LocalToWorld() != matrices[i]) EXPECT_GT(t->ChangeStamp(), stamps[i]) << c.what;
+            if (t->LocalToWorld() != matrices[i]) {
+                EXPECT_GT(t->ChangeStamp(), stamps[i]) << c.what;
+            }
             ++i;
         }
     }
