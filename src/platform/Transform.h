@@ -44,6 +44,7 @@ public:
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     Vec3 LossyScale() const;
+    // Kept by the transform: a reference held on to changes with a later read once this transform or one above moved.
     const glm::mat4& LocalToWorld() const;
     const glm::mat4& WorldToLocal() const; // the inverse of LocalToWorld()
 
