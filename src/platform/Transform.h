@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -142,7 +143,7 @@ private:
         const World* world = nullptr;
     };
     static StillPeriod still_;
-    bool PoseHolds() const { return pose_.checkedIn == still_.number && pose_.changedAt == changedAt_; }
+    bool PoseHolds() const { return pose_ && pose_->checkedIn == still_.number && pose_->changedAt == changedAt_; }
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -156,7 +157,7 @@ private:
     mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
     // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
     mutable bool contactsBelow_ = false;
-    mutable WorldPose pose_;
+    mutable std::unique_ptr<WorldPose> pose_;
 };
 
 } // namespace platform
