@@ -202,7 +202,10 @@ void World::RefreshActivation(GameObject& top) {
             if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
     };
     visit(visit, top, parentActive);
-    if (!changed.empty()) ++sceneStamp_;
+    if (!changed.empty()) {
+        ++sceneStamp_;
+        ++activationSteps_;
+    }
 
     std::vector<Handle> handles;
     handles.reserve(changed.size());

@@ -75,6 +75,9 @@ public:
     // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
     // keep what it found until then.
     std::uint64_t SceneStamp() const { return sceneStamp_; }
+    // Changes as SceneStamp does, except when objects are only switched on or off: a caller that also walked the
+    // inactive objects may keep what it found until then.
+    std::uint64_t StructureStamp() const { return sceneStamp_ - activationSteps_; }
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
     void HoldActivation();
@@ -168,6 +171,7 @@ private:
     std::vector<GameObject*> cascade_; // scratch list for activation changes
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
+    std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off
 };
 
 // Inline: every child, parent and reference held across frames goes through these.
