@@ -51,6 +51,7 @@ World::~World() {
 Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
     const std::uint32_t index = TakeSlot(objects_, freeObjects_);
     objects_[index].object = std::move(object);
+    if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.size());
     return {index, objects_[index].generation};
 }
 
@@ -72,7 +73,6 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
     GameObject& object = *created;
     object.handle_ = AllocateObject(std::move(created));
-    ++sceneStamp_;
     if (holdDepth_ > 0) {
         object.held_ = true;
         heldObjects_.push_back(object.handle_);
@@ -83,8 +83,24 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     } else {
         AddRoot(object, -1);
     }
+    NoteChanged(object);
     RefreshActivation(object);
     return object;
+}
+
+void World::NoteChanged(const GameObject& object) {
+    ++sceneStamp_;
+    const GameObject* top = &object;
+    while (GameObject* parent = Resolve(top->transform_.parent_))
+        top = parent;
+    treeStamps_[top->handle_.index] = sceneStamp_;
+}
+
+std::uint64_t World::TreeStamp(const GameObject& object) const {
+    const GameObject* top = &object;
+    while (GameObject* parent = Resolve(top->transform_.parent_))
+        top = parent;
+    return treeStamps_[top->handle_.index];
 }
 
 void World::HoldActivation() {
@@ -136,7 +152,7 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component, std
     added.order_ = nextOrder_++;
     added.callbacks_ = callbacks;
     object.components_.push_back(std::move(component));
-    ++sceneStamp_;
+    NoteChanged(object);
     if (object.activeInHierarchy_) {
         added.awoken_ = true;
         Call(added, "Awake", [&] { added.Awake(); });
@@ -203,25 +219,27 @@ void World::RefreshActivation(GameObject& top) {
     };
     visit(visit, top, parentActive);
     if (!changed.empty()) {
-        ++sceneStamp_;
+        NoteChanged(top);
         ++activationSteps_;
     }
 
-    std::vector<Handle> handles;
-    handles.reserve(changed.size());
+    // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
+    const std::size_t base = activationStack_.size();
     for (GameObject* object : changed)
-        handles.push_back(object->handle_);
+        activationStack_.push_back(object->handle_);
+    const std::size_t end = activationStack_.size();
     changed.clear();
     cascade_.swap(changed);
 
-    for (Handle handle : handles) {
-        GameObject* object = Resolve(handle);
+    for (std::size_t i = base; i < end; ++i) {
+        GameObject* object = Resolve(activationStack_[i]);
         if (!object) continue;
         if (object->activeInHierarchy_)
             ActivateComponents(*object);
         else
             DeactivateComponents(*object);
     }
+    activationStack_.resize(base);
 }
 
 void World::SetActive(GameObject& object, bool active) {
@@ -244,6 +262,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     for (const Transform* at = parent ? &parent->transform_ : nullptr; at; at = at->Parent())
         if (&at->gameObject() == &child) throw std::invalid_argument("cannot parent an object under itself");
 
+    NoteChanged(child); // the tree it leaves
     Transform& transform = child.transform_;
     if (GameObject* oldParent = Resolve(transform.parent_))
         std::erase(oldParent->transform_.children_, child.handle_);
@@ -262,7 +281,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     transform.parent_ = parent ? parent->handle_ : Handle{};
     if (transform.firstContact_ != Transform::kNoContact || transform.contactsBelow_) transform.MarkContactsAbove();
     if (parent) child.persistent_ = false;
-    ++sceneStamp_;
+    NoteChanged(child);
     RefreshActivation(child);
 }
 
@@ -291,7 +310,7 @@ void World::Destroy(Component& component) {
     component.destroyPending_ = true;
     Unschedule(component);
     componentDestroyQueue_.push_back(component.handle_);
-    ++sceneStamp_;
+    NoteChanged(*component.owner_);
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -322,16 +341,22 @@ void World::DestroyNow(GameObject& object) {
         if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
         scheduler_.ComponentDestroyed(component.handle_);
     }
-    if (GameObject* parent = Resolve(self->transform_.parent_))
-        std::erase(parent->transform_.children_, handle);
-    else
+    NoteChanged(*self);
+    if (GameObject* parent = Resolve(self->transform_.parent_)) {
+        // A parent going too destroys its children from the back: each leaves in O(1), not by a search.
+        std::vector<Handle>& siblings = parent->transform_.children_;
+        if (!siblings.empty() && siblings.back() == handle)
+            siblings.pop_back();
+        else
+            std::erase(siblings, handle);
+    } else {
         RemoveRoot(*self);
+    }
     for (auto& component : self->components_)
         FreeComponentSlot(*component);
 
     ObjectSlot& slot = objects_[handle.index];
     slot.generation = NextGeneration(slot.generation);
-    ++sceneStamp_;
     freeObjects_.push_back(handle.index);
     std::unique_ptr<GameObject> doomed = std::move(slot.object);
     doomed.reset();
@@ -343,7 +368,7 @@ void World::RemoveComponentNow(Component& component) {
     if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
     scheduler_.ComponentDestroyed(component.handle_);
     FreeComponentSlot(component);
-    ++sceneStamp_;
+    NoteChanged(object);
     std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 

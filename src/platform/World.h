@@ -78,6 +78,9 @@ public:
     // Changes as SceneStamp does, except when objects are only switched on or off: a caller that also walked the
     // inactive objects may keep what it found until then.
     std::uint64_t StructureStamp() const { return sceneStamp_ - activationSteps_; }
+    // The same for the tree `object` is in, under its root: changes when such a change reaches into it, and no
+    // two trees ever share a value.
+    std::uint64_t TreeStamp(const GameObject& object) const;
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
     void HoldActivation();
@@ -91,6 +94,8 @@ private:
     friend class Transform;
 
     void NoteRetagged() { ++sceneStamp_; }
+    // Moves the scene stamp on, and the tree stamp of the tree `object` is in.
+    void NoteChanged(const GameObject& object);
 
     // Frame steps, called by the Runtime.
     void RunStarts();
@@ -159,6 +164,7 @@ private:
     Scheduler& scheduler_;
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;
+    std::vector<std::uint64_t> treeStamps_; // by object slot, for roots; apart so that the slots stay small
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
     std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones
@@ -168,7 +174,8 @@ private:
     std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
-    std::vector<GameObject*> cascade_; // scratch list for activation changes
+    std::vector<GameObject*> cascade_;    // scratch list for activation changes
+    std::vector<Handle> activationStack_; // objects whose activation callbacks are under way, nested calls on top
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
     std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off

@@ -5,7 +5,9 @@
 #include "platform/Runtime.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,6 +96,62 @@ TEST_F(LifecycleTest, ReusedSlotDoesNotReviveAnOldHandle) {
     GameObject& second = GameObject::Create("Second");
     EXPECT_EQ(second.GetHandle().index, old.GetHandle().index);
     EXPECT_FALSE(old);
+}
+
+TEST_F(LifecycleTest, AWideTreeDestroyedLeavesEveryHandleNullAndItsParentsListRight) {
+    World& world = runtime.world();
+    GameObject& top = GameObject::Create("Top");
+    GameObject& before = GameObject::Create("Before", &top.transform());
+    GameObject& wide = GameObject::Create("Wide", &top.transform());
+    GameObject& after = GameObject::Create("After", &top.transform());
+    std::vector<ObjectRef> doomed{ObjectRef(wide)};
+    for (int i = 0; i < 300; ++i) {
+        GameObject& child = GameObject::Create("Child" + std::to_string(i), &wide.transform());
+        doomed.emplace_back(child);
+        doomed.emplace_back(GameObject::Create("Leaf", &child.transform()));
+    }
+    world.DestroyImmediate(wide.transform().GetChild(150).gameObject()); // one from the middle first
+    ASSERT_EQ(wide.transform().ChildCount(), 299);
+    EXPECT_EQ(wide.transform().GetChild(150).gameObject().Name(), "Child151");
+
+    Destroy(wide);
+    runtime.Frame();
+    for (const ObjectRef& ref : doomed)
+        EXPECT_FALSE(ref);
+    ASSERT_EQ(top.transform().ChildCount(), 2);
+    EXPECT_EQ(&top.transform().GetChild(0).gameObject(), &before);
+    EXPECT_EQ(&top.transform().GetChild(1).gameObject(), &after);
+    EXPECT_EQ(world.ObjectCount(), 3u);
+}
+
+// Each change a find could see moves the stamp of the tree it happens in, and only that tree's.
+TEST_F(LifecycleTest, ATreeStampMovesWithChangesInItsTreeOnly) {
+    World& world = runtime.world();
+    GameObject& root = GameObject::Create("Root");
+    GameObject& child = GameObject::Create("Child", &root.transform());
+    GameObject& deep = GameObject::Create("Deep", &child.transform());
+    GameObject& other = GameObject::Create("Other");
+    GameObject& visitor = GameObject::Create("Visitor", &other.transform());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a new child", [&] { GameObject::Create("New", &deep.transform()); }},
+        {"deactivated", [&] { child.SetActive(false); }},
+        {"activated", [&] { child.SetActive(true); }},
+        {"a component added", [&] { deep.AddComponent<Probe>(journal); }},
+        {"a component destroyed", [&] { Destroy(*deep.GetComponent<Probe>()); }},
+        {"a child moving in", [&] { visitor.transform().SetParent(&deep.transform()); }},
+        {"a child moving out", [&] { visitor.transform().SetParent(&other.transform()); }},
+        {"a child reordered", [&] { deep.transform().SetSiblingIndex(0); }},
+        {"a child destroyed now", [&] { world.DestroyImmediate(deep.transform().GetChild(0).gameObject()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = world.TreeStamp(deep), otherBefore = world.TreeStamp(other);
+        change();
+        EXPECT_NE(world.TreeStamp(deep), before) << what;
+        EXPECT_EQ(world.TreeStamp(root), world.TreeStamp(deep)) << what << ": one stamp for the whole tree";
+        const bool touchesOther = std::string(what).starts_with("a child moving");
+        EXPECT_EQ(world.TreeStamp(other) != otherBefore, touchesOther) << what;
+    }
+    EXPECT_NE(world.TreeStamp(root), world.TreeStamp(other));
 }
 
 TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwake) {

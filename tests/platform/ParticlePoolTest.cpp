@@ -3,7 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
+
+namespace {
+
+// The pool keeps its live count as pieces come and go; this counts them one by one.
+int Counted(const ParticlePool& pool) {
+    return static_cast<int>(
+        std::count_if(pool.Sparks().begin(), pool.Sparks().end(), [](const Spark& spark) { return spark.Alive(); }));
+}
+
+} // namespace
 
 TEST(ParticlePool, BurstsFlyFallAndDieOutInAPoolThatNeverGrows) {
     Runtime runtime;
@@ -23,6 +35,13 @@ TEST(ParticlePool, BurstsFlyFallAndDieOutInAPoolThatNeverGrows) {
     for (int i = 0; i < 100; ++i)
         pool.Emit({.count = 30, .life = 2.0f});
     EXPECT_EQ(pool.AliveCount(), static_cast<int>(ParticlePool::kCapacity));
+    // Short and long lives mixed over a full ring: the pieces that die leave the count as they go.
+    for (int i = 0; i < 30; ++i)
+        pool.Emit({.count = 7, .life = i % 2 == 0 ? 0.05f : 0.5f});
+    for (int frame = 0; frame < 40; ++frame) {
+        pool.Step(1.0f / 60.0f);
+        ASSERT_EQ(pool.AliveCount(), Counted(pool)) << "frame " << frame;
+    }
     EXPECT_EQ(pool.Sparks().data(), slots);
     EXPECT_EQ(pool.Sparks().size(), ParticlePool::kCapacity);
 }

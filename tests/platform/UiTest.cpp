@@ -122,6 +122,42 @@ TEST_F(UiTest, TheTransformAndTheAnchoredPositionFollowEachOther) {
     EXPECT_EQ(pointer.transform().Position(), Vec3(130.0f, 950.0f, 0.0f));
 }
 
+// The layout keeps what it found in a canvas's tree from frame to frame: each change of the tree shows next frame.
+TEST_F(UiTest, TheFramesLayoutFollowsElementsAddedShownAndMovedBetweenCanvases) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Screen::SetSize(1080, 1920);
+    RectTransform& panel = RectTransform::Create("Panel", &canvas.transform(), {200.0f, 100.0f});
+    panel.anchoredPosition = {100.0f, 0.0f};
+    RectTransform& other = RectTransform::Create("Other", nullptr, {10.0f, 4.0f});
+    other.gameObject().AddComponent<Canvas>().mode = CanvasMode::World;
+    runtime.Frame();
+    EXPECT_EQ(panel.transform().Position(), Vec3(640.0f, 960.0f, 0.0f));
+
+    RectTransform& badge = RectTransform::Create("Badge", &panel.transform(), {20.0f, 20.0f});
+    badge.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f}); // the panel's top right corner
+    runtime.Frame();
+    EXPECT_EQ(badge.transform().Position(), Vec3(740.0f, 1010.0f, 0.0f)) << "added";
+
+    badge.gameObject().SetActive(false);
+    runtime.Frame();
+    badge.anchoredPosition = {10.0f, 0.0f};
+    badge.gameObject().SetActive(true);
+    runtime.Frame();
+    EXPECT_EQ(badge.transform().Position(), Vec3(750.0f, 1010.0f, 0.0f)) << "shown again";
+
+    badge.transform().SetParent(&other.transform(), false);
+    runtime.Frame();
+    EXPECT_EQ(badge.transform().Position(), Vec3(15.0f, 2.0f, 0.0f)) << "moved to the world canvas";
+    badge.transform().SetParent(&panel.transform(), false);
+    runtime.Frame();
+    EXPECT_EQ(badge.transform().Position(), Vec3(750.0f, 1010.0f, 0.0f)) << "moved back";
+
+    Destroy(badge.gameObject());
+    runtime.Frame();
+    runtime.Frame();
+    EXPECT_EQ(panel.transform().Position(), Vec3(640.0f, 960.0f, 0.0f)) << "laid out without the destroyed element";
+}
+
 TEST_F(UiTest, AWorldCanvasSitsAtItsTransformAndReachesTheScreenThroughAProjection) {
     GameObject& head = GameObject::Create("Head");
     head.transform().SetPosition({0.0f, 0.0f, 50.0f});

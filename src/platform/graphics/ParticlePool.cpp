@@ -57,6 +57,7 @@ void ParticlePool::Emit(const BurstShape& burst) {
     for (int i = 0; i < count; ++i) {
         Spark& spark = sparks_[next_];
         next_ = (next_ + 1) % sparks_.size();
+        if (spark.Alive()) --alive_;
         // A direction within the cone: tilted off the axis by up to 90 degrees times `cone`, at any bearing.
         const float tilt = std::clamp(burst.cone, 0.0f, 1.0f) * 1.5707963f * Unit();
         const float bearing = kTau * Unit();
@@ -76,18 +77,25 @@ void ParticlePool::Emit(const BurstShape& burst) {
         spark.spin = kMaxSpin * (Unit() * 2.0f - 1.0f);
         spark.space = burst.space;
         spark.flat = burst.flat;
+        if (spark.Alive()) ++alive_;
     }
 }
 
+// Newest first, back from the next slot to fill, and only until every live piece was seen: most frames have few.
 void ParticlePool::Step(float seconds) {
     if (seconds <= 0.0f) return;
-    for (Spark& spark : sparks_) {
+    const std::size_t live = alive_;
+    std::size_t seen = 0;
+    for (std::size_t back = 1; seen < live && back <= sparks_.size(); ++back) {
+        Spark& spark = sparks_[(next_ + sparks_.size() - back) % sparks_.size()];
         if (!spark.Alive()) continue;
+        ++seen;
         spark.age += seconds;
         spark.velocity.y -= spark.gravity * seconds;
         spark.velocity *= std::max(0.0f, 1.0f - spark.drag * seconds);
         spark.position += (spark.velocity + spark.carry) * seconds;
         spark.angle += spark.spin * seconds;
+        if (!spark.Alive()) --alive_;
     }
 }
 
@@ -95,10 +103,11 @@ void ParticlePool::Clear() {
     for (Spark& spark : sparks_)
         spark = {};
     next_ = 0;
+    alive_ = 0;
 }
 
 int ParticlePool::AliveCount() const {
-    return static_cast<int>(std::count_if(sparks_.begin(), sparks_.end(), [](const Spark& s) { return s.Alive(); }));
+    return static_cast<int>(alive_);
 }
 
 void ParticlePool::AdvanceTweens() {

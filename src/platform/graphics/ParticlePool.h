@@ -81,6 +81,7 @@ private:
 
     std::vector<Spark> sparks_;
     std::size_t next_ = 0;
+    std::size_t alive_ = 0; // pieces with age < life
     std::uint32_t seed_ = 0x2545f491u;
 };
 

@@ -44,7 +44,11 @@ void RectTransform::LayOutSelf() {
 }
 
 void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
-    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
+    LayOutSelf(GetComponent<Canvas>(), parent, parentSize);
+}
+
+void RectTransform::LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize) {
+    if (canvas) canvas->Drive();
     Transform& own = transform();
     const Vec3 local = own.LocalPosition();
     if (drivenSize_) { // placed by its screen canvas
@@ -84,6 +88,61 @@ void RectTransform::LayOutBelow(const Transform& at, const RectTransform* atRect
         rect->LayOutSelf(atRect, atSize);
         LayOutBelow(child, rect, rect->SizeWithin(atRect, atSize));
     }
+}
+
+void RectTransform::PlanBelow(const Transform& top, bool rectsOnly, std::vector<PlannedStep>& steps) {
+    if (!rectsOnly) {
+        PlanChildren(top, kTop, steps);
+        return;
+    }
+    for (int i = 0; i < top.ChildCount(); ++i) {
+        const Transform& child = top.GetChild(i);
+        RectTransform* rect = child.gameObject().GetComponent<RectTransform>();
+        if (!rect || !child.gameObject().ActiveInHierarchy()) continue;
+        const auto step = static_cast<std::int32_t>(steps.size());
+        steps.push_back({rect, child.gameObject().GetComponent<Canvas>(), kNone});
+        PlanChildren(child, step, steps);
+    }
+}
+
+// The walk of LayOutBelow, written down instead of carried out.
+void RectTransform::PlanChildren(const Transform& at, std::int32_t atStep, std::vector<PlannedStep>& steps) {
+    for (int i = 0; i < at.ChildCount(); ++i) {
+        const Transform& child = at.GetChild(i);
+        if (!child.gameObject().ActiveInHierarchy()) continue;
+        RectTransform* rect = child.gameObject().GetComponent<RectTransform>();
+        if (!rect) {
+            PlanChildren(child, kNone, steps);
+            continue;
+        }
+        const auto step = static_cast<std::int32_t>(steps.size());
+        steps.push_back({rect, child.gameObject().GetComponent<Canvas>(), atStep});
+        PlanChildren(child, step, steps);
+    }
+}
+
+void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const RectTransform* top, const Vec2& topSize,
+                               std::vector<Vec2>& sizes) {
+    if (sizes.size() < steps.size()) sizes.resize(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const PlannedStep& step = steps[i];
+        const bool under = step.parent >= 0;
+        const RectTransform* parent = under                 ? steps[static_cast<std::size_t>(step.parent)].rect
+                                      : step.parent == kTop ? top
+                                                            : nullptr;
+        const Vec2 parentSize = under                 ? sizes[static_cast<std::size_t>(step.parent)]
+                                : step.parent == kTop ? topSize
+                                                      : Vec2(0.0f);
+        step.rect->LayOutSelf(step.canvas, parent, parentSize);
+        sizes[i] = step.rect->SizeWithin(parent, parentSize);
+    }
+}
+
+void RectTransform::RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
+                                       std::vector<Vec2>& sizes) {
+    if (parent) parent->Refresh();
+    LayOutSelf(canvas, parent, parent ? parent->Size() : Vec2(0.0f));
+    LayOutPlan(steps, this, SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f)), sizes);
 }
 
 Vec2 RectTransform::AnchoredPosition() {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/Runtime.h"
+#include "platform/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -91,20 +92,45 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     return found;
 }
 
+// A canvas's plan is kept until the structure of the tree it is in changes: nothing else decides which elements
+// are laid out, and under which rectangle.
+const UiSystem::CanvasPlan& UiSystem::PlanOf(Canvas& canvas) {
+    const World& world = *World::current;
+    if (&world != planWorld_) {
+        plans_.clear();
+        planWorld_ = &world;
+    }
+    const std::uint64_t stamp = world.TreeStamp(canvas.gameObject());
+    auto plan =
+        std::find_if(plans_.begin(), plans_.end(), [&](const CanvasPlan& p) { return p.canvas == canvas.GetHandle(); });
+    if (plan == plans_.end()) {
+        plan = plans_.insert(plans_.end(), CanvasPlan{});
+        plan->canvas = canvas.GetHandle();
+    } else if (plan->treeStamp == stamp) {
+        return *plan;
+    }
+    plan->treeStamp = stamp;
+    plan->root = canvas.IsRoot();
+    plan->rect = canvas.GetComponent<RectTransform>();
+    plan->rectCanvas = plan->rect ? plan->rect->GetComponent<Canvas>() : nullptr;
+    plan->rectParent = plan->rect ? plan->rect->ParentRect() : nullptr;
+    plan->steps.clear();
+    if (plan->root) RectTransform::PlanBelow(canvas.transform(), plan->rect == nullptr, plan->steps);
+    return *plan;
+}
+
 void UiSystem::LayOut() {
     for (const Handle& handle : canvases_) {
         auto* canvas = static_cast<Canvas*>(World::current->ResolveComponent(handle));
-        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
-        if (RectTransform* rect = canvas->GetComponent<RectTransform>()) {
-            rect->RefreshTree();
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        const CanvasPlan& plan = PlanOf(*canvas);
+        if (!plan.root) continue;
+        if (RectTransform* rect = plan.rect) {
+            rect->RefreshPlannedTree(plan.rectCanvas, plan.rectParent, plan.steps, sizes_);
             continue;
         }
         canvas->Drive();
-        const Transform& top = canvas->transform();
-        for (int i = 0; i < top.ChildCount(); ++i)
-            if (RectTransform* child = top.GetChild(i).gameObject().GetComponent<RectTransform>();
-                child && child->gameObject().ActiveInHierarchy())
-                child->RefreshTree();
+        RectTransform::LayOutPlan(plan.steps, nullptr, Vec2(0.0f), sizes_);
     }
 }
 
@@ -115,6 +141,7 @@ void UiSystem::Register(Canvas& canvas) {
 
 void UiSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, canvas.GetHandle());
+    std::erase_if(plans_, [&](const CanvasPlan& plan) { return plan.canvas == canvas.GetHandle(); });
 }
 
 void UiSystem::ReadInput() {

@@ -10,7 +10,9 @@
 #include "platform/Ref.h"
 #include "platform/RuntimeSystem.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,7 +21,7 @@ namespace platform {
 
 class Button;
 class Canvas;
-class RectTransform;
+class World;
 
 class UiSystem : public RuntimeSystem {
 public:
@@ -62,10 +64,24 @@ private:
     };
     bool CollectHit(GameObject& object, const Vec2& point, int sceneOrder);
 
+    struct CanvasPlan {
+        Handle canvas;
+        std::uint64_t treeStamp = 0; // of the tree when the plan was made
+        bool root = false;
+        RectTransform* rect = nullptr; // the canvas's own rectangle, with the canvas it drives and its parent's
+        Canvas* rectCanvas = nullptr;
+        RectTransform* rectParent = nullptr;
+        std::vector<RectTransform::PlannedStep> steps;
+    };
+    const CanvasPlan& PlanOf(Canvas& canvas);
+
     std::vector<Handle> canvases_;
     std::vector<Hit> hits_; // scratch list of a click
     WorldToScreen worldToScreen_;
     Ref<Button> pressed_;
+    std::vector<CanvasPlan> plans_; // of registered canvases
+    const World* planWorld_ = nullptr;
+    std::vector<Vec2> sizes_; // scratch space of a layout
 };
 
 } // namespace platform
