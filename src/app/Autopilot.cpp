@@ -58,6 +58,7 @@ struct Plan {
     int lanes = 0;
     int width = 0; // the lanes rounded up to whole blocks: the slots past them are never entered
     int slices = 0;
+    int used = 0; // the slices up to here were given a cost; past them every lane is free
     float xLimit = 5.0f;
     // Only the slices and blocks in use are cleared; the lane slots past the track cost too much to enter.
     std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
@@ -89,7 +90,8 @@ struct Plan {
     void Add(const TrackView& view, float fromZ, float toZ, Run run, float amount) {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
-        if (run.from > run.to) return;
+        if (run.from > run.to || first > last) return;
+        used = std::max(used, last + 1);
         // Whole blocks at once: the lanes outside the run gain nothing, which leaves their cost as it was.
         for (int s = first; s <= last; ++s) {
             float* __restrict row = cost[s].data();
@@ -228,12 +230,14 @@ void BestMovesWithSteps(const PathCosts& next, int lanes, int reach, LaneCosts& 
 float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
     const int lanes = plan.lanes;
     const int reach = std::min(reachPerSlice, lanes - 1); // a longer move leaves the track
-    const int kept = std::min(aheadSlices, plan.slices);
+    // Past the last slice with a cost, every lane costs nothing to the far end: the path may start there.
+    const int slices = std::clamp(plan.used, 1, plan.slices);
+    const int kept = std::min(aheadSlices, slices);
     PathCosts next;
     LaneCosts best;
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
-    for (int s = plan.slices - 1; s >= 0; --s) {
-        if (s + 1 >= plan.slices) { // the far end: staying put costs nothing
+    for (int s = slices - 1; s >= 0; --s) {
+        if (s + 1 >= slices) { // the far end: staying put costs nothing
             best.fill(0.0f);
             for (int lane = 0; lane < lanes; ++lane)
                 step[s][lane] = lane;
