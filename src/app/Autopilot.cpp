@@ -528,8 +528,18 @@ void Autopilot::List(std::uint32_t node) const {
 
 TrackView Autopilot::Look() const {
     TrackView view;
+    LookInto(view);
+    return view;
+}
+
+// Into a view kept from the last look, so a frame's look allocates nothing.
+void Autopilot::LookInto(TrackView& view) const {
+    std::vector<TrackThing> things = std::move(view.things);
+    things.clear();
+    view = TrackView{};
+    view.things = std::move(things);
     PlayerMovement* hand = GameWatch::Hand();
-    if (!hand) return view;
+    if (!hand) return;
     view.head = hand->transform().Position();
     view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
@@ -542,7 +552,6 @@ TrackView Autopilot::Look() const {
                 thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
                 view.things.push_back(thing);
             }
-    return view;
 }
 
 float Autopilot::NextFingerX(float deltaTime) {
@@ -552,7 +561,8 @@ float Autopilot::NextFingerX(float deltaTime) {
     if (--framesToReplan_ <= 0) {
         framesToReplan_ = replanFrames;
         std::uniform_real_distribution<float> off(-wobble, wobble);
-        aim_ = std::clamp(ChooseX(Look(), hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
+        LookInto(view_);
+        aim_ = std::clamp(ChooseX(view_, hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
     }
     const float step = steerSpeed * deltaTime;
     return x + std::clamp(aim_ - x, -step, step);

@@ -93,6 +93,7 @@ private:
         std::uint64_t stamp = 0;
     };
     Sightings& Tagged() const;
+    void LookInto(TrackView& view) const;
     void Rebuild(const platform::World& world) const;
     std::uint32_t Explore(const platform::GameObject& object) const;
     std::uint32_t Expand(const platform::GameObject& object) const;
@@ -100,6 +101,7 @@ private:
     void List(std::uint32_t node) const;
 
     mutable Sightings tagged_;
+    TrackView view_; // the last look
     PilotSkill skill_;
     std::mt19937 random_;
     int framesToReplan_ = 0;
