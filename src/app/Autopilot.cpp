@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kLaneStep = 0.25f;
 constexpr int kMaxLanes = 64;
+constexpr int kLaneBlock = 4;  // lanes weighed at once
 constexpr float kSlice = 1.0f; // track length planned as one step
 constexpr int kMaxSlices = 64;
 constexpr float kHandHalfWidth = 1.0f;
@@ -54,15 +55,16 @@ float ChainLength(int pieces) {
 
 struct Plan {
     int lanes = 0;
+    int width = 0; // the lanes rounded up to whole blocks: the slots past them are never entered
     int slices = 0;
     float xLimit = 5.0f;
-    // Only the slices in use are cleared; the lane slots past the track cost too much to enter.
+    // Only the slices and blocks in use are cleared; the lane slots past the track cost too much to enter.
     std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
 
     void Clear() {
         for (int s = 0; s < slices; ++s) {
             std::fill_n(cost[s].begin(), lanes, 0.0f);
-            std::fill(cost[s].begin() + lanes, cost[s].end(), INFINITY);
+            std::fill(cost[s].begin() + lanes, cost[s].begin() + width, INFINITY);
         }
     }
 
@@ -70,19 +72,30 @@ struct Plan {
     int Lane(float x) const {
         return std::clamp(static_cast<int>(std::lround((x + xLimit) / kLaneStep)), 0, lanes - 1);
     }
-    // Adds `amount` to every slice from head z `fromZ` to `toZ` where the lane's x lies within [minX, maxX].
-    void Add(const TrackView& view, float fromZ, float toZ, float minX, float maxX, float amount) {
+    // The lanes whose x lies within [minX, maxX]: lane x grows with the lane, so they are one run.
+    struct Run {
+        int from, to;
+    };
+    Run Within(float minX, float maxX) const {
+        Run run{0, lanes - 1};
+        while (run.from < lanes && !(LaneX(run.from) >= minX))
+            ++run.from;
+        while (run.to >= run.from && !(LaneX(run.to) <= maxX))
+            --run.to;
+        return run;
+    }
+    // Adds `amount` to every slice from head z `fromZ` to `toZ` in the run's lanes.
+    void Add(const TrackView& view, float fromZ, float toZ, Run run, float amount) {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
-        // Lane x grows with the lane, so the lanes within [minX, maxX] are one run.
-        int from = 0, to = lanes - 1;
-        while (from < lanes && !(LaneX(from) >= minX))
-            ++from;
-        while (to >= from && !(LaneX(to) <= maxX))
-            --to;
-        for (int s = first; s <= last; ++s)
-            for (int lane = from; lane <= to; ++lane)
-                cost[s][lane] += amount;
+        if (run.from > run.to) return;
+        // Whole blocks at once: the lanes outside the run gain nothing, which leaves their cost as it was.
+        for (int s = first; s <= last; ++s) {
+            float* __restrict row = cost[s].data();
+            for (int block = run.from / kLaneBlock * kLaneBlock; block <= run.to; block += kLaneBlock)
+                for (int lane = block; lane < block + kLaneBlock; ++lane)
+                    row[lane] += lane >= run.from && lane <= run.to ? amount : 0.0f;
+        }
     }
 };
 
@@ -131,20 +144,21 @@ void AddThing(Plan& plan, const TrackView& view, const TrackThing& thing, PilotS
         const float margin = worth.value > 0.0f ? -0.3f : clearance;
         const float minX = thing.minX - kHandHalfWidth - margin, maxX = thing.maxX + kHandHalfWidth + margin;
         const float stretch = std::max(kSlice, thing.maxZ - from);
-        plan.Add(view, from, thing.maxZ, minX, maxX, -worth.value * kSlice / stretch);
+        plan.Add(view, from, thing.maxZ, plan.Within(minX, maxX), -worth.value * kSlice / stretch);
         return;
     }
-    const float minX = thing.minX - kHandHalfWidth - clearance, maxX = thing.maxX + kHandHalfWidth + clearance;
+    const Plan::Run lanes =
+        plan.Within(thing.minX - kHandHalfWidth - clearance, thing.maxX + kHandHalfWidth + clearance);
     // The chain's loss grows as the hand comes closer; the hand itself on an obstacle fails the run.
     for (float z = std::max(from - clearance, view.head.z); z <= thing.maxZ; z += kSlice) {
         const int lost = PiecesFrom((thing.minZ - z) / kSidewaysLag, view.pieces);
-        plan.Add(view, z, z, minX, maxX, static_cast<float>(lost) * -worth.value);
+        plan.Add(view, z, z, lanes, static_cast<float>(lost) * -worth.value);
     }
     if (thing.kind != TrackThing::Obstacle) return;
     // One slice more at either end: the hand is still moving there when it reaches the next slice.
     const float failFrom = thing.minZ - clearance - kHandHalfWidth - kSlice;
     const float failTo = thing.maxZ + kHandHalfWidth + kSlice;
-    plan.Add(view, failFrom, failTo, minX, maxX, kFail);
+    plan.Add(view, failFrom, failTo, lanes, kFail);
 }
 
 // What the rest of the path costs from each lane, with lanes off the track on either side that cost too much to
@@ -157,38 +171,40 @@ struct PathCosts {
 };
 using LaneCosts = std::array<float, kMaxLanes>;
 
-// The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. Every lane
-// slot is weighed, so the loops have a fixed length and run several lanes at once; the usual reaches get a loop
-// of their own that keeps the best in a register.
-template <int Reach> void BestMovesWithin(const PathCosts& next, LaneCosts& best) {
-    const float* on = &next.padded[kMaxLanes];
-    for (int lane = 0; lane < kMaxLanes; ++lane) {
-        float least = on[lane];
-        for (int d = 1; d <= Reach; ++d) {
-            const float turn = kTurnCost * static_cast<float>(d);
-            least = std::min(least, std::min(on[lane - d], on[lane + d]) + turn);
-        }
-        best[lane] = least;
+// The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. The lanes
+// are weighed a block at a time, so the inner loops have a fixed length and run several lanes at once; the usual
+// reaches weigh each pair of moves as far to the left and to the right together.
+template <int Reach> void BestMovesWithin(const PathCosts& next, int width, LaneCosts& best) {
+    const float* __restrict on = &next.padded[kMaxLanes];
+    float* __restrict out = best.data();
+    std::copy_n(on, width, out);
+    for (int d = 1; d <= Reach; ++d) {
+        const float turn = kTurnCost * static_cast<float>(d);
+        for (int block = 0; block < width; block += kLaneBlock)
+            for (int lane = block; lane < block + kLaneBlock; ++lane)
+                out[lane] = std::min(out[lane], std::min(on[lane - d], on[lane + d]) + turn);
     }
 }
 
-void BestMoves(const PathCosts& next, int reach, LaneCosts& best) {
+void BestMoves(const PathCosts& next, int width, int reach, LaneCosts& best) {
     switch (reach) {
     case 1:
-        return BestMovesWithin<1>(next, best);
+        return BestMovesWithin<1>(next, width, best);
     case 2:
-        return BestMovesWithin<2>(next, best);
+        return BestMovesWithin<2>(next, width, best);
     case 3:
-        return BestMovesWithin<3>(next, best);
+        return BestMovesWithin<3>(next, width, best);
     default:
         break;
     }
-    best.fill(INFINITY);
+    float* __restrict out = best.data();
+    std::fill_n(out, width, INFINITY);
     for (int d = -reach; d <= reach; ++d) {
         const float turn = kTurnCost * static_cast<float>(std::abs(d));
-        const float* on = &next.padded[kMaxLanes + d];
-        for (int lane = 0; lane < kMaxLanes; ++lane)
-            best[lane] = std::min(best[lane], on[lane] + turn);
+        const float* __restrict on = &next.padded[kMaxLanes + d];
+        for (int block = 0; block < width; block += kLaneBlock)
+            for (int lane = block; lane < block + kLaneBlock; ++lane)
+                out[lane] = std::min(out[lane], on[lane] + turn);
     }
 }
 
@@ -223,10 +239,14 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
         } else if (s < kept) {
             BestMovesWithSteps(next, lanes, reach, best, step[s]);
         } else {
-            BestMoves(next, reach, best);
+            BestMoves(next, plan.width, reach, best);
         }
-        for (int lane = 0; lane < kMaxLanes; ++lane) // the slots past the track stay out of reach
-            next[lane] = plan.cost[s][lane] + best[lane];
+        // The slots past the track cost too much to enter, and those past the blocks are never written.
+        float* __restrict on = &next[0];
+        const float* __restrict cost = plan.cost[s].data();
+        for (int block = 0; block < plan.width; block += kLaneBlock)
+            for (int lane = block; lane < block + kLaneBlock; ++lane)
+                on[lane] = cost[lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
@@ -380,6 +400,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     Plan plan;
     plan.xLimit = xLimit;
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
+    plan.width = (plan.lanes + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
     plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
     plan.Clear();
     for (const TrackThing& thing : view.things)
@@ -394,7 +415,12 @@ Autopilot::Sighting Sight(const GameObject& object) {
     const Collider* collider = object.GetComponent<Collider>();
     if (!collider) collider = object.GetComponentInChildren<Collider>();
     const SnakeBody* piece = object.GetComponent<SnakeBody>();
-    return {object.GetHandle(), piece ? piece->GetHandle() : Handle{}, collider ? collider->GetHandle() : Handle{}, 0, {}, {}};
+    return {object.GetHandle(),
+            piece ? piece->GetHandle() : Handle{},
+            collider ? collider->GetHandle() : Handle{},
+            0,
+            {},
+            {}};
 }
 
 // One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.

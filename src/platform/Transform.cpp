@@ -14,6 +14,8 @@ std::uint64_t Transform::stampCounter_ = 0;
 std::uint64_t Transform::hierarchyStamp_ = 0;
 std::vector<Handle> Transform::moved_;
 std::uint32_t Transform::movedEpoch_ = 1; // new transforms, at 0, list themselves on their first change
+std::uint64_t Transform::poseVersions_ = 0;
+Transform::StillPeriod Transform::still_;
 
 void Transform::ListMoved() {
     listedIn_ = movedEpoch_;
@@ -32,41 +34,101 @@ Transform& Transform::Root() {
     return *at;
 }
 
+const Transform::WorldPose& Transform::CheckedPose() const {
+    const World* world = World::current;
+    const std::uint64_t scene = world ? world->SceneStamp() : 0;
+    if (still_.stamp != stampCounter_ || still_.scene != scene || still_.world != world)
+        still_ = {still_.number + 1, stampCounter_, scene, world};
+    if (pose_.checkedIn != still_.number) Recheck(world);
+    return pose_;
+}
+
+void Transform::Recheck(const World* world) const {
+    const GameObject* above = world ? world->Resolve(parent_) : nullptr;
+    const Transform* parent = above ? &above->transform_ : nullptr;
+    std::uint64_t parentVersion = 0;
+    if (parent) {
+        if (parent->pose_.checkedIn != still_.number) parent->Recheck(world);
+        parentVersion = parent->pose_.version;
+    }
+    if (pose_.changedAt != changedAt_ || pose_.parentVersion != parentVersion) { // versions are never reused
+        pose_.parent = parent;
+        pose_.parentVersion = parentVersion;
+        pose_.changedAt = changedAt_;
+        pose_.ancestryChangedAt = parent ? std::max(changedAt_, parent->pose_.ancestryChangedAt) : changedAt_;
+        pose_.version = ++poseVersions_;
+    }
+    pose_.checkedIn = still_.number;
+}
+
 // Translation, rotation and scale written straight into the columns: the same numbers as multiplying the three
 // matrices, without two full products per level.
-glm::mat4 Transform::LocalToWorld() const {
+const glm::mat4& Transform::PoseMatrix() const {
+    if (pose_.matrixOf == pose_.version) return pose_.matrix;
     const glm::mat3 turn = glm::mat3_cast(localRotation_);
     const glm::mat4 local(Vec4(turn[0] * localScale_.x, 0.0f), Vec4(turn[1] * localScale_.y, 0.0f),
                           Vec4(turn[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * local : local;
+    pose_.matrix = pose_.parent ? pose_.parent->PoseMatrix() * local : local;
+    pose_.matrixOf = pose_.version;
+    return pose_.matrix;
+}
+
+const glm::mat4& Transform::PoseInverse() const {
+    if (pose_.inverseOf == pose_.version) return pose_.inverse;
+    pose_.inverse = glm::inverse(PoseMatrix());
+    pose_.inverseOf = pose_.version;
+    return pose_.inverse;
+}
+
+const Quat& Transform::PoseRotation() const {
+    if (pose_.rotationOf == pose_.version) return pose_.rotation;
+    pose_.rotation = pose_.parent ? pose_.parent->PoseRotation() * localRotation_ : localRotation_;
+    pose_.rotationOf = pose_.version;
+    return pose_.rotation;
+}
+
+const Vec3& Transform::PoseScale() const {
+    if (pose_.scaleOf == pose_.version) return pose_.scale;
+    pose_.scale = pose_.parent ? pose_.parent->PoseScale() * localScale_ : localScale_;
+    pose_.scaleOf = pose_.version;
+    return pose_.scale;
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+    CheckedPose();
+    return PoseMatrix();
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+    CheckedPose();
+    return PoseInverse();
 }
 
 Vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    const Transform* parent = CheckedPose().parent;
+    return parent ? Vec3(parent->PoseMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& position) {
-    const Transform* parent = Parent();
-    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    const Transform* parent = CheckedPose().parent;
+    localPosition_ = parent ? Vec3(parent->PoseInverse() * Vec4(position, 1.0f)) : position;
     Touch();
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    CheckedPose();
+    return PoseRotation();
 }
 
 void Transform::SetRotation(const Quat& rotation) {
-    const Transform* parent = Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    const Transform* parent = CheckedPose().parent;
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->PoseRotation()) * rotation : rotation);
     Touch();
 }
 
 Vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    CheckedPose();
+    return PoseScale();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -74,7 +136,7 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
 }
 
 void Transform::Translate(const Vec3& offset, Space relativeTo) {
@@ -146,10 +208,7 @@ void Transform::SetAsLastSibling() {
 }
 
 std::uint64_t Transform::AncestryChangeStamp() const {
-    std::uint64_t stamp = changedAt_;
-    for (const Transform* at = Parent(); at; at = at->Parent())
-        stamp = std::max(stamp, at->changedAt_);
-    return stamp;
+    return CheckedPose().ancestryChangedAt;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -44,7 +44,8 @@ public:
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     Vec3 LossyScale() const;
-    glm::mat4 LocalToWorld() const;
+    const glm::mat4& LocalToWorld() const;
+    const glm::mat4& WorldToLocal() const; // the inverse of LocalToWorld()
 
     Vec3 Forward() const { return Rotation() * kVecForward; }
     Vec3 Up() const { return Rotation() * kVecUp; }
@@ -56,6 +57,8 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
     Transform* Parent() const;
+    // The parent as a handle: comparing it costs no look-up.
+    Handle ParentHandle() const { return parent_; }
     // Keeps the world pose by default, as a drag in an editor would; false keeps the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
@@ -97,10 +100,45 @@ private:
     void MarkContactsAbove() const;
     std::uint64_t AncestryChangeStamp() const;
 
+    // The world pose as last worked out, each part only once it is read. It holds while this transform's stamp,
+    // its parent and the parent's pose are the ones it was worked out from: a fresh version then tells a child
+    // its own pose is stale, whatever the stamps above compare as.
+    struct WorldPose {
+        const Transform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t changedAt = 0;
+        std::uint64_t ancestryChangedAt = 0; // the latest changedAt_ of this transform and those above
+        std::uint64_t version = 0;
+        std::uint64_t checkedIn = 0; // the still period it was last checked in
+        std::uint64_t matrixOf = 0, inverseOf = 0, rotationOf = 0, scaleOf = 0; // the version each part is of
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+        Quat rotation = QuatIdentity();
+        Vec3 scale{1.0f};
+    };
+    // Brings the pose up to date with this transform and every one above it (the parts are redone when read).
+    const WorldPose& CheckedPose() const;
+    void Recheck(const World* world) const; // for the still period under way, this one and those above
+    // The parts of a pose already checked: what sits above it has been checked with it.
+    const glm::mat4& PoseMatrix() const;
+    const glm::mat4& PoseInverse() const;
+    const Quat& PoseRotation() const;
+    const Vec3& PoseScale() const;
+
     static std::uint64_t stampCounter_;
     static std::uint64_t hierarchyStamp_;
     static std::vector<Handle> moved_;
     static std::uint32_t movedEpoch_;
+    static std::uint64_t poseVersions_;
+    // A still period lasts while no transform changes and the current world and what it holds stay the same: a
+    // pose checked during it holds unchecked until it ends, and so do the poses above it.
+    struct StillPeriod {
+        std::uint64_t number = 1; // above every new pose's checkedIn
+        std::uint64_t stamp = 0;
+        std::uint64_t scene = 0;
+        const World* world = nullptr;
+    };
+    static StillPeriod still_;
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -114,6 +152,7 @@ private:
     mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
     // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
     mutable bool contactsBelow_ = false;
+    mutable WorldPose pose_;
 };
 
 } // namespace platform

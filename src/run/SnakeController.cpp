@@ -180,26 +180,27 @@ void SnakeController::DropDestroyedEntries() {
 
 namespace {
 
-// The pieces hang under one parent, whose matrices are worked out once per layout instead of on every read and
-// write of a piece; the numbers are those Position and SetPosition give. A piece elsewhere is read and set as usual.
+// The pieces hang under one parent, whose matrices are fetched once per layout instead of looking the parent up on
+// every read and write of a piece; the numbers are those Position and SetPosition give. A piece elsewhere is read and
+// set as usual.
 class PieceSpace {
 public:
-    explicit PieceSpace(const Transform* parent) : parent_(parent) {
+    explicit PieceSpace(const Transform* parent) : parent_(parent ? parent->gameObject().GetHandle() : Handle{}) {
         if (!parent) return;
         toWorld_ = parent->LocalToWorld();
-        toLocal_ = glm::inverse(toWorld_);
+        toLocal_ = parent->WorldToLocal();
     }
     Vec3 Position(const Transform& piece) const {
-        if (piece.Parent() != parent_) return piece.Position();
-        return parent_ ? Vec3(toWorld_ * Vec4(piece.LocalPosition(), 1.0f)) : piece.LocalPosition();
+        if (piece.ParentHandle() != parent_) return piece.Position();
+        return parent_.IsNull() ? piece.LocalPosition() : Vec3(toWorld_ * Vec4(piece.LocalPosition(), 1.0f));
     }
     void SetPosition(Transform& piece, const Vec3& position) const {
-        if (piece.Parent() != parent_) return piece.SetPosition(position);
-        piece.SetLocalPosition(parent_ ? Vec3(toLocal_ * Vec4(position, 1.0f)) : position);
+        if (piece.ParentHandle() != parent_) return piece.SetPosition(position);
+        piece.SetLocalPosition(parent_.IsNull() ? position : Vec3(toLocal_ * Vec4(position, 1.0f)));
     }
 
 private:
-    const Transform* parent_;
+    Handle parent_;
     glm::mat4 toWorld_{1.0f}, toLocal_{1.0f};
 };
 

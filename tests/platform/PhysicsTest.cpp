@@ -113,6 +113,29 @@ TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApa
     EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
+// Only colliders that changed are looked at again: one that stops keeps its pairs, and two standing ones keep
+// theirs while a third that touched both moves away.
+TEST_F(PhysicsTest, ACollidersPairsOutlastItsMovesAndStandingPairsOutlastANeighboursMoves) {
+    GameObject& hand = Box("Hand", {0, 0, -3}, {.trigger = true, .body = true});
+    Box("Coin", {0, 0, 0}, {.trigger = true});
+    Box("Donut", {0, 0, 0.5f}, {.body = true});
+    GameObject& magnet = Box("Magnet", {0, 0, 0.2f}, {.trigger = true, .body = true});
+    physics.Step();
+    EXPECT_THAT(journal,
+                UnorderedElementsAre("Coin.Enter(Donut)@0", "Donut.Enter(Coin)@0", "Magnet.Enter(Coin)@0",
+                                     "Coin.Enter(Magnet)@0", "Magnet.Enter(Donut)@0", "Donut.Enter(Magnet)@0"));
+    journal.clear();
+    for (int step = 1; step <= 8; ++step) {
+        if (step <= 3) hand.transform().SetPosition({0, 0, -3.0f + 0.7f * float(step)}); // onto the coin on step 3
+        magnet.transform().SetPosition({0, 0, 0.2f + 0.5f * float(step)}); // off the coin on step 2, the donut on 3
+        physics.Step();
+    }
+    EXPECT_THAT(journal, UnorderedElementsAre("Magnet.Exit(Coin)@0", "Coin.Exit(Magnet)@0", "Hand.Enter(Coin)@0",
+                                              "Coin.Enter(Hand)@0", "Magnet.Exit(Donut)@0", "Donut.Exit(Magnet)@0"));
+    EXPECT_TRUE(physics.InContact(ColliderOf(hand), *GameObject::Find("Coin")->GetComponent<BoxCollider>()));
+    EXPECT_EQ(physics.ContactCount(), 2u); // the hand and the coin, the coin and the donut
+}
+
 TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
     struct Case {
         const char* name;
@@ -195,15 +218,17 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsPairsSilentlyAndSwitchingItOnBeg
 
 TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBounds) {
     struct Case {
-        float offset; // along the diagonal between two cubes turned 45 degrees about y
+        float offset; // along the diagonal between two cubes, A turned 45 degrees about y
+        float turnB;
         bool meet;
     };
-    // The facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of 1/sqrt(2).
-    for (const Case c : {Case{0.8f, false}, Case{0.6f, true}}) {
+    // Turned alike, the facing sides are 0.5 from each centre along the diagonal: they meet up to an offset of
+    // 1/sqrt(2). B unturned meets A's side with its corner, up to an offset of 0.5 + 0.5 / sqrt(2), about 0.85.
+    for (const Case c : {Case{0.8f, 45, false}, Case{0.6f, 45, true}, Case{1.0f, 0, false}, Case{0.75f, 0, true}}) {
         GameObject& a = Box("A", {0, 0, 0}, {.trigger = true, .body = true});
         GameObject& b = Box("B", {c.offset, 0, c.offset}, {});
         a.transform().SetEulerAngles({0, 45, 0});
-        b.transform().SetEulerAngles({0, 45, 0});
+        b.transform().SetEulerAngles({0, c.turnB, 0});
         ASSERT_TRUE(ColliderOf(a).WorldBounds().Intersects(ColliderOf(b).WorldBounds()));
         physics.Step();
         EXPECT_EQ(physics.InContact(ColliderOf(a), ColliderOf(b)), c.meet) << c.offset;

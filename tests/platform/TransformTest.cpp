@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace platform {
 namespace {
 
@@ -75,6 +77,152 @@ TEST(TransformTest, TranslateAndRotateUseTheObjectsOwnAxes) {
     t.Rotate({90, 0, 0});
     ExpectNear(t.Forward(), {0, -1, 0});
     ExpectNear(t.Right(), {0, 0, -1});
+}
+
+// The world pose worked out from scratch up the current ancestry, in the very operations a kept pose was made with.
+glm::mat4 FreshMatrix(const Transform& t) {
+    const glm::mat3 turn = glm::mat3_cast(t.LocalRotation());
+    const Vec3 scale = t.LocalScale();
+    const glm::mat4 local(Vec4(turn[0] * scale.x, 0.0f), Vec4(turn[1] * scale.y, 0.0f), Vec4(turn[2] * scale.z, 0.0f),
+                          Vec4(t.LocalPosition(), 1.0f));
+    return t.Parent() ? FreshMatrix(*t.Parent()) * local : local;
+}
+Quat FreshRotation(const Transform& t) {
+    return t.Parent() ? FreshRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+
+void ReadWholePose(const Transform& t) {
+    (void)t.LocalToWorld();
+    (void)t.WorldToLocal();
+    (void)t.Position();
+    (void)t.Rotation();
+    (void)t.LossyScale();
+}
+
+void ExpectFreshPose(const Transform& t, const std::string& what) {
+    SCOPED_TRACE(what + ", " + t.gameObject().Name());
+    const glm::mat4 matrix = FreshMatrix(t);
+    EXPECT_TRUE(t.LocalToWorld() == matrix);
+    EXPECT_TRUE(t.WorldToLocal() == glm::inverse(matrix));
+    const Vec3 position =
+        t.Parent() ? Vec3(FreshMatrix(*t.Parent()) * Vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+    EXPECT_TRUE(t.Position() == position);
+    EXPECT_TRUE(t.Rotation() == FreshRotation(t));
+    EXPECT_TRUE(t.LossyScale() == FreshScale(t));
+}
+
+TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
+    struct Scene {
+        Runtime& runtime;
+        Transform *grand, *parent, *child, *other;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"the child's local position",
+         [](Scene& s) {
+             s.child->SetLocalPosition({0.5f, -2, 3});
+         }},
+        {"the child's local rotation",
+         [](Scene& s) {
+             s.child->SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"the child's scale",
+         [](Scene& s) {
+             s.child->SetLocalScale({3, 0.5f, 1});
+         }},
+        {"the child's world pose",
+         [](Scene& s) {
+             s.child->SetPosition({1, 2, 3});
+             s.child->SetRotation(QuatFromEuler({0, 45, 0}));
+         }},
+        {"the parent's world position",
+         [](Scene& s) {
+             s.parent->SetPosition({-4, 1, 9});
+         }},
+        {"the grandparent turned",
+         [](Scene& s) {
+             s.grand->Rotate({0, 0, 33});
+         }},
+        {"the grandparent scaled",
+         [](Scene& s) {
+             s.grand->SetLocalScale({0.25f, 2, 2});
+         }},
+        {"re-parented keeping the world pose", [](Scene& s) { s.child->SetParent(s.other); }},
+        {"re-parented keeping the local pose", [](Scene& s) { s.child->SetParent(s.other, false); }},
+        {"the parent moved to the root", [](Scene& s) { s.parent->SetParent(nullptr, false); }},
+        {"the child's sibling order", [](Scene& s) { s.child->SetSiblingIndex(0); }},
+        {"the parent destroyed and its slot reused",
+         [](Scene& s) {
+             s.child->SetParent(s.other, false);
+             ReadWholePose(*s.child);
+             s.runtime.world().DestroyImmediate(s.parent->gameObject());
+             s.parent = &GameObject::Create("Reused", s.grand).transform();
+             s.parent->SetLocalPosition({7, 7, 7});
+             s.child->SetParent(s.parent, false);
+         }},
+        {"another world ran in between",
+         [](Scene&) {
+             Runtime inner;
+             Transform& stranger = GameObject::Create("Stranger").transform();
+             stranger.SetPosition({5, 5, 5});
+             ReadWholePose(stranger);
+         }},
+        {"read while another world was current",
+         [](Scene& s) {
+             Runtime inner;
+             GameObject::Create("Stranger").transform().SetPosition({5, 5, 5});
+             GameObject::Create("Second stranger").transform().SetLocalScale({4, 4, 4});
+             // the handles above the child now name the inner world's objects
+             for (const Transform* t : {s.child, s.parent, s.grand})
+                 ExpectFreshPose(*t, "inside another world");
+         }},
+        {"the grandparent moved while another world ran",
+         [](Scene& s) {
+             Runtime inner;
+             ReadWholePose(GameObject::Create("Stranger").transform());
+             s.grand->SetLocalPosition({0, -3, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        Runtime runtime;
+        Transform& grand = GameObject::Create("Grand").transform();
+        grand.SetLocalPosition({3, 1, -2});
+        grand.SetLocalEulerAngles({0, 30, 0});
+        grand.SetLocalScale({2, 2, 2});
+        Transform& parent = GameObject::Create("Parent", &grand).transform();
+        parent.SetLocalPosition({0, 1, 4});
+        parent.SetLocalEulerAngles({15, 0, 5});
+        Transform& child = GameObject::Create("Child", &parent).transform();
+        child.SetLocalPosition({1, 0, 1});
+        child.SetLocalScale({1, 1.5f, 1});
+        Transform& other = GameObject::Create("Other").transform();
+        other.SetLocalPosition({-6, 0, 2});
+        other.SetLocalEulerAngles({0, -90, 0});
+        Scene scene{runtime, &grand, &parent, &child, &other};
+        glm::mat4 matrices[4];
+        std::uint64_t stamps[4];
+        int i = 0;
+        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other}) {
+            ReadWholePose(*t);
+            matrices[i] = t->LocalToWorld();
+            stamps[i++] = t->ChangeStamp();
+        }
+        c.change(scene);
+        i = 0;
+        for (const Transform* t : {scene.child, scene.parent, scene.grand, scene.other}) {
+            ExpectFreshPose(*t, c.what);
+            if (t->LocalToWorld() != matrices[i]) {
+                EXPECT_GT(t->ChangeStamp(), stamps[i]) << c.what;
+            }
+            ++i;
+        }
+    }
 }
 
 TEST(RandomTest, IntegerRangeIsHalfOpenAndFloatRangeClosedAndSeedsRepeat) {

@@ -148,7 +148,6 @@ bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
 void ContactPass::Run() {
     events_.clear();
     ++run_;
-    ForgetChanges();
     TakeMoved();
     RefreshEntries();
     RemoveGone();
@@ -157,10 +156,12 @@ void ContactPass::Run() {
     DropLostPairs();
     FindPairs();
     EndUnseenPairs();
+    ForgetChanges();
     ReportEvents();
     FreeDead();
 }
 
+// The changed marks serve this run's search alone; they go while the entries the search just read are still at hand.
 void ContactPass::ForgetChanges() {
     for (std::uint32_t index : changedRecords_)
         if (position_[index] != kNoPosition) EntryOf(index).flags &= ~kChanged;
@@ -294,11 +295,18 @@ void ContactPass::TakeMoved() {
     ++walkEpoch_;
     const std::vector<Handle>& moved = Transform::Moved();
     const std::size_t count = moved.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + kMovedAhead < count)
-            if (const GameObject* ahead = World::current->Resolve(moved[k + kMovedAhead]))
-                __builtin_prefetch(&ahead->transform().firstContact_);
+    // Each object is looked up once, a few entries ahead, when it is asked for: marking never changes the world.
+    const GameObject* ahead[kMovedAhead];
+    auto lookUp = [&](std::size_t k) {
         const GameObject* object = World::current->Resolve(moved[k]);
+        if (object) __builtin_prefetch(&object->transform().firstContact_);
+        return object;
+    };
+    for (std::size_t k = 0; k < kMovedAhead && k < count; ++k)
+        ahead[k] = lookUp(k);
+    for (std::size_t k = 0; k < count; ++k) {
+        const GameObject* object = ahead[k % kMovedAhead];
+        if (k + kMovedAhead < count) ahead[k % kMovedAhead] = lookUp(k + kMovedAhead);
         if (!object) continue;
         MarkMoved(object->transform());
         while (!walk_.empty()) {
@@ -380,28 +388,26 @@ void ContactPass::RemoveGone() {
 }
 
 // The lists were sorted on the last step and only changed colliders moved since: each moves to its place
-// among its neighbours. Two unchanged entries never get out of order, so once no changed one is out of order
-// with its neighbours the lists are sorted. A later move can unsettle an earlier one, so this goes round again a
-// few times; should changed colliders still cross, or have far to go (many moving through a crowd), they are
-// taken out and merged back in sorted, which costs a pass over the lists whatever the distances.
+// among its neighbours. Two unchanged entries never get out of order, and a move leaves every pair it makes in
+// order but the two it leaves side by side where it came from: one of them changed, and moves in turn should they
+// be out of order. So the lists are sorted once the changed ones and those left behind are in place. Should
+// changed colliders have far to go (many moving through a crowd), they are taken out and merged back in sorted,
+// which costs a pass over the lists whatever the distances.
 void ContactPass::SortEntries() {
-    constexpr int kRounds = 4;
     const std::size_t budget = (sweeps_[0].entries.size() + sweeps_[1].entries.size()) / 2;
     std::size_t shifts = 0;
-    bool settled = false;
-    for (int round = 0; round < kRounds && !settled && shifts <= budget; ++round) {
-        settled = true;
-        for (std::uint32_t index : changedRecords_) {
-            Sweep& sweep = sweeps_[sweepOf_[index]];
-            if (position_[index] == kNoPosition || InPlace(sweep, position_[index])) continue;
+    unsettled_.assign(changedRecords_.rbegin(), changedRecords_.rend());
+    while (!unsettled_.empty() && shifts <= budget) {
+        const std::uint32_t index = unsettled_.back();
+        unsettled_.pop_back();
+        Sweep& sweep = sweeps_[sweepOf_[index]];
+        if (position_[index] != kNoPosition && !InPlace(sweep, position_[index]))
             shifts += MoveToPlace(sweep, position_[index]);
-            settled = false;
-            if (shifts > budget) break;
-        }
     }
-    if (!settled)
+    if (!unsettled_.empty())
         for (Sweep& sweep : sweeps_)
             TakeOutChanged(sweep);
+    unsettled_.clear();
     MapLongOnes();
 }
 
@@ -427,7 +433,16 @@ std::size_t ContactPass::MoveToPlace(Sweep& sweep, std::uint32_t from) {
         shift(at + 1);
     entries[at] = moving;
     position_[moving.record] = at;
+    if (at > from && from > 0) Unsettle(entries, from - 1);
+    if (at < from) Unsettle(entries, from);
     return at > from ? at - from : from - at;
+}
+
+// The two left side by side by a move, from `left` on: should they be out of order, the changed one of them moves.
+void ContactPass::Unsettle(const std::vector<Entry>& entries, std::uint32_t left) {
+    if (left + 1 >= entries.size() || !(entries[left + 1].minZ < entries[left].minZ)) return;
+    for (const std::uint32_t p : {left, left + 1})
+        if (entries[p].flags & kChanged) unsettled_.push_back(entries[p].record);
 }
 
 // The unchanged entries stay in order; the changed ones arrive again, sorted, with the added ones.
@@ -511,6 +526,8 @@ void ContactPass::FindPairs() {
             const Entry* entries = sweeps_[sweepOf_[ahead]].entries.data() + position_[ahead];
             __builtin_prefetch(entries);
             if (position_[ahead] >= 8) __builtin_prefetch(entries - 8);
+            const std::vector<Entry>& others = sweeps_[1 - sweepOf_[ahead]].entries;
+            if (hint_[ahead] < others.size()) __builtin_prefetch(others.data() + hint_[ahead]);
             links_.Prefetch(ahead);
         }
         FindPartners(changedRecords_[k]);
@@ -574,8 +591,9 @@ void ContactPass::FindPartners(std::uint32_t index) {
 // Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
 // x's end, and the long ones that start before x's end.
 void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
-    const Entry& x = EntryOf(index);
     const std::vector<Entry>& entries = others.entries;
+    if (entries.empty()) return; // as in a level whose colliders are all triggers
+    const Entry& x = EntryOf(index);
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
     const std::size_t start = Seek(entries, hint_[index], from);
     hint_[index] = static_cast<std::uint32_t>(start);

@@ -123,6 +123,7 @@ private:
     void SortEntries();
     static bool InPlace(const Sweep& sweep, std::uint32_t position);
     std::size_t MoveToPlace(Sweep& sweep, std::uint32_t from); // returns how far it went
+    void Unsettle(const std::vector<Entry>& entries, std::uint32_t left);
     void TakeOutChanged(Sweep& sweep);
     void MapLongOnes();
     void AddPending();
@@ -158,6 +159,7 @@ private:
     std::vector<std::uint32_t> lost_;           // stopped taking part in this run, dead ones included
     std::vector<std::uint32_t> changedRecords_; // changed in this run
     std::vector<std::uint32_t> leaving_;        // switching lists in this run
+    std::vector<std::uint32_t> unsettled_;      // changed ones that may be out of place while the lists are sorted
     Sweep sweeps_[2];                           // the colliders that are no trigger, the triggers
     std::vector<Entry> scratch_;
     std::vector<std::uint32_t> longRecords_;

@@ -49,8 +49,12 @@ bool SeparatedByFaces(const OrientedBox& a, const OrientedBox& b, const Vec3& of
 
 } // namespace
 
+// Boxes turned exactly alike (the pieces of one column) share their face normals, and each cross of their edges is
+// one of those normals or nothing: their own faces are the only test, with the same numbers as the full one.
 bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
     const Vec3 offset = b.center - a.center;
+    if (a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2])
+        return !SeparatedByFaces(a, b, offset);
     if (SeparatedByFaces(a, b, offset) || SeparatedByFaces(b, a, offset)) return false;
     for (const Vec3& edgeA : a.axis) {
         for (const Vec3& edgeB : b.axis) {
