@@ -450,7 +450,7 @@ bool World::Wants(const Component& component, int list) const {
     if (!component.live_ || component.destroyPending_) return false;
     switch (list) {
     case kStartList:
-        return !component.started_ && component.callbacks_ != 0;
+        return !component.started_ && (component.callbacks_ & Component::kFrameCallbacks) != 0;
     case kUpdateList:
         return component.started_ && (component.callbacks_ & Component::kUpdate) != 0;
     default:
