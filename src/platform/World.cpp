@@ -243,7 +243,10 @@ void World::RefreshActivation(GameObject& top) {
             if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
     };
     visit(visit, top, parentActive);
-    if (!changed.empty()) NoteChanged(top);
+    if (!changed.empty()) {
+        NoteChanged(top);
+        ++activationSteps_;
+    }
 
     // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
     const std::size_t base = activationStack_.size();

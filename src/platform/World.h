@@ -76,6 +76,9 @@ public:
     // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
     // keep what it found until then.
     std::uint64_t SceneStamp() const { return sceneStamp_; }
+    // Changes as SceneStamp does, except when objects are only switched on or off: a caller that also walked the
+    // inactive objects may keep what it found until then.
+    std::uint64_t StructureStamp() const { return sceneStamp_ - activationSteps_; }
     // The same for the tree `object` is in, under its root: changes when such a change reaches into it, and no
     // two trees ever share a value.
     std::uint64_t TreeStamp(const GameObject& object) const;
@@ -180,6 +183,7 @@ private:
     std::vector<Handle> activationStack_; // objects whose activation callbacks are under way, nested calls on top
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
+    std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off
 };
 
 // Inline: every child, parent and reference held across frames goes through these.
