@@ -88,19 +88,27 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
+// Most lookups in a row come from the same parent (a build adds one child after another): its root is kept until a
+// move in the hierarchy, the only thing that changes an object's root while both stay.
+Handle World::RootHandleOf(const GameObject& object) const {
+    const Handle parent = object.transform_.parent_;
+    const GameObject* above = Resolve(parent);
+    if (!above) return object.handle_;
+    if (parent != rootOfParent_.first) {
+        while (GameObject* next = Resolve(above->transform_.parent_))
+            above = next;
+        rootOfParent_ = {parent, above->handle_};
+    }
+    return rootOfParent_.second;
+}
+
 void World::NoteChanged(const GameObject& object) {
     ++sceneStamp_;
-    const GameObject* top = &object;
-    while (GameObject* parent = Resolve(top->transform_.parent_))
-        top = parent;
-    treeStamps_[top->handle_.index] = sceneStamp_;
+    treeStamps_[RootHandleOf(object).index] = sceneStamp_;
 }
 
 std::uint64_t World::TreeStamp(const GameObject& object) const {
-    const GameObject* top = &object;
-    while (GameObject* parent = Resolve(top->transform_.parent_))
-        top = parent;
-    return treeStamps_[top->handle_.index];
+    return treeStamps_[RootHandleOf(object).index];
 }
 
 void World::HoldActivation() {
@@ -280,6 +288,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
         if (&at->gameObject() == &child) throw std::invalid_argument("cannot parent an object under itself");
 
     NoteChanged(child); // the tree it leaves
+    rootOfParent_ = {};
     Transform& transform = child.transform_;
     if (GameObject* oldParent = Resolve(transform.parent_))
         std::erase(oldParent->transform_.children_, child.handle_);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -96,6 +97,7 @@ private:
     void NoteRetagged() { ++sceneStamp_; }
     // Moves the scene stamp on, and the tree stamp of the tree `object` is in.
     void NoteChanged(const GameObject& object);
+    Handle RootHandleOf(const GameObject& object) const;
 
     // Frame steps, called by the Runtime.
     void RunStarts();
@@ -164,7 +166,8 @@ private:
     Scheduler& scheduler_;
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;
-    std::vector<std::uint64_t> treeStamps_; // by object slot, for roots; apart so that the slots stay small
+    mutable std::pair<Handle, Handle> rootOfParent_; // the root last found above a parent
+    std::vector<std::uint64_t> treeStamps_;          // by object slot, for roots; apart so that the slots stay small
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
     std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones
