@@ -15,6 +15,7 @@ std::uint64_t Transform::hierarchyStamp_ = 0;
 std::vector<Handle> Transform::moved_;
 std::uint32_t Transform::movedEpoch_ = 1; // new transforms, at 0, list themselves on their first change
 std::uint64_t Transform::poseVersions_ = 0;
+std::uint64_t Transform::parentsChanged_ = 0;
 Transform::StillPeriod Transform::still_;
 
 void Transform::ListMoved() {
@@ -37,9 +38,9 @@ Transform& Transform::Root() {
 const Transform::WorldPose& Transform::CheckedPose() const {
     const World* world = World::current;
     const std::uint64_t scene = world ? world->SceneStamp() : 0;
-    if (still_.stamp != stampCounter_ || still_.scene != scene || still_.world != world)
-        still_ = {still_.number + 1, stampCounter_, scene, world};
-    if (pose_.checkedIn != still_.number) Recheck(world);
+    if (still_.parentsChanged != parentsChanged_ || still_.scene != scene || still_.world != world)
+        still_ = {still_.number + 1, parentsChanged_, scene, world};
+    if (!PoseHolds()) Recheck(world);
     return pose_;
 }
 
@@ -48,7 +49,7 @@ void Transform::Recheck(const World* world) const {
     const Transform* parent = above ? &above->transform_ : nullptr;
     std::uint64_t parentVersion = 0;
     if (parent) {
-        if (parent->pose_.checkedIn != still_.number) parent->Recheck(world);
+        if (!parent->PoseHolds()) parent->Recheck(world);
         parentVersion = parent->pose_.version;
     }
     if (pose_.changedAt != changedAt_ || pose_.parentVersion != parentVersion) { // versions are never reused

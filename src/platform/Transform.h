@@ -93,6 +93,7 @@ private:
     explicit Transform(GameObject& owner) : owner_(owner) { changedAt_ = ++stampCounter_; }
     void Touch() {
         changedAt_ = ++stampCounter_;
+        if (!children_.empty()) ++parentsChanged_;
         if (listedIn_ != movedEpoch_) ListMoved();
     }
     void ListMoved();
@@ -130,15 +131,17 @@ private:
     static std::vector<Handle> moved_;
     static std::uint32_t movedEpoch_;
     static std::uint64_t poseVersions_;
-    // A still period lasts while no transform changes and the current world and what it holds stay the same: a
-    // pose checked during it holds unchecked until it ends, and so do the poses above it.
+    static std::uint64_t parentsChanged_; // grows when a transform with children changes
+    // A still period lasts while no transform with children changes and the current world and what it holds stay
+    // the same: a pose checked during it holds unchecked until it ends or its own transform changes.
     struct StillPeriod {
         std::uint64_t number = 1; // above every new pose's checkedIn
-        std::uint64_t stamp = 0;
+        std::uint64_t parentsChanged = 0;
         std::uint64_t scene = 0;
         const World* world = nullptr;
     };
     static StillPeriod still_;
+    bool PoseHolds() const { return pose_.checkedIn == still_.number && pose_.changedAt == changedAt_; }
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};

@@ -107,14 +107,31 @@ void World::HoldActivation() {
     ++holdDepth_;
 }
 
+// A released object whose parent was refreshed (or passed over) earlier in the same release is already right, and
+// so is everything below it: that refresh went through the whole subtree, and whatever moved in since was refreshed
+// when it moved. Such an object is passed over, so a release costs its objects once, not once per ancestor.
 void World::ReleaseActivation() {
     if (holdDepth_ == 0 || --holdDepth_ > 0) return;
     std::vector<Handle> released;
     released.swap(heldObjects_);
     for (Handle handle : released)
         if (GameObject* object = Resolve(handle)) object->held_ = false;
-    for (Handle handle : released)
-        if (GameObject* object = Resolve(handle)) RefreshActivation(*object);
+    if (++releaseSerial_ == 0) { // wrapped: no old mark may pass for this release's
+        std::fill(releaseMarks_.begin(), releaseMarks_.end(), 0u);
+        releaseSerial_ = 1;
+    }
+    const std::uint32_t release = releaseSerial_;
+    for (Handle handle : released) {
+        GameObject* object = Resolve(handle);
+        if (!object) continue;
+        const Handle parent = object->transform_.parent_;
+        const bool covered =
+            Resolve(parent) && parent.index < releaseMarks_.size() && releaseMarks_[parent.index] == release;
+        if (!covered) RefreshActivation(*object);
+        if (Resolve(handle) != object) continue;
+        if (releaseMarks_.size() <= handle.index) releaseMarks_.resize(objects_.size());
+        releaseMarks_[handle.index] = release;
+    }
 }
 
 GameObject& World::Instantiate(const Template& source, Transform* parent) {
@@ -433,7 +450,7 @@ bool World::Wants(const Component& component, int list) const {
     if (!component.live_ || component.destroyPending_) return false;
     switch (list) {
     case kStartList:
-        return !component.started_ && component.callbacks_ != 0;
+        return !component.started_ && (component.callbacks_ & Component::kFrameCallbacks) != 0;
     case kUpdateList:
         return component.started_ && (component.callbacks_ & Component::kUpdate) != 0;
     default:

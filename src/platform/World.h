@@ -174,6 +174,8 @@ private:
     std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
+    std::vector<std::uint32_t> releaseMarks_; // by object slot: the release that last went through the object
+    std::uint32_t releaseSerial_ = 0;
     std::vector<GameObject*> cascade_;    // scratch list for activation changes
     std::vector<Handle> activationStack_; // objects whose activation callbacks are under way, nested calls on top
     int holdDepth_ = 0;
