@@ -442,20 +442,49 @@ Autopilot::Sightings& Autopilot::Tagged() const {
     for (auto& objects : tagged_.byTag)
         objects.clear();
     for (std::size_t i = 0; i < tagged_.roots.size(); ++i)
-        List(tagged_.roots[i]);
+        if (const std::uint32_t node = tagged_.roots[i].node; node != kNoNode) List(node);
     tagged_.stamp = world.SceneStamp();
     return tagged_;
 }
 
+// A root whose tree has not changed at all since it was last read keeps its nodes; the others are read again.
 void Autopilot::Rebuild(const World& world) const {
+    const bool sameWorld = tagged_.world == &world;
+    std::swap(tagged_.nodes, tagged_.oldNodes);
+    std::swap(tagged_.links, tagged_.oldLinks);
+    std::swap(tagged_.roots, tagged_.oldRoots);
     tagged_.nodes.clear();
     tagged_.links.clear();
     tagged_.roots.clear();
     for (Handle root : world.Roots())
-        if (const GameObject* object = world.Resolve(root))
-            if (const std::uint32_t node = Explore(*object); node != kNoNode) tagged_.roots.push_back(node);
+        if (const GameObject* object = world.Resolve(root)) {
+            const std::uint64_t stamp = world.TreeStamp(*object);
+            const auto read = std::find_if(tagged_.oldRoots.begin(), tagged_.oldRoots.end(),
+                                           [&](const RootRead& old) { return old.root == root; });
+            std::uint32_t node = kNoNode;
+            if (!sameWorld || read == tagged_.oldRoots.end() || read->stamp != stamp)
+                node = Explore(*object);
+            else if (read->node != kNoNode)
+                node = Keep(read->node);
+            tagged_.roots.push_back({root, stamp, node});
+        }
     tagged_.world = &world;
     tagged_.structure = world.StructureStamp();
+}
+
+// Moves a node kept from the last read, and those below it, into the new one.
+std::uint32_t Autopilot::Keep(std::uint32_t old) const {
+    const std::size_t mark = tagged_.pending.size();
+    const Node& kept = tagged_.oldNodes[old];
+    for (std::uint32_t i = 0; i < kept.childCount; ++i)
+        tagged_.pending.push_back(Keep(tagged_.oldLinks[kept.firstChild + i]));
+    const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
+    Node& node = tagged_.nodes.emplace_back(kept);
+    node.firstChild = static_cast<std::uint32_t>(tagged_.links.size());
+    tagged_.links.insert(tagged_.links.end(), tagged_.pending.begin() + static_cast<std::ptrdiff_t>(mark),
+                         tagged_.pending.end());
+    tagged_.pending.resize(mark);
+    return index;
 }
 
 // The object's node, or kNoNode when nothing at or below it has a tag. An object that is off is read once it comes

@@ -81,13 +81,21 @@ private:
         std::uint32_t firstChild = 0, childCount = 0; // in `links`
         Sighting sighting;
     };
+    struct RootRead {
+        platform::Handle root;
+        std::uint64_t stamp = 0; // its tree's stamp when read
+        std::uint32_t node = 0;  // or none
+    };
     // The scene's objects with those tags, by tag in scene order (as nodes), found again only when the scene changes.
     struct Sightings {
         std::vector<Node> nodes;
         std::vector<std::uint32_t> links; // each explored node's children in scene order, one run per node
-        std::vector<std::uint32_t> roots;
+        std::vector<RootRead> roots;
         std::vector<std::uint32_t> pending; // children found while reading, before they become a node's run
         std::array<std::vector<std::uint32_t>, kTagCount> byTag;
+        std::vector<Node> oldNodes; // the last read's, while the next is made
+        std::vector<std::uint32_t> oldLinks;
+        std::vector<RootRead> oldRoots;
         const void* world = nullptr;
         std::uint64_t structure = 0;
         std::uint64_t stamp = 0;
@@ -98,6 +106,7 @@ private:
     std::uint32_t Explore(const platform::GameObject& object) const;
     std::uint32_t Expand(const platform::GameObject& object) const;
     void Read(std::uint32_t stub, const platform::GameObject& object) const;
+    std::uint32_t Keep(std::uint32_t old) const;
     void List(std::uint32_t node) const;
 
     mutable Sightings tagged_;

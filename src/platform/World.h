@@ -94,7 +94,7 @@ private:
     friend class Component;
     friend class Transform;
 
-    void NoteRetagged() { ++sceneStamp_; }
+    void NoteRetagged(const GameObject& object) { NoteChanged(object); }
     // Moves the scene stamp on, and the tree stamp of the tree `object` is in.
     void NoteChanged(const GameObject& object);
     Handle RootHandleOf(const GameObject& object) const;
