@@ -41,58 +41,59 @@ const Transform::WorldPose& Transform::CheckedPose() const {
     if (still_.parentsChanged != parentsChanged_ || still_.scene != scene || still_.world != world)
         still_ = {still_.number + 1, parentsChanged_, scene, world};
     if (!PoseHolds()) Recheck(world);
-    return pose_;
+    return *pose_;
 }
 
 void Transform::Recheck(const World* world) const {
+    if (!pose_) pose_ = std::make_unique<WorldPose>(); // most objects of a scene never have their pose read
     const GameObject* above = world ? world->Resolve(parent_) : nullptr;
     const Transform* parent = above ? &above->transform_ : nullptr;
     std::uint64_t parentVersion = 0;
     if (parent) {
         if (!parent->PoseHolds()) parent->Recheck(world);
-        parentVersion = parent->pose_.version;
+        parentVersion = parent->pose_->version;
     }
-    if (pose_.changedAt != changedAt_ || pose_.parentVersion != parentVersion) { // versions are never reused
-        pose_.parent = parent;
-        pose_.parentVersion = parentVersion;
-        pose_.changedAt = changedAt_;
-        pose_.ancestryChangedAt = parent ? std::max(changedAt_, parent->pose_.ancestryChangedAt) : changedAt_;
-        pose_.version = ++poseVersions_;
+    if (pose_->changedAt != changedAt_ || pose_->parentVersion != parentVersion) { // versions are never reused
+        pose_->parent = parent;
+        pose_->parentVersion = parentVersion;
+        pose_->changedAt = changedAt_;
+        pose_->ancestryChangedAt = parent ? std::max(changedAt_, parent->pose_->ancestryChangedAt) : changedAt_;
+        pose_->version = ++poseVersions_;
     }
-    pose_.checkedIn = still_.number;
+    pose_->checkedIn = still_.number;
 }
 
 // Translation, rotation and scale written straight into the columns: the same numbers as multiplying the three
 // matrices, without two full products per level.
 const glm::mat4& Transform::PoseMatrix() const {
-    if (pose_.matrixOf == pose_.version) return pose_.matrix;
+    if (pose_->matrixOf == pose_->version) return pose_->matrix;
     const glm::mat3 turn = glm::mat3_cast(localRotation_);
     const glm::mat4 local(Vec4(turn[0] * localScale_.x, 0.0f), Vec4(turn[1] * localScale_.y, 0.0f),
                           Vec4(turn[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
-    pose_.matrix = pose_.parent ? pose_.parent->PoseMatrix() * local : local;
-    pose_.matrixOf = pose_.version;
-    return pose_.matrix;
+    pose_->matrix = pose_->parent ? pose_->parent->PoseMatrix() * local : local;
+    pose_->matrixOf = pose_->version;
+    return pose_->matrix;
 }
 
 const glm::mat4& Transform::PoseInverse() const {
-    if (pose_.inverseOf == pose_.version) return pose_.inverse;
-    pose_.inverse = glm::inverse(PoseMatrix());
-    pose_.inverseOf = pose_.version;
-    return pose_.inverse;
+    if (pose_->inverseOf == pose_->version) return pose_->inverse;
+    pose_->inverse = glm::inverse(PoseMatrix());
+    pose_->inverseOf = pose_->version;
+    return pose_->inverse;
 }
 
 const Quat& Transform::PoseRotation() const {
-    if (pose_.rotationOf == pose_.version) return pose_.rotation;
-    pose_.rotation = pose_.parent ? pose_.parent->PoseRotation() * localRotation_ : localRotation_;
-    pose_.rotationOf = pose_.version;
-    return pose_.rotation;
+    if (pose_->rotationOf == pose_->version) return pose_->rotation;
+    pose_->rotation = pose_->parent ? pose_->parent->PoseRotation() * localRotation_ : localRotation_;
+    pose_->rotationOf = pose_->version;
+    return pose_->rotation;
 }
 
 const Vec3& Transform::PoseScale() const {
-    if (pose_.scaleOf == pose_.version) return pose_.scale;
-    pose_.scale = pose_.parent ? pose_.parent->PoseScale() * localScale_ : localScale_;
-    pose_.scaleOf = pose_.version;
-    return pose_.scale;
+    if (pose_->scaleOf == pose_->version) return pose_->scale;
+    pose_->scale = pose_->parent ? pose_->parent->PoseScale() * localScale_ : localScale_;
+    pose_->scaleOf = pose_->version;
+    return pose_->scale;
 }
 
 const glm::mat4& Transform::LocalToWorld() const {

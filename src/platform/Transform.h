@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,7 @@ public:
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     Vec3 LossyScale() const;
+    // Kept by the transform: a reference held on to changes with a later read once this transform or one above moved.
     const glm::mat4& LocalToWorld() const;
     const glm::mat4& WorldToLocal() const; // the inverse of LocalToWorld()
 
@@ -141,7 +143,7 @@ private:
         const World* world = nullptr;
     };
     static StillPeriod still_;
-    bool PoseHolds() const { return pose_.checkedIn == still_.number && pose_.changedAt == changedAt_; }
+    bool PoseHolds() const { return pose_ && pose_->checkedIn == still_.number && pose_->changedAt == changedAt_; }
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -155,7 +157,7 @@ private:
     mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
     // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
     mutable bool contactsBelow_ = false;
-    mutable WorldPose pose_;
+    mutable std::unique_ptr<WorldPose> pose_;
 };
 
 } // namespace platform
