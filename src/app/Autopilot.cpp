@@ -35,6 +35,7 @@ constexpr float kLanelessDrop = 10.0f;       // wider than this, a drop leaves n
 constexpr float kCustomerBeforeDrop = 40.0f; // a customer closer than this before such a drop grows the chain into it
 constexpr float kTrapReach = 6.0f;           // a donut this close before a trap is collected into it
 constexpr float kThrownBack = 8.0f;          // how far a knock-off throws the hand back: 0.4 s at the usual speed
+constexpr std::uint32_t kNoNode = UINT32_MAX;
 
 // What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
 constexpr float kPieceWorth = 12.0f;
@@ -57,6 +58,7 @@ struct Plan {
     int lanes = 0;
     int width = 0; // the lanes rounded up to whole blocks: the slots past them are never entered
     int slices = 0;
+    int used = 0; // the slices up to here were given a cost; past them every lane is free
     float xLimit = 5.0f;
     // Only the slices and blocks in use are cleared; the lane slots past the track cost too much to enter.
     std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
@@ -88,7 +90,8 @@ struct Plan {
     void Add(const TrackView& view, float fromZ, float toZ, Run run, float amount) {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
-        if (run.from > run.to) return;
+        if (run.from > run.to || first > last) return;
+        used = std::max(used, last + 1);
         // Whole blocks at once: the lanes outside the run gain nothing, which leaves their cost as it was.
         for (int s = first; s <= last; ++s) {
             float* __restrict row = cost[s].data();
@@ -227,12 +230,14 @@ void BestMovesWithSteps(const PathCosts& next, int lanes, int reach, LaneCosts& 
 float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int aheadSlices) {
     const int lanes = plan.lanes;
     const int reach = std::min(reachPerSlice, lanes - 1); // a longer move leaves the track
-    const int kept = std::min(aheadSlices, plan.slices);
+    // Past the last slice with a cost, every lane costs nothing to the far end: the path may start there.
+    const int slices = std::clamp(plan.used, 1, plan.slices);
+    const int kept = std::min(aheadSlices, slices);
     PathCosts next;
     LaneCosts best;
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
-    for (int s = plan.slices - 1; s >= 0; --s) {
-        if (s + 1 >= plan.slices) { // the far end: staying put costs nothing
+    for (int s = slices - 1; s >= 0; --s) {
+        if (s + 1 >= slices) { // the far end: staying put costs nothing
             best.fill(0.0f);
             for (int lane = 0; lane < lanes; ++lane)
                 step[s][lane] = lane;
@@ -291,10 +296,10 @@ Bounds BoundsOf(const Collider& collider, Autopilot::Sighting& sighting) {
     return sighting.bounds;
 }
 
-bool Seen(const GameObject& object, Autopilot::Sighting& sighting, const Vec3& head, float lookAhead,
-          TrackThing& thing) {
-    if (!object.ActiveInHierarchy()) return false;
+bool Seen(Autopilot::Sighting& sighting, const Vec3& head, float lookAhead, TrackThing& thing) {
     const World& world = *World::current;
+    const GameObject* object = world.Resolve(sighting.object);
+    if (!object || !object->ActiveInHierarchy()) return false;
     if (const auto* body = static_cast<const SnakeBody*>(world.ResolveComponent(sighting.piece));
         body && body->is_attached)
         return false;
@@ -302,7 +307,7 @@ bool Seen(const GameObject& object, Autopilot::Sighting& sighting, const Vec3& h
     if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
         box = BoundsOf(*collider, sighting);
     } else {
-        const Vec3 at = object.transform().Position();
+        const Vec3 at = object->transform().Position();
         box = {at - Vec3(0.5f), at + Vec3(0.5f)};
     }
     // Behind the hand too: a knock-off throws it back over what it has just passed.
@@ -411,42 +416,159 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     return CheapestLane(plan, plan.Lane(view.head.x), reach, std::max(1, static_cast<int>(runUntilNextLook / kSlice)));
 }
 
-Autopilot::Sighting Sight(const GameObject& object) {
-    const Collider* collider = object.GetComponent<Collider>();
-    if (!collider) collider = object.GetComponentInChildren<Collider>();
-    const SnakeBody* piece = object.GetComponent<SnakeBody>();
-    return {object.GetHandle(),
-            piece ? piece->GetHandle() : Handle{},
-            collider ? collider->GetHandle() : Handle{},
-            0,
-            {},
-            {}};
+namespace {
+
+int TagIndex(const GameObject& object) {
+    if (object.CompareTag(kUntagged)) return -1;
+    for (std::size_t tag = 0; tag < kPilotTags.size(); ++tag)
+        if (object.CompareTag(kPilotTags[tag])) return static_cast<int>(tag);
+    return -1;
 }
 
-// One walk of the scene for every tag; the lists hold handles, so an object destroyed since reads as gone.
+// The collider read for an object without one of its own: the first among its active children.
+Handle ChildCollider(const GameObject& object) {
+    const Collider* collider = object.GetComponentInChildren<Collider>();
+    return collider ? collider->GetHandle() : Handle{};
+}
+
+} // namespace
+
+// A tree walk, not the scene's: only objects that were on when last walked are known below, and of those only the
+// ones leading to a tag or to an object then off.
 Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
     if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
+    if (tagged_.world != &world || tagged_.structure != world.StructureStamp()) Rebuild(world);
     for (auto& objects : tagged_.byTag)
         objects.clear();
-    world.VisitActive([&](GameObject& object) {
-        if (object.CompareTag(kUntagged)) return true;
-        for (std::size_t tag = 0; tag < kPilotTags.size(); ++tag)
-            if (object.CompareTag(kPilotTags[tag])) {
-                tagged_.byTag[tag].push_back(Sight(object));
-                break;
-            }
-        return true;
-    });
-    tagged_.world = &world;
+    for (std::size_t i = 0; i < tagged_.roots.size(); ++i)
+        if (const std::uint32_t node = tagged_.roots[i].node; node != kNoNode) List(node);
     tagged_.stamp = world.SceneStamp();
     return tagged_;
 }
 
+// A root whose tree has not changed at all since it was last read keeps its nodes; the others are read again.
+void Autopilot::Rebuild(const World& world) const {
+    const bool sameWorld = tagged_.world == &world;
+    std::swap(tagged_.nodes, tagged_.oldNodes);
+    std::swap(tagged_.links, tagged_.oldLinks);
+    std::swap(tagged_.roots, tagged_.oldRoots);
+    tagged_.nodes.clear();
+    tagged_.links.clear();
+    tagged_.roots.clear();
+    for (Handle root : world.Roots())
+        if (const GameObject* object = world.Resolve(root)) {
+            const std::uint64_t stamp = world.TreeStamp(*object);
+            const auto read = std::find_if(tagged_.oldRoots.begin(), tagged_.oldRoots.end(),
+                                           [&](const RootRead& old) { return old.root == root; });
+            std::uint32_t node = kNoNode;
+            if (!sameWorld || read == tagged_.oldRoots.end() || read->stamp != stamp)
+                node = Explore(*object);
+            else if (read->node != kNoNode)
+                node = Keep(read->node);
+            tagged_.roots.push_back({root, stamp, node});
+        }
+    tagged_.world = &world;
+    tagged_.structure = world.StructureStamp();
+}
+
+// Moves a node kept from the last read, and those below it, into the new one.
+std::uint32_t Autopilot::Keep(std::uint32_t old) const {
+    const std::size_t mark = tagged_.pending.size();
+    const Node& kept = tagged_.oldNodes[old];
+    for (std::uint32_t i = 0; i < kept.childCount; ++i)
+        tagged_.pending.push_back(Keep(tagged_.oldLinks[kept.firstChild + i]));
+    const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
+    Node& node = tagged_.nodes.emplace_back(kept);
+    node.firstChild = static_cast<std::uint32_t>(tagged_.links.size());
+    tagged_.links.insert(tagged_.links.end(), tagged_.pending.begin() + static_cast<std::ptrdiff_t>(mark),
+                         tagged_.pending.end());
+    tagged_.pending.resize(mark);
+    return index;
+}
+
+// The object's node, or kNoNode when nothing at or below it has a tag. An object that is off is read once it comes
+// on, unless it has no children: most of those never come on, and reading one costs as little as keeping it.
+std::uint32_t Autopilot::Explore(const GameObject& object) const {
+    if (object.ActiveInHierarchy() || object.transform().ChildCount() == 0) return Expand(object);
+    const auto stub = static_cast<std::uint32_t>(tagged_.nodes.size());
+    tagged_.nodes.emplace_back().object = object.GetHandle();
+    return stub;
+}
+
+// Reads the object and its children, each child's node before its own.
+std::uint32_t Autopilot::Expand(const GameObject& object) const {
+    const std::size_t mark = tagged_.pending.size();
+    const Transform& at = object.transform();
+    for (int i = 0; i < at.ChildCount(); ++i)
+        if (const std::uint32_t kept = Explore(at.GetChild(i).gameObject()); kept != kNoNode)
+            tagged_.pending.push_back(kept);
+    const int tag = TagIndex(object);
+    if (tag < 0 && tagged_.pending.size() == mark) return kNoNode;
+    const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
+    Node& node = tagged_.nodes.emplace_back();
+    node.object = object.GetHandle();
+    node.tag = tag;
+    node.explored = true;
+    node.firstChild = static_cast<std::uint32_t>(tagged_.links.size());
+    node.childCount = static_cast<std::uint32_t>(tagged_.pending.size() - mark);
+    tagged_.links.insert(tagged_.links.end(), tagged_.pending.begin() + static_cast<std::ptrdiff_t>(mark),
+                         tagged_.pending.end());
+    tagged_.pending.resize(mark);
+    if (tag >= 0) {
+        const Collider* collider = object.GetComponent<Collider>();
+        const SnakeBody* piece = object.GetComponent<SnakeBody>();
+        node.ownCollider = collider != nullptr;
+        node.sighting.object = object.GetHandle();
+        node.sighting.piece = piece ? piece->GetHandle() : Handle{};
+        node.sighting.collider = collider ? collider->GetHandle() : Handle{};
+    }
+    return index;
+}
+
+// A subtree left unread while it was off, read now that it is on, in the place of its stub.
+void Autopilot::Read(std::uint32_t stub, const GameObject& object) const {
+    const std::uint32_t read = Expand(object);
+    if (read == kNoNode) {
+        tagged_.nodes[stub].explored = true;
+        return;
+    }
+    tagged_.nodes[stub] = tagged_.nodes[read]; // the last node
+    tagged_.nodes.pop_back();
+}
+
+// Lists the node's tagged objects that are on, in scene order, as one walk of the active scene would.
+void Autopilot::List(std::uint32_t node) const {
+    const GameObject* object = World::current->Resolve(tagged_.nodes[node].object);
+    if (!object || !object->ActiveInHierarchy()) return;
+    if (!tagged_.nodes[node].explored) Read(node, *object);
+    Node& listed = tagged_.nodes[node];
+    if (listed.tag >= 0) {
+        // Which child's collider is read follows what is on now.
+        if (!listed.ownCollider)
+            if (const Handle collider = ChildCollider(*object); !(collider == listed.sighting.collider))
+                listed.sighting = {listed.sighting.object, listed.sighting.piece, collider, 0, {}, {}};
+        tagged_.byTag[static_cast<std::size_t>(listed.tag)].push_back(node);
+    }
+    const std::uint32_t first = listed.firstChild, count = listed.childCount;
+    for (std::uint32_t i = 0; i < count; ++i)
+        List(tagged_.links[first + i]);
+}
+
 TrackView Autopilot::Look() const {
     TrackView view;
+    LookInto(view);
+    return view;
+}
+
+// Into a view kept from the last look, so a frame's look allocates nothing.
+void Autopilot::LookInto(TrackView& view) const {
+    std::vector<TrackThing> things = std::move(view.things);
+    things.clear();
+    view = TrackView{};
+    view.things = std::move(things);
     PlayerMovement* hand = GameWatch::Hand();
-    if (!hand) return view;
+    if (!hand) return;
     view.head = hand->transform().Position();
     view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
@@ -454,13 +576,11 @@ TrackView Autopilot::Look() const {
     TrackThing thing;
     Sightings& tagged = Tagged();
     for (int tag = 0; tag < kTagCount; ++tag)
-        for (Sighting& sighting : tagged.byTag[static_cast<std::size_t>(tag)])
-            if (const GameObject* object = World::current->Resolve(sighting.object);
-                object && Seen(*object, sighting, view.head, lookAhead, thing)) {
+        for (const std::uint32_t node : tagged.byTag[static_cast<std::size_t>(tag)])
+            if (Sighting& sighting = tagged.nodes[node].sighting; Seen(sighting, view.head, lookAhead, thing)) {
                 thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
                 view.things.push_back(thing);
             }
-    return view;
 }
 
 float Autopilot::NextFingerX(float deltaTime) {
@@ -470,7 +590,8 @@ float Autopilot::NextFingerX(float deltaTime) {
     if (--framesToReplan_ <= 0) {
         framesToReplan_ = replanFrames;
         std::uniform_real_distribution<float> off(-wobble, wobble);
-        aim_ = std::clamp(ChooseX(Look(), hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
+        LookInto(view_);
+        aim_ = std::clamp(ChooseX(view_, hand->xLimit) + off(random_), -hand->xLimit, hand->xLimit);
     }
     const float step = steerSpeed * deltaTime;
     return x + std::clamp(aim_ - x, -step, step);

@@ -15,6 +15,11 @@
 #include <random>
 #include <vector>
 
+namespace platform {
+class GameObject;
+class World;
+} // namespace platform
+
 enum class PilotSkill { Good, Beginner };
 
 // What the pilot sees of the track: every item ahead as a box on the ground and what it is.
@@ -64,15 +69,48 @@ public:
     };
 
 private:
-    // The scene's objects with those tags, by tag in scene order, found again only when the scene changes.
+    // Where the tagged objects hang in the scene: each object with a tag, the objects leading to them, and the
+    // objects that were switched off when last walked, whose children are read once they come on. Kept until an
+    // object is created, destroyed, moved in the hierarchy or retagged, or a component added or destroyed; switching
+    // objects on and off only walks this tree again.
+    struct Node {
+        platform::Handle object;
+        int tag = -1;          // into the pilot's tags, or none
+        bool explored = false; // its children are known
+        bool ownCollider = false;
+        std::uint32_t firstChild = 0, childCount = 0; // in `links`
+        Sighting sighting;
+    };
+    struct RootRead {
+        platform::Handle root;
+        std::uint64_t stamp = 0; // its tree's stamp when read
+        std::uint32_t node = 0;  // or none
+    };
+    // The scene's objects with those tags, by tag in scene order (as nodes), found again only when the scene changes.
     struct Sightings {
-        std::array<std::vector<Sighting>, kTagCount> byTag;
+        std::vector<Node> nodes;
+        std::vector<std::uint32_t> links; // each explored node's children in scene order, one run per node
+        std::vector<RootRead> roots;
+        std::vector<std::uint32_t> pending; // children found while reading, before they become a node's run
+        std::array<std::vector<std::uint32_t>, kTagCount> byTag;
+        std::vector<Node> oldNodes; // the last read's, while the next is made
+        std::vector<std::uint32_t> oldLinks;
+        std::vector<RootRead> oldRoots;
         const void* world = nullptr;
+        std::uint64_t structure = 0;
         std::uint64_t stamp = 0;
     };
     Sightings& Tagged() const;
+    void LookInto(TrackView& view) const;
+    void Rebuild(const platform::World& world) const;
+    std::uint32_t Explore(const platform::GameObject& object) const;
+    std::uint32_t Expand(const platform::GameObject& object) const;
+    void Read(std::uint32_t stub, const platform::GameObject& object) const;
+    std::uint32_t Keep(std::uint32_t old) const;
+    void List(std::uint32_t node) const;
 
     mutable Sightings tagged_;
+    TrackView view_; // the last look
     PilotSkill skill_;
     std::mt19937 random_;
     int framesToReplan_ = 0;

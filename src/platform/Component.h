@@ -63,16 +63,29 @@ public:
     // A short description for log lines: the type and the object's name.
     std::string Describe() const;
 
-    // The frame callbacks a class overrides, so the world schedules only those.
-    enum Callback : std::uint8_t { kStart = 1, kUpdate = 2, kFixedUpdate = 4, kAllCallbacks = 7 };
+    // The frame and trigger callbacks a class overrides, so the world schedules only those and contacts are
+    // told only to components that listen.
+    enum Callback : std::uint8_t {
+        kStart = 1,
+        kUpdate = 2,
+        kFixedUpdate = 4,
+        kFrameCallbacks = 7,
+        kTriggers = 8,
+        kAllCallbacks = 15
+    };
     template <class T> static constexpr std::uint8_t CallbacksOf() {
         using Step = void (Component::*)();
+        using Touch = void (Component::*)(Collider&);
         std::uint8_t callbacks = 0;
         if constexpr (!std::is_same_v<decltype(&T::Start), Step>) callbacks |= kStart;
         if constexpr (!std::is_same_v<decltype(&T::Update), Step>) callbacks |= kUpdate;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Step>) callbacks |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Touch> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), Touch>)
+            callbacks |= kTriggers;
         return callbacks;
     }
+    bool ListensToTriggers() const { return (callbacks_ & kTriggers) != 0; }
 
 protected:
     Component() = default;

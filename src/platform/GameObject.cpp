@@ -25,7 +25,7 @@ GameObject* GameObject::ChildObject(Handle child) {
 void GameObject::SetTag(std::string_view tag) {
     if (tag_ == tag) return;
     tag_ = tag;
-    World::current->NoteRetagged();
+    World::current->NoteRetagged(*this);
 }
 
 void GameObject::SetActive(bool active) {

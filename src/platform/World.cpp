@@ -88,33 +88,58 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
+// Most lookups in a row come from the same parent (a build adds one child after another): its root is kept until a
+// move in the hierarchy, the only thing that changes an object's root while both stay.
+Handle World::RootHandleOf(const GameObject& object) const {
+    const Handle parent = object.transform_.parent_;
+    const GameObject* above = Resolve(parent);
+    if (!above) return object.handle_;
+    if (parent != rootOfParent_.first) {
+        while (GameObject* next = Resolve(above->transform_.parent_))
+            above = next;
+        rootOfParent_ = {parent, above->handle_};
+    }
+    return rootOfParent_.second;
+}
+
 void World::NoteChanged(const GameObject& object) {
     ++sceneStamp_;
-    const GameObject* top = &object;
-    while (GameObject* parent = Resolve(top->transform_.parent_))
-        top = parent;
-    treeStamps_[top->handle_.index] = sceneStamp_;
+    treeStamps_[RootHandleOf(object).index] = sceneStamp_;
 }
 
 std::uint64_t World::TreeStamp(const GameObject& object) const {
-    const GameObject* top = &object;
-    while (GameObject* parent = Resolve(top->transform_.parent_))
-        top = parent;
-    return treeStamps_[top->handle_.index];
+    return treeStamps_[RootHandleOf(object).index];
 }
 
 void World::HoldActivation() {
     ++holdDepth_;
 }
 
+// A released object whose parent was refreshed (or passed over) earlier in the same release is already right, and
+// so is everything below it: that refresh went through the whole subtree, and whatever moved in since was refreshed
+// when it moved. Such an object is passed over, so a release costs its objects once, not once per ancestor.
 void World::ReleaseActivation() {
     if (holdDepth_ == 0 || --holdDepth_ > 0) return;
     std::vector<Handle> released;
     released.swap(heldObjects_);
     for (Handle handle : released)
         if (GameObject* object = Resolve(handle)) object->held_ = false;
-    for (Handle handle : released)
-        if (GameObject* object = Resolve(handle)) RefreshActivation(*object);
+    if (++releaseSerial_ == 0) { // wrapped: no old mark may pass for this release's
+        std::fill(releaseMarks_.begin(), releaseMarks_.end(), 0u);
+        releaseSerial_ = 1;
+    }
+    const std::uint32_t release = releaseSerial_;
+    for (Handle handle : released) {
+        GameObject* object = Resolve(handle);
+        if (!object) continue;
+        const Handle parent = object->transform_.parent_;
+        const bool covered =
+            Resolve(parent) && parent.index < releaseMarks_.size() && releaseMarks_[parent.index] == release;
+        if (!covered) RefreshActivation(*object);
+        if (Resolve(handle) != object) continue;
+        if (releaseMarks_.size() <= handle.index) releaseMarks_.resize(objects_.size());
+        releaseMarks_[handle.index] = release;
+    }
 }
 
 GameObject& World::Instantiate(const Template& source, Transform* parent) {
@@ -218,7 +243,10 @@ void World::RefreshActivation(GameObject& top) {
             if (GameObject* childObject = Resolve(child)) self(self, *childObject, active);
     };
     visit(visit, top, parentActive);
-    if (!changed.empty()) NoteChanged(top);
+    if (!changed.empty()) {
+        NoteChanged(top);
+        ++activationSteps_;
+    }
 
     // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
     const std::size_t base = activationStack_.size();
@@ -260,6 +288,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
         if (&at->gameObject() == &child) throw std::invalid_argument("cannot parent an object under itself");
 
     NoteChanged(child); // the tree it leaves
+    rootOfParent_ = {};
     Transform& transform = child.transform_;
     if (GameObject* oldParent = Resolve(transform.parent_))
         std::erase(oldParent->transform_.children_, child.handle_);
@@ -430,7 +459,7 @@ bool World::Wants(const Component& component, int list) const {
     if (!component.live_ || component.destroyPending_) return false;
     switch (list) {
     case kStartList:
-        return !component.started_ && component.callbacks_ != 0;
+        return !component.started_ && (component.callbacks_ & Component::kFrameCallbacks) != 0;
     case kUpdateList:
         return component.started_ && (component.callbacks_ & Component::kUpdate) != 0;
     default:

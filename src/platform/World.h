@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -75,6 +76,9 @@ public:
     // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
     // keep what it found until then.
     std::uint64_t SceneStamp() const { return sceneStamp_; }
+    // Changes as SceneStamp does, except when objects are only switched on or off: a caller that also walked the
+    // inactive objects may keep what it found until then.
+    std::uint64_t StructureStamp() const { return sceneStamp_ - activationSteps_; }
     // The same for the tree `object` is in, under its root: changes when such a change reaches into it, and no
     // two trees ever share a value.
     std::uint64_t TreeStamp(const GameObject& object) const;
@@ -90,9 +94,10 @@ private:
     friend class Component;
     friend class Transform;
 
-    void NoteRetagged() { ++sceneStamp_; }
+    void NoteRetagged(const GameObject& object) { NoteChanged(object); }
     // Moves the scene stamp on, and the tree stamp of the tree `object` is in.
     void NoteChanged(const GameObject& object);
+    Handle RootHandleOf(const GameObject& object) const;
 
     // Frame steps, called by the Runtime.
     void RunStarts();
@@ -161,7 +166,8 @@ private:
     Scheduler& scheduler_;
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;
-    std::vector<std::uint64_t> treeStamps_; // by object slot, for roots; apart so that the slots stay small
+    mutable std::pair<Handle, Handle> rootOfParent_; // the root last found above a parent
+    std::vector<std::uint64_t> treeStamps_;          // by object slot, for roots; apart so that the slots stay small
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
     std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones
@@ -171,10 +177,13 @@ private:
     std::vector<Handle> destroyQueue_; // objects destroyed this frame
     std::vector<Handle> componentDestroyQueue_;
     std::vector<Handle> heldObjects_;
+    std::vector<std::uint32_t> releaseMarks_; // by object slot: the release that last went through the object
+    std::uint32_t releaseSerial_ = 0;
     std::vector<GameObject*> cascade_;    // scratch list for activation changes
     std::vector<Handle> activationStack_; // objects whose activation callbacks are under way, nested calls on top
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
+    std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off
 };
 
 // Inline: every child, parent and reference held across frames goes through these.

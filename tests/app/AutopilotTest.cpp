@@ -6,9 +6,12 @@
 #include "app/LevelChecker.h"
 #include "platform/Log.h"
 #include "platform/Operations.h"
+#include "platform/Runtime.h"
+#include "platform/World.h"
 #include "platform/input/DragTranslate.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
+#include "run/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,69 @@ TEST(Autopilot, CollectsTheUnicornsDonuts) {
     for (const platform::ObjectRef& piece : GameWatch::Chain()->BodyParts)
         unicornDonuts += piece && piece->Name().find("Unicorn") != std::string::npos ? 1 : 0;
     EXPECT_EQ(unicornDonuts, 3);
+}
+
+} // namespace
+
+namespace {
+
+using platform::GameObject;
+
+// What a look sees: each thing's kind and near end, in the order the planner gets them.
+std::vector<std::pair<TrackThing::Kind, float>> SeenThings(const Autopilot& pilot) {
+    std::vector<std::pair<TrackThing::Kind, float>> seen;
+    for (const TrackThing& thing : pilot.Look().things)
+        seen.emplace_back(thing.kind, thing.minZ);
+    return seen;
+}
+
+GameObject& Tagged(std::string_view name, std::string_view tag, float z, platform::Transform* parent) {
+    GameObject& object = GameObject::Create(std::string(name), parent);
+    object.SetTag(tag);
+    object.transform().SetPosition({0.0f, 0.0f, z});
+    return object;
+}
+
+// The pilot keeps what it found while the scene only switches objects on and off; each change must leave it seeing
+// what a pilot looking for the first time sees.
+TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
+    platform::Runtime runtime;
+    GameObject::Create("Hand").AddComponent<PlayerMovement>().transform().SetPosition({0.0f, 0.0f, 0.0f});
+    GameObject& track = GameObject::Create("Track");
+    GameObject& first = Tagged("First", Tag::Coin, 10.0f, &track.transform());
+    GameObject& far = GameObject::Create("Far", &track.transform());
+    GameObject& group = GameObject::Create("Group", &far.transform());
+    Tagged("Hidden", Tag::Coin, 12.0f, &group.transform());
+    Tagged("Leaf", Tag::Drop, 30.0f, &track.transform()).SetActive(false);
+    far.SetActive(false);
+    Tagged("Wall", Tag::Obstacle, 20.0f, &track.transform());
+
+    using K = TrackThing::Kind;
+    using Seen = std::vector<std::pair<K, float>>;
+    const Autopilot pilot;
+    const auto expect = [&](const Seen& seen, const char* step) {
+        EXPECT_EQ(SeenThings(pilot), seen) << step;
+        EXPECT_EQ(SeenThings(Autopilot()), seen) << step << ", looking afresh";
+    };
+    expect({{K::Donut, 9.5f}, {K::Obstacle, 19.5f}}, "at first");
+    far.SetActive(true);
+    expect({{K::Donut, 9.5f}, {K::Donut, 11.5f}, {K::Obstacle, 19.5f}}, "a subtree switched on");
+    track.transform().GetChild(2).gameObject().SetActive(true);
+    expect({{K::Donut, 9.5f}, {K::Donut, 11.5f}, {K::Obstacle, 19.5f}, {K::Drop, 29.5f}}, "a leaf switched on");
+    Tagged("New", Tag::Coin, 15.0f, nullptr);
+    expect({{K::Donut, 9.5f}, {K::Donut, 11.5f}, {K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Drop, 29.5f}},
+           "one created");
+    first.transform().SetParent(nullptr);
+    expect({{K::Donut, 11.5f}, {K::Donut, 14.5f}, {K::Donut, 9.5f}, {K::Obstacle, 19.5f}, {K::Drop, 29.5f}},
+           "one moved to the end of the scene");
+    first.SetTag(Tag::Obstacle);
+    expect({{K::Donut, 11.5f}, {K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}},
+           "one retagged");
+    far.SetActive(false);
+    expect({{K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}}, "a subtree switched off");
+    far.SetActive(true);
+    platform::World::current->DestroyImmediate(group);
+    expect({{K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}}, "a subtree destroyed");
 }
 
 } // namespace

@@ -168,6 +168,31 @@ TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwake) {
     EXPECT_EQ(copy.transform().ChildCount(), 1);
 }
 
+// The copy wakes top down in creation order, each part only if it is still active when its turn comes, wherever
+// an earlier Awake moved or hid it.
+TEST_F(LifecycleTest, AnAwakeThatMovesAndHidesPartsOfTheCopyDecidesWhatWakesNext) {
+    struct Rearranger : Component {
+        void Awake() override {
+            Transform& root = transform();
+            root.GetChild(2).SetParent(&root.GetChild(0));  // the last part moves under the first
+            root.GetChild(1).gameObject().SetActive(false); // the middle one is hidden before it wakes
+        }
+    };
+    Template recipe("Copy", [this](GameObject& root) {
+        root.AddComponent<Rearranger>();
+        for (const char* name : {"A", "B", "C"}) {
+            GameObject& part = MakeProbed(name, &root.transform());
+            MakeProbed(std::string(name) + "1", &part.transform());
+        }
+    });
+    GameObject& copy = Instantiate(recipe);
+    EXPECT_THAT(journal, ElementsAre("A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "C.Awake", "C.OnEnable",
+                                     "C1.Awake", "C1.OnEnable"));
+    journal.clear();
+    copy.transform().GetChild(1).gameObject().SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable"));
+}
+
 TEST_F(LifecycleTest, ExceptionInOneUpdateIsLoggedAndTheOthersStillRun) {
     struct Thrower : Component {
         void Update() override { throw std::out_of_range("index 7 out of range"); }

@@ -136,6 +136,32 @@ TEST_F(PhysicsTest, ACollidersPairsOutlastItsMovesAndStandingPairsOutlastANeighb
     EXPECT_EQ(physics.ContactCount(), 2u); // the hand and the coin, the coin and the donut
 }
 
+// Contacts are told only to components that override a trigger callback; overriding either one is enough.
+class ExitListener : public Component {
+public:
+    explicit ExitListener(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnTriggerExit(Collider& other) override {
+        journal_.push_back(gameObject().Name() + " left " + other.gameObject().Name());
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+static_assert(Component::CallbacksOf<ExitListener>() & Component::kTriggers);
+static_assert(Component::CallbacksOf<ContactRecorder>() & Component::kTriggers);
+static_assert(!(Component::CallbacksOf<Mover>() & Component::kTriggers));
+static_assert(!(Component::CallbacksOf<BoxCollider>() & Component::kTriggers));
+
+TEST_F(PhysicsTest, AComponentOverridingOnlyTheExitIsToldOfTheExit) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    hand.AddComponent<ExitListener>(journal);
+    hand.AddComponent<Mover>(Vec3(0, 0, 0.5f));
+    Box("Coin", {0, 0, 3}, {});
+    RunToStep(12);
+    EXPECT_THAT(journal, ElementsAre("Hand.Enter(Coin)@4", "Coin.Enter(Hand)@4", "Hand.Exit(Coin)@9", "Hand left Coin",
+                                     "Coin.Exit(Hand)@9"));
+}
+
 TEST_F(PhysicsTest, OnlyPairsWithATriggerAndABodyMeet) {
     struct Case {
         const char* name;

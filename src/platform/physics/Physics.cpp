@@ -26,7 +26,7 @@ Collider* LiveCollider(Handle handle) {
 
 void AddComponentsOf(const GameObject& object, std::vector<Handle>& handles) {
     for (const auto& component : object.Components())
-        handles.push_back(component->GetHandle());
+        if (component->ListensToTriggers()) handles.push_back(component->GetHandle());
 }
 
 } // namespace
