@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +36,9 @@ const std::filesystem::path& DataDir() {
 
 // The first shipped level's items repeated every tile along a floor of `length` metres; with `partTile`, a last
 // part of a tile too, up to the finish area, so even a level shorter than a tile has items near the hand.
-LevelLayout TiledLevel(float length, bool withItems, bool partTile = false) {
+// Level 1's items laid end to end; past `mostDonuts` loose donuts the rest stand as cash in their places, so the
+// track stays as full while the chain stops growing.
+LevelLayout TiledLevel(float length, bool withItems, bool partTile = false, int mostDonuts = INT_MAX) {
     const LevelLayout tile = LoadLevelLayout(Resources::Root() / "levels" / "level01.json");
     LevelLayout level = tile;
     level.name = "Bench";
@@ -45,7 +49,12 @@ LevelLayout TiledLevel(float length, bool withItems, bool partTile = false) {
     for (float offset = 0.0f; offset + (partTile ? 0.0f : tile.length) <= end; offset += tile.length)
         for (LayoutItem item : tile.items) {
             item.z += offset;
-            if (item.z < end) level.items.push_back(item);
+            if (item.z >= end) continue;
+            if (item.type == ItemType::Donut && mostDonuts-- <= 0) {
+                item.type = ItemType::Cash;
+                item.walk.reset();
+            }
+            level.items.push_back(item);
         }
     return level;
 }
@@ -88,23 +97,33 @@ void ChainFrame(benchmark::State& state) {
 }
 
 // A 1,200 m level (60 s at the hand's usual speed) built from the first level's items, played by the
-// autopilot from the start of the run to its end or 60 game seconds.
+// autopilot from the start of the run to its end or 60 game seconds. The argument is the most loose donuts on it
+// (-1: all of level 1's, and the chain grows past a hundred pieces). Only the frames are timed, not the pilot.
 void WholeLevel(benchmark::State& state) {
+    const int mostDonuts = state.range(0) < 0 ? INT_MAX : static_cast<int>(state.range(0));
     int frames = 0;
+    std::size_t pieces = 0, mostPieces = 0;
     for (auto _ : state) {
-        auto session = StartedRun(TiledLevel(1200.0f, true));
+        auto session = StartedRun(TiledLevel(1200.0f, true, false, mostDonuts));
         Runtime& runtime = session->runtime();
         Autopilot pilot;
         frames = 0;
         double seconds = 0.0;
-        for (; frames < 3600 && GameWatch::IsRunning(); ++frames)
+        for (; frames < 3600 && GameWatch::IsRunning(); ++frames) {
             seconds += TimeFrames(runtime, 1, [&] {
                 const float x = pilot.NextFingerX(1.0f / 60.0f);
                 if (DragTranslate* finger = GameWatch::Finger()) finger->SteerTo(x);
             });
+            if (const SnakeController* chain = GameWatch::Chain()) {
+                pieces = chain->BodyParts.size();
+                mostPieces = std::max(mostPieces, pieces);
+            }
+        }
         state.SetIterationTime(seconds);
     }
     state.counters["frames"] = frames;
+    state.counters["pieces_at_end"] = static_cast<double>(pieces);
+    state.counters["most_pieces"] = static_cast<double>(mostPieces);
 }
 
 // The first two seconds of a run on levels of growing length: the content near the hand is the same.
@@ -124,7 +143,7 @@ BENCHMARK(ChainFrame)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(WholeLevel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLevel)->Arg(19)->Arg(-1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLength)
     ->Arg(300)
     ->Arg(1200)

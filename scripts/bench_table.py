@@ -66,8 +66,9 @@ row("---", "---")
 for b in find(levels, "ChainFrame/"):
     row("chain of %d pieces: frame" % int(b.get("pieces", 0)),
         "%.1f us, %.0f ns per piece" % (b["real_time"] / 60, b.get("ns_per_piece_frame", 0)))
-for b in find(levels, "WholeLevel"):
-    row("a 1,200 m level with the autopilot, %d frames" % int(b.get("frames", 0)), "%.1f ms" % b["real_time"])
+for b in find(levels, "WholeLevel/"):
+    row("a 1,200 m level with the autopilot, %d frames, chain up to %d pieces" %
+        (int(b.get("frames", 0)), int(b.get("most_pieces", 0))), "%.1f ms" % b["real_time"])
 base = None
 for b in find(levels, "LevelLength/"):
     length = int(b["name"].split("/")[1])
