@@ -40,11 +40,7 @@ Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& parentS
 
 void RectTransform::LayOutSelf() {
     const RectTransform* parent = ParentRect();
-    LayOutSelf(parent, parent ? parent->Size() : Vec2(0.0f));
-}
-
-void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
-    LayOutSelf(GetComponent<Canvas>(), parent, parentSize);
+    LayOutSelf(GetComponent<Canvas>(), parent, parent ? parent->Size() : Vec2(0.0f));
 }
 
 void RectTransform::LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize) {
@@ -70,26 +66,6 @@ void RectTransform::Refresh() {
     LayOutSelf();
 }
 
-void RectTransform::RefreshTree() {
-    Refresh();
-    LayOutBelow(transform(), this, Size());
-}
-
-// Top down, each element's size worked out once for its children instead of again up the tree for every one.
-void RectTransform::LayOutBelow(const Transform& at, const RectTransform* atRect, const Vec2& atSize) {
-    for (int i = 0; i < at.ChildCount(); ++i) {
-        const Transform& child = at.GetChild(i);
-        if (!child.gameObject().ActiveInHierarchy()) continue;
-        RectTransform* rect = child.gameObject().GetComponent<RectTransform>();
-        if (!rect) {
-            LayOutBelow(child, nullptr, Vec2(0.0f));
-            continue;
-        }
-        rect->LayOutSelf(atRect, atSize);
-        LayOutBelow(child, rect, rect->SizeWithin(atRect, atSize));
-    }
-}
-
 void RectTransform::PlanBelow(const Transform& top, bool rectsOnly, std::vector<PlannedStep>& steps) {
     if (!rectsOnly) {
         PlanChildren(top, kTop, steps);
@@ -105,7 +81,8 @@ void RectTransform::PlanBelow(const Transform& top, bool rectsOnly, std::vector<
     }
 }
 
-// The walk of LayOutBelow, written down instead of carried out.
+// Top down in scene order, so each element's size is worked out once for its children instead of again up the tree
+// for every one; an object without a rectangle passes none on to its children.
 void RectTransform::PlanChildren(const Transform& at, std::int32_t atStep, std::vector<PlannedStep>& steps) {
     for (int i = 0; i < at.ChildCount(); ++i) {
         const Transform& child = at.GetChild(i);

@@ -55,14 +55,12 @@ public:
 
     // Lays out this element and its ancestors, parents first.
     void Refresh();
-    // Lays out this element's ancestors, then it and every active element below it.
-    void RefreshTree();
 
     // A screen canvas drives the size of its own rectangle; nullopt gives it back.
     void DriveSize(std::optional<Vec2> size) { drivenSize_ = size; }
 
-    // The active elements below an object in the order RefreshTree lays them out, found once and kept while the
-    // scene's structure stays as it was, so a frame's layout need not search children and components again.
+    // The active elements below an object in the order they are laid out, parents first, found once and kept while
+    // the scene's structure stays as it was, so a frame's layout need not search children and components again.
     struct PlannedStep {
         RectTransform* rect;
         Canvas* canvas;      // a canvas on the same object, driven first
@@ -74,18 +72,16 @@ public:
     // Lays out a plan under `top` (null for none) of the given size; `sizes` is scratch space.
     static void LayOutPlan(const std::vector<PlannedStep>& steps, const RectTransform* top, const Vec2& topSize,
                            std::vector<Vec2>& sizes);
-    // RefreshTree by a plan of what is below, this element's canvas (GetComponent<Canvas>()) and parent rectangle
-    // (ParentRect()) given.
+    // Lays out this element's ancestors, then it and the planned elements below it; its canvas
+    // (GetComponent<Canvas>()) and parent rectangle (ParentRect()) given.
     void RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
                             std::vector<Vec2>& sizes);
 
 private:
     void LayOutSelf();
-    // The same, the parent's rectangle (null for none) and its size given.
-    void LayOutSelf(const RectTransform* parent, const Vec2& parentSize);
+    // The same, the canvas on this object (null for none), the parent's rectangle (null for none) and its size given.
     void LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize);
     static void PlanChildren(const Transform& at, std::int32_t atStep, std::vector<PlannedStep>& steps);
-    static void LayOutBelow(const Transform& at, const RectTransform* atRect, const Vec2& atSize);
     Vec2 SizeWithin(const RectTransform* parent, const Vec2& parentSize) const;
     Vec2 AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const; // in the parent's space
 
