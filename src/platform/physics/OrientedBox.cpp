@@ -50,7 +50,8 @@ bool SeparatedByFaces(const OrientedBox& a, const OrientedBox& b, const Vec3& of
 } // namespace
 
 // Boxes turned exactly alike (the pieces of one column) share their face normals, and each cross of their edges is
-// one of those normals or nothing: their own faces are the only test, with the same numbers as the full one.
+// one of those normals or nothing: their own faces decide. The full test would weigh those crosses again, rounded,
+// which could only tell boxes that exactly touch apart.
 bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
     const Vec3 offset = b.center - a.center;
     if (a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2])
