@@ -60,14 +60,35 @@ struct Plan {
     int slices = 0;
     int used = 0; // the slices up to here were given a cost; past them every lane is free
     float xLimit = 5.0f;
-    // Only the slices and blocks in use are cleared; the lane slots past the track cost too much to enter.
-    std::array<std::array<float, kMaxLanes>, kMaxSlices> cost;
 
-    void Clear() {
-        for (int s = 0; s < slices; ++s) {
-            std::fill_n(cost[s].begin(), lanes, 0.0f);
-            std::fill(cost[s].begin() + lanes, cost[s].begin() + width, INFINITY);
+    // Slices that every thing covers alike share one row of costs. The things are added twice: first only marking
+    // where each cover begins and ends, then into the row of each stretch between those marks, so each row holds
+    // the same sums in the same order as a row of its own for every slice would.
+    bool marking = true;
+    std::uint64_t stretchStarts = 1;                 // bit s: a stretch begins at slice s
+    std::array<std::uint8_t, kMaxSlices> stretchOf;  // each slice's stretch, up to the last in use
+    std::array<std::uint8_t, kMaxSlices> stretchEnd; // each stretch's end: the slice after its last
+    // Only the lanes and blocks of each stretch's row are cleared; the lane slots past the track cost too much to
+    // enter.
+    std::array<std::array<float, kMaxLanes>, kMaxSlices> rows;
+
+    const float* Cost(int slice) const { return rows[stretchOf[slice]].data(); }
+
+    // Ends the marking: cuts the slices in use (at least the first) into stretches, each with a clear row.
+    void Cut() {
+        marking = false;
+        const int end = std::max(used, 1);
+        int stretch = -1;
+        for (int s = 0; s < end; ++s) {
+            if (stretchStarts >> s & 1u) {
+                if (stretch >= 0) stretchEnd[stretch] = static_cast<std::uint8_t>(s);
+                ++stretch;
+                std::fill_n(rows[stretch].begin(), lanes, 0.0f);
+                std::fill(rows[stretch].begin() + lanes, rows[stretch].begin() + width, INFINITY);
+            }
+            stretchOf[s] = static_cast<std::uint8_t>(stretch);
         }
+        stretchEnd[stretch] = static_cast<std::uint8_t>(end);
     }
 
     float LaneX(int lane) const { return -xLimit + static_cast<float>(lane) * kLaneStep; }
@@ -91,13 +112,17 @@ struct Plan {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
         if (run.from > run.to || first > last) return;
-        used = std::max(used, last + 1);
-        // Whole blocks at once: the lanes outside the run gain nothing, which leaves their cost as it was.
-        for (int s = first; s <= last; ++s) {
-            float* __restrict row = cost[s].data();
-            for (int block = run.from / kLaneBlock * kLaneBlock; block <= run.to; block += kLaneBlock)
-                for (int lane = block; lane < block + kLaneBlock; ++lane)
-                    row[lane] += lane >= run.from && lane <= run.to ? amount : 0.0f;
+        if (marking) {
+            used = std::max(used, last + 1);
+            stretchStarts |= std::uint64_t{1} << first;
+            if (last + 1 < kMaxSlices) stretchStarts |= std::uint64_t{1} << (last + 1);
+            return;
+        }
+        // The cover's ends were marked, so it is whole stretches.
+        for (int s = first; s <= last; s = stretchEnd[stretchOf[s]]) {
+            float* __restrict row = rows[stretchOf[s]].data();
+            for (int lane = run.from; lane <= run.to; ++lane)
+                row[lane] += amount;
         }
     }
 };
@@ -174,40 +199,41 @@ struct PathCosts {
 };
 using LaneCosts = std::array<float, kMaxLanes>;
 
-// The cheapest way on from each lane: the best of the lanes within reach, each move costing its turn. The lanes
-// are weighed a block at a time, so the inner loops have a fixed length and run several lanes at once; the usual
-// reaches weigh each pair of moves as far to the left and to the right together.
-template <int Reach> void BestMovesWithin(const PathCosts& next, int width, LaneCosts& best) {
-    const float* __restrict on = &next.padded[kMaxLanes];
-    float* __restrict out = best.data();
-    std::copy_n(on, width, out);
-    for (int d = 1; d <= Reach; ++d) {
-        const float turn = kTurnCost * static_cast<float>(d);
-        for (int block = 0; block < width; block += kLaneBlock)
-            for (int lane = block; lane < block + kLaneBlock; ++lane)
-                out[lane] = std::min(out[lane], std::min(on[lane - d], on[lane + d]) + turn);
+// A slice's cost from each lane on: its own cost and the cheapest way on from there, the best of the lanes within
+// reach, each move costing its turn. The lanes are weighed a block at a time, so the inner loops have a fixed length
+// and run several lanes at once; each pair of moves as far to the left and to the right is weighed together. The
+// usual reaches are known when compiled (`Reach`), others are given (`reach`).
+template <int Reach>
+void StepBackWithin(const PathCosts& next, const float* cost, int width, int reach, PathCosts& on) {
+    const int moves = Reach > 0 ? Reach : reach;
+    const float* __restrict from = &next.padded[kMaxLanes];
+    float* __restrict to = &on.padded[kMaxLanes];
+    for (int block = 0; block < width; block += kLaneBlock) {
+        std::array<float, kLaneBlock> best;
+        for (int i = 0; i < kLaneBlock; ++i)
+            best[i] = from[block + i];
+        for (int d = 1; d <= moves; ++d) {
+            const float turn = kTurnCost * static_cast<float>(d);
+            for (int i = 0; i < kLaneBlock; ++i)
+                best[i] = std::min(best[i], std::min(from[block + i - d], from[block + i + d]) + turn);
+        }
+        for (int i = 0; i < kLaneBlock; ++i)
+            to[block + i] = cost[block + i] + best[i];
     }
 }
 
-void BestMoves(const PathCosts& next, int width, int reach, LaneCosts& best) {
+void StepBack(const PathCosts& next, const float* cost, int width, int reach, PathCosts& on) {
     switch (reach) {
     case 1:
-        return BestMovesWithin<1>(next, width, best);
+        return StepBackWithin<1>(next, cost, width, reach, on);
     case 2:
-        return BestMovesWithin<2>(next, width, best);
+        return StepBackWithin<2>(next, cost, width, reach, on);
     case 3:
-        return BestMovesWithin<3>(next, width, best);
+        return StepBackWithin<3>(next, cost, width, reach, on);
+    case 4:
+        return StepBackWithin<4>(next, cost, width, reach, on);
     default:
-        break;
-    }
-    float* __restrict out = best.data();
-    std::fill_n(out, width, INFINITY);
-    for (int d = -reach; d <= reach; ++d) {
-        const float turn = kTurnCost * static_cast<float>(std::abs(d));
-        const float* __restrict on = &next.padded[kMaxLanes + d];
-        for (int block = 0; block < width; block += kLaneBlock)
-            for (int lane = block; lane < block + kLaneBlock; ++lane)
-                out[lane] = std::min(out[lane], on[lane] + turn);
+        return StepBackWithin<0>(next, cost, width, reach, on);
     }
 }
 
@@ -233,22 +259,25 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
     // Past the last slice with a cost, every lane costs nothing to the far end: the path may start there.
     const int slices = std::clamp(plan.used, 1, plan.slices);
     const int kept = std::min(aheadSlices, slices);
-    PathCosts next;
+    PathCosts costs[2]; // the slice's, and the one after it
     LaneCosts best;
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
     for (int s = slices - 1; s >= 0; --s) {
+        const PathCosts& next = costs[(s + 1) % 2];
+        PathCosts& on = costs[s % 2];
+        const float* __restrict cost = plan.Cost(s);
+        if (s + 1 < slices && s >= kept) {
+            StepBack(next, cost, plan.width, reach, on);
+            continue;
+        }
         if (s + 1 >= slices) { // the far end: staying put costs nothing
             best.fill(0.0f);
             for (int lane = 0; lane < lanes; ++lane)
                 step[s][lane] = lane;
-        } else if (s < kept) {
-            BestMovesWithSteps(next, lanes, reach, best, step[s]);
         } else {
-            BestMoves(next, plan.width, reach, best);
+            BestMovesWithSteps(next, lanes, reach, best, step[s]);
         }
         // The slots past the track cost too much to enter, and those past the blocks are never written.
-        float* __restrict on = &next[0];
-        const float* __restrict cost = plan.cost[s].data();
         for (int block = 0; block < plan.width; block += kLaneBlock)
             for (int lane = block; lane < block + kLaneBlock; ++lane)
                 on[lane] = cost[lane] + best[lane];
@@ -407,9 +436,13 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     plan.lanes = std::min(kMaxLanes, static_cast<int>(2.0f * xLimit / kLaneStep) + 1);
     plan.width = (plan.lanes + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
     plan.slices = std::clamp(static_cast<int>(lookAhead / kSlice), 1, kMaxSlices);
-    plan.Clear();
-    for (const TrackThing& thing : view.things)
-        AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
+    const auto addThings = [&] {
+        for (const TrackThing& thing : view.things)
+            AddThing(plan, view, InTrap(thing, view.things) ? AsLoss(thing) : thing, skill_, clearance);
+    };
+    addThings(); // marks where each thing's cover begins and ends
+    plan.Cut();
+    addThings();
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
     const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
     const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;
