@@ -99,13 +99,25 @@ struct Plan {
     struct Run {
         int from, to;
     };
+    // Each end is looked for from the lane nearest it, stepping while the next lane still qualifies: the same lane a
+    // walk in from the edge of the track finds.
     Run Within(float minX, float maxX) const {
-        Run run{0, lanes - 1};
+        Run run{NearLane(minX), 0};
+        while (run.from > 0 && LaneX(run.from - 1) >= minX)
+            --run.from;
         while (run.from < lanes && !(LaneX(run.from) >= minX))
             ++run.from;
+        run.to = std::max(run.from - 1, std::min(NearLane(maxX), lanes - 1));
+        while (run.to + 1 < lanes && LaneX(run.to + 1) <= maxX)
+            ++run.to;
         while (run.to >= run.from && !(LaneX(run.to) <= maxX))
             --run.to;
         return run;
+    }
+    // A lane in [0, lanes] close to x.
+    int NearLane(float x) const {
+        const float at = (x + xLimit) / kLaneStep;
+        return at > 0.0f ? (at < static_cast<float>(lanes) ? static_cast<int>(at) : lanes) : 0;
     }
     // Adds `amount` to every slice from head z `fromZ` to `toZ` in the run's lanes.
     void Add(const TrackView& view, float fromZ, float toZ, Run run, float amount) {
