@@ -507,10 +507,15 @@ void Autopilot::Rebuild(const World& world) const {
             const auto read = std::find_if(tagged_.oldRoots.begin(), tagged_.oldRoots.end(),
                                            [&](const RootRead& old) { return old.root == root; });
             std::uint32_t node = kNoNode;
-            if (!sameWorld || read == tagged_.oldRoots.end() || read->stamp != stamp)
-                node = Explore(*object);
-            else if (read->node != kNoNode)
+            if (!sameWorld || read == tagged_.oldRoots.end() || read->node == kNoNode) {
+                if (!sameWorld || read == tagged_.oldRoots.end() || read->stamp != stamp) node = Explore(*object);
+            } else if (read->stamp == stamp) {
                 node = Keep(read->node);
+            } else {
+                NoteOldNodes(read->node, read->node);
+                node = Explore(*object);
+                NoteOldNodes(read->node, kNoNode);
+            }
             tagged_.roots.push_back({root, stamp, node});
         }
     tagged_.world = &world;
@@ -532,6 +537,30 @@ std::uint32_t Autopilot::Keep(std::uint32_t old) const {
     return index;
 }
 
+// Sets the slot of every object in the kept tree under `old` to `node`.
+void Autopilot::NoteOldNodes(std::uint32_t old, std::uint32_t node) const {
+    const Node& kept = tagged_.oldNodes[old];
+    const std::uint32_t slot = kept.object.index;
+    if (tagged_.oldNodeOf.size() <= slot) tagged_.oldNodeOf.resize(slot + 1, kNoNode);
+    tagged_.oldNodeOf[slot] = node == kNoNode ? kNoNode : old;
+    for (std::uint32_t i = 0; i < kept.childCount; ++i)
+        NoteOldNodes(tagged_.oldLinks[kept.firstChild + i], node);
+}
+
+// The object's node in the last read of the tree being read again, if it had one.
+const Autopilot::Node* Autopilot::OldNode(const GameObject& object) const {
+    const Handle handle = object.GetHandle();
+    if (handle.index >= tagged_.oldNodeOf.size()) return nullptr;
+    const std::uint32_t old = tagged_.oldNodeOf[handle.index];
+    return old != kNoNode && tagged_.oldNodes[old].object == handle ? &tagged_.oldNodes[old] : nullptr;
+}
+
+// An object nothing has reached since its parent's children were last read: what that read found.
+std::uint32_t Autopilot::KeepUnchanged(const GameObject& object) const {
+    const Node* old = OldNode(object);
+    return old ? Keep(static_cast<std::uint32_t>(old - tagged_.oldNodes.data())) : kNoNode;
+}
+
 // The object's node, or kNoNode when nothing at or below it has a tag. An object that is off is read once it comes
 // on, unless it has no children: most of those never come on, and reading one costs as little as keeping it.
 std::uint32_t Autopilot::Explore(const GameObject& object) const {
@@ -543,11 +572,17 @@ std::uint32_t Autopilot::Explore(const GameObject& object) const {
 
 // Reads the object and its children, each child's node before its own.
 std::uint32_t Autopilot::Expand(const GameObject& object) const {
+    const World& world = *World::current;
     const std::size_t mark = tagged_.pending.size();
+    // Read again, the children no change has reached since they were last read are kept as read then.
+    const Node* old = OldNode(object);
+    const std::uint64_t readBefore = old ? old->read : 0;
     const Transform& at = object.transform();
-    for (int i = 0; i < at.ChildCount(); ++i)
-        if (const std::uint32_t kept = Explore(at.GetChild(i).gameObject()); kept != kNoNode)
-            tagged_.pending.push_back(kept);
+    for (int i = 0; i < at.ChildCount(); ++i) {
+        const GameObject& child = at.GetChild(i).gameObject();
+        const std::uint32_t kept = world.SubtreeStamp(child) <= readBefore ? KeepUnchanged(child) : Explore(child);
+        if (kept != kNoNode) tagged_.pending.push_back(kept);
+    }
     const int tag = TagIndex(object);
     if (tag < 0 && tagged_.pending.size() == mark) return kNoNode;
     const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
@@ -555,6 +590,7 @@ std::uint32_t Autopilot::Expand(const GameObject& object) const {
     node.object = object.GetHandle();
     node.tag = tag;
     node.explored = true;
+    node.read = world.SceneStamp();
     node.firstChild = static_cast<std::uint32_t>(tagged_.links.size());
     node.childCount = static_cast<std::uint32_t>(tagged_.pending.size() - mark);
     tagged_.links.insert(tagged_.links.end(), tagged_.pending.begin() + static_cast<std::ptrdiff_t>(mark),
@@ -576,6 +612,7 @@ void Autopilot::Read(std::uint32_t stub, const GameObject& object) const {
     const std::uint32_t read = Expand(object);
     if (read == kNoNode) {
         tagged_.nodes[stub].explored = true;
+        tagged_.nodes[stub].read = World::current->SceneStamp();
         return;
     }
     tagged_.nodes[stub] = tagged_.nodes[read]; // the last node

@@ -71,14 +71,16 @@ public:
 private:
     // Where the tagged objects hang in the scene: each object with a tag, the objects leading to them, and the
     // objects that were switched off when last walked, whose children are read once they come on. Kept until an
-    // object is created, destroyed, moved in the hierarchy or retagged, or a component added or destroyed; switching
-    // objects on and off only walks this tree again.
+    // object is created, destroyed, moved in the hierarchy or retagged, or a component added or destroyed, and then
+    // read again only below the objects such a change reached; switching objects on and off only walks this tree
+    // again.
     struct Node {
         platform::Handle object;
         int tag = -1;          // into the pilot's tags, or none
         bool explored = false; // its children are known
         bool ownCollider = false;
         std::uint32_t firstChild = 0, childCount = 0; // in `links`
+        std::uint64_t read = 0;                       // the scene stamp when its children were read
         Sighting sighting;
     };
     struct RootRead {
@@ -96,6 +98,8 @@ private:
         std::vector<Node> oldNodes; // the last read's, while the next is made
         std::vector<std::uint32_t> oldLinks;
         std::vector<RootRead> oldRoots;
+        // While a changed root is read again: the last read's node of each object in its tree, by object slot.
+        std::vector<std::uint32_t> oldNodeOf;
         const void* world = nullptr;
         std::uint64_t structure = 0;
         std::uint64_t stamp = 0;
@@ -107,6 +111,9 @@ private:
     std::uint32_t Expand(const platform::GameObject& object) const;
     void Read(std::uint32_t stub, const platform::GameObject& object) const;
     std::uint32_t Keep(std::uint32_t old) const;
+    std::uint32_t KeepUnchanged(const platform::GameObject& object) const;
+    const Node* OldNode(const platform::GameObject& object) const;
+    void NoteOldNodes(std::uint32_t old, std::uint32_t node) const;
     void List(std::uint32_t node) const;
 
     mutable Sightings tagged_;

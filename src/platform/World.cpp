@@ -104,11 +104,16 @@ Handle World::RootHandleOf(const GameObject& object) const {
 
 void World::NoteChanged(const GameObject& object) {
     ++sceneStamp_;
-    treeStamps_[RootHandleOf(object).index] = sceneStamp_;
+    for (const GameObject* at = &object; at; at = Resolve(at->transform_.parent_))
+        treeStamps_[at->handle_.index] = sceneStamp_;
 }
 
 std::uint64_t World::TreeStamp(const GameObject& object) const {
     return treeStamps_[RootHandleOf(object).index];
+}
+
+std::uint64_t World::SubtreeStamp(const GameObject& object) const {
+    return treeStamps_[object.handle_.index];
 }
 
 void World::HoldActivation() {

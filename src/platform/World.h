@@ -82,6 +82,8 @@ public:
     // The same for the tree `object` is in, under its root: changes when such a change reaches into it, and no
     // two trees ever share a value.
     std::uint64_t TreeStamp(const GameObject& object) const;
+    // The same for the subtree under `object`: changes when such a change reaches into it.
+    std::uint64_t SubtreeStamp(const GameObject& object) const;
 
     // While a hold is open, new objects act inactive; closing the last hold activates them in creation order.
     void HoldActivation();
@@ -95,7 +97,7 @@ private:
     friend class Transform;
 
     void NoteRetagged(const GameObject& object) { NoteChanged(object); }
-    // Moves the scene stamp on, and the tree stamp of the tree `object` is in.
+    // Moves the scene stamp on, and the subtree stamps of `object` and every object above it.
     void NoteChanged(const GameObject& object);
     Handle RootHandleOf(const GameObject& object) const;
 
@@ -167,7 +169,7 @@ private:
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;
     mutable std::pair<Handle, Handle> rootOfParent_; // the root last found above a parent
-    std::vector<std::uint64_t> treeStamps_;          // by object slot, for roots; apart so that the slots stay small
+    std::vector<std::uint64_t> treeStamps_; // subtree stamps by object slot; apart so that the slots stay small
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
     std::vector<Handle> roots_; // root objects in creation order; null entries are removed ones

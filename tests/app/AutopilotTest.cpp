@@ -255,6 +255,41 @@ TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
     far.SetActive(true);
     platform::World::current->DestroyImmediate(group);
     expect({{K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}}, "a subtree destroyed");
+
+    // A changed tree is read again only below what the change reached: the rest must stay as it was read.
+    GameObject& plain = GameObject::Create("Plain", &track.transform());
+    GameObject& inner = GameObject::Create("Inner", &plain.transform());
+    expect({{K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}},
+           "an untagged subtree added");
+    Tagged("Deep", Tag::Coin, 16.0f, &inner.transform());
+    expect({{K::Donut, 15.5f}, {K::Donut, 14.5f}, {K::Obstacle, 19.5f}, {K::Obstacle, 9.5f}, {K::Drop, 29.5f}},
+           "one created deep in an untagged subtree");
+    GameObject& visitor = GameObject::Create("Visitor");
+    Tagged("Guest", Tag::Coin, 17.0f, &visitor.transform());
+    expect({{K::Donut, 15.5f},
+            {K::Donut, 14.5f},
+            {K::Donut, 16.5f},
+            {K::Obstacle, 19.5f},
+            {K::Obstacle, 9.5f},
+            {K::Drop, 29.5f}},
+           "a tree with a tagged child made");
+    visitor.transform().SetParent(&far.transform());
+    expect({{K::Donut, 16.5f},
+            {K::Donut, 15.5f},
+            {K::Donut, 14.5f},
+            {K::Obstacle, 19.5f},
+            {K::Obstacle, 9.5f},
+            {K::Drop, 29.5f}},
+           "that tree moved into another, ahead of a kept subtree");
+    plain.SetTag(Tag::Drop);
+    expect({{K::Donut, 16.5f},
+            {K::Donut, 15.5f},
+            {K::Donut, 14.5f},
+            {K::Obstacle, 19.5f},
+            {K::Obstacle, 9.5f},
+            {K::Drop, 29.5f},
+            {K::Drop, -0.5f}},
+           "the parent of a kept object retagged");
 }
 
 } // namespace
