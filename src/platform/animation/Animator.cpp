@@ -23,6 +23,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetParameters() {
+    ++parameterChanges_;
     bools_.clear();
     triggers_.clear();
     if (!controller_) return;
@@ -37,6 +38,7 @@ void Animator::WarnIfUndeclared(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     WarnIfUndeclared(name);
+    ++parameterChanges_;
     auto it = bools_.find(name);
     if (it == bools_.end())
         bools_.emplace(std::string(name), value);
@@ -51,11 +53,15 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     WarnIfUndeclared(name);
+    ++parameterChanges_;
     triggers_.emplace(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+    if (auto it = triggers_.find(name); it != triggers_.end()) {
+        triggers_.erase(it);
+        ++parameterChanges_;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -97,6 +103,7 @@ bool Animator::Holds(const AnimatorController::Transition& transition) const {
 }
 
 bool Animator::TakeTransition() {
+    if (foundNone_ == KeyOfSearch()) return false;
     for (bool anyState : {true, false}) {
         for (const AnimatorController::Transition& transition : controller_->Transitions()) {
             const bool fromHere = anyState ? transition.from < 0 && transition.to != state_ : transition.from == state_;
@@ -106,6 +113,7 @@ bool Animator::TakeTransition() {
             return true;
         }
     }
+    foundNone_ = KeyOfSearch();
     return false;
 }
 
