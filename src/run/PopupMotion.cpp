@@ -52,6 +52,7 @@ float Gap(const PopupMotion::Path& a, const PopupMotion::Path& b) {
         const float t = until * static_cast<float>(i) / kSamples;
         least =
             std::min(least, std::abs(HeightAt(a, a.age + t) - HeightAt(b, b.age + t)) - (a.size.y + b.size.y) * 0.5f);
+        if (least <= across) return across; // the rest of the samples cannot change the answer
     }
     return std::max(across, least);
 }
@@ -65,6 +66,7 @@ float Gap(const PopupMotion::Path& label, const Rect& picture) {
     for (int i = 0; i <= kSamples; ++i) {
         const float t = kShownSeconds * static_cast<float>(i) / kSamples;
         least = std::min(least, std::abs(HeightAt(label, t) - centre.y) - (label.size.y + picture.size.y) * 0.5f);
+        if (least <= across) return across;
     }
     return std::max(across, least);
 }
@@ -199,12 +201,18 @@ void PopupMotion::Update() {
 }
 
 void PopupMotion::Apply() {
-    GameObject* label = Label(transform());
-    if (!label) return;
+    // The label and its text are looked up once, not every frame the pop-up is up.
+    GameObject* label = label_.Get();
+    if (!label) {
+        label = Label(transform());
+        if (!label) return;
+        label_ = label;
+        text_ = label->GetComponent<Text>();
+    }
     // Still once the punch has settled: an unchanged scale is not written again.
     const Vec3 scale(ScaleAt(path_.age, Tween::punchStrength));
     if (label->transform().LocalScale() != scale) label->transform().SetLocalScale(scale);
-    if (auto* text = label->GetComponent<Text>()) {
+    if (Text* text = text_.Get()) {
         const float alpha = AlphaAt(path_.age);
         text->color.w = alpha;
         text->outline.w = std::max(outlineAlpha_, 0.0f) * alpha;
