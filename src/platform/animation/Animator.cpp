@@ -124,9 +124,11 @@ bool Animator::StillPlaying(const AnimatorController* controller, long long entr
 bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool passEnds) {
     const AnimatorController* controller = controller_.get();
     const long long entry = entries_;
+    std::shared_ptr<const AnimatorController> keep; // the clip's owner, should an event swap the controller
     for (const AnimationEvent& event : clip.events) {
         if (event.time < from) continue;
         if (event.time > to || (event.time == to && !passEnds)) break;
+        if (!keep) keep = controller_;
         if (Operations::Send(gameObject(), event.operation, event.args) == 0)
             Log::Error("Animation event {} of clip {} on \"{}\" has no receiver", event.operation, clip.name,
                        gameObject().Name());
@@ -137,7 +139,7 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 
 void Animator::Advance(float seconds) {
     if (!controller_ || state_ < 0) return;
-    const std::shared_ptr<const AnimatorController> controller = controller_; // an event may swap it
+    const AnimatorController& controller = *controller_; // stays while events leave the animator playing
     float remaining = std::max(seconds, 0.0f);
     int transitions = 0;
     while (transitions <= kMaxTransitionsPerAdvance) {
@@ -145,7 +147,7 @@ void Animator::Advance(float seconds) {
             ++transitions;
             continue;
         }
-        const AnimationClip& clip = controller->StateAt(state_).clip;
+        const AnimationClip& clip = controller.StateAt(state_).clip;
         if (atEnd_) {
             if (!clip.loop || clip.length <= 0.0f) return; // holds its last pose
             time_ = 0.0f;
