@@ -492,7 +492,8 @@ Autopilot::Sightings& Autopilot::Tagged() const {
     return tagged_;
 }
 
-// A root whose tree has not changed at all since it was last read keeps its nodes; the others are read again.
+// A root whose tree has not changed at all since it was last read keeps its nodes; the others are read again below
+// the objects a change reached, with the last read's nodes at hand for the rest.
 void Autopilot::Rebuild(const World& world) const {
     const bool sameWorld = tagged_.world == &world;
     std::swap(tagged_.nodes, tagged_.oldNodes);
@@ -506,15 +507,16 @@ void Autopilot::Rebuild(const World& world) const {
             const std::uint64_t stamp = world.TreeStamp(*object);
             const auto read = std::find_if(tagged_.oldRoots.begin(), tagged_.oldRoots.end(),
                                            [&](const RootRead& old) { return old.root == root; });
+            const bool readBefore = sameWorld && read != tagged_.oldRoots.end();
             std::uint32_t node = kNoNode;
-            if (!sameWorld || read == tagged_.oldRoots.end() || read->node == kNoNode) {
-                if (!sameWorld || read == tagged_.oldRoots.end() || read->stamp != stamp) node = Explore(*object);
-            } else if (read->stamp == stamp) {
-                node = Keep(read->node);
-            } else {
-                NoteOldNodes(read->node, read->node);
+            if (readBefore && read->stamp == stamp) {
+                if (read->node != kNoNode) node = Keep(read->node);
+            } else if (readBefore && read->node != kNoNode) {
+                NoteOldNodes(read->node, true);
                 node = Explore(*object);
-                NoteOldNodes(read->node, kNoNode);
+                NoteOldNodes(read->node, false);
+            } else {
+                node = Explore(*object);
             }
             tagged_.roots.push_back({root, stamp, node});
         }
@@ -537,14 +539,14 @@ std::uint32_t Autopilot::Keep(std::uint32_t old) const {
     return index;
 }
 
-// Sets the slot of every object in the kept tree under `old` to `node`.
-void Autopilot::NoteOldNodes(std::uint32_t old, std::uint32_t node) const {
+// Notes (or forgets) the slot of every object in the last read's tree under `old`.
+void Autopilot::NoteOldNodes(std::uint32_t old, bool note) const {
     const Node& kept = tagged_.oldNodes[old];
     const std::uint32_t slot = kept.object.index;
     if (tagged_.oldNodeOf.size() <= slot) tagged_.oldNodeOf.resize(slot + 1, kNoNode);
-    tagged_.oldNodeOf[slot] = node == kNoNode ? kNoNode : old;
+    tagged_.oldNodeOf[slot] = note ? old : kNoNode;
     for (std::uint32_t i = 0; i < kept.childCount; ++i)
-        NoteOldNodes(tagged_.oldLinks[kept.firstChild + i], node);
+        NoteOldNodes(tagged_.oldLinks[kept.firstChild + i], note);
 }
 
 // The object's node in the last read of the tree being read again, if it had one.

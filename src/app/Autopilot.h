@@ -113,7 +113,7 @@ private:
     std::uint32_t Keep(std::uint32_t old) const;
     std::uint32_t KeepUnchanged(const platform::GameObject& object) const;
     const Node* OldNode(const platform::GameObject& object) const;
-    void NoteOldNodes(std::uint32_t old, std::uint32_t node) const;
+    void NoteOldNodes(std::uint32_t old, bool note) const;
     void List(std::uint32_t node) const;
 
     mutable Sightings tagged_;
