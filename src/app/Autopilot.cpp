@@ -216,46 +216,47 @@ using LaneCosts = std::array<float, kMaxLanes>;
 // and run several lanes at once; each pair of moves as far to the left and to the right is weighed together. The
 // usual reaches are known when compiled (`Reach`), others are given (`reach`).
 template <int Reach>
-void StepBackWithin(const PathCosts& next, const float* cost, int width, int reach, PathCosts& on) {
+void StepBackWithin(const PathCosts& next, const float* cost, int from, int to, int reach, PathCosts& on) {
     const int moves = Reach > 0 ? Reach : reach;
-    const float* __restrict from = &next.padded[kMaxLanes];
-    float* __restrict to = &on.padded[kMaxLanes];
-    for (int block = 0; block < width; block += kLaneBlock) {
+    const float* __restrict after = &next.padded[kMaxLanes];
+    float* __restrict out = &on.padded[kMaxLanes];
+    for (int block = from; block < to; block += kLaneBlock) {
         std::array<float, kLaneBlock> best;
         for (int i = 0; i < kLaneBlock; ++i)
-            best[i] = from[block + i];
+            best[i] = after[block + i];
         for (int d = 1; d <= moves; ++d) {
             const float turn = kTurnCost * static_cast<float>(d);
             for (int i = 0; i < kLaneBlock; ++i)
-                best[i] = std::min(best[i], std::min(from[block + i - d], from[block + i + d]) + turn);
+                best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
         }
         for (int i = 0; i < kLaneBlock; ++i)
-            to[block + i] = cost[block + i] + best[i];
+            out[block + i] = cost[block + i] + best[i];
     }
 }
 
-void StepBack(const PathCosts& next, const float* cost, int width, int reach, PathCosts& on) {
+// Over the whole blocks from lane `from` to `to`.
+void StepBack(const PathCosts& next, const float* cost, int from, int to, int reach, PathCosts& on) {
     switch (reach) {
     case 1:
-        return StepBackWithin<1>(next, cost, width, reach, on);
+        return StepBackWithin<1>(next, cost, from, to, reach, on);
     case 2:
-        return StepBackWithin<2>(next, cost, width, reach, on);
+        return StepBackWithin<2>(next, cost, from, to, reach, on);
     case 3:
-        return StepBackWithin<3>(next, cost, width, reach, on);
+        return StepBackWithin<3>(next, cost, from, to, reach, on);
     case 4:
-        return StepBackWithin<4>(next, cost, width, reach, on);
+        return StepBackWithin<4>(next, cost, from, to, reach, on);
     default:
-        return StepBackWithin<0>(next, cost, width, reach, on);
+        return StepBackWithin<0>(next, cost, from, to, reach, on);
     }
 }
 
 // The same, also keeping the lane each one moves to: the first of equal cost, weighed from the leftmost move on.
-void BestMovesWithSteps(const PathCosts& next, int lanes, int reach, LaneCosts& best,
+void BestMovesWithSteps(const PathCosts& next, int from, int to, int reach, LaneCosts& best,
                         std::array<int, kMaxLanes>& step) {
-    best.fill(INFINITY);
+    std::fill(best.begin() + from, best.begin() + to, INFINITY);
     for (int d = -reach; d <= reach; ++d) {
         const float turn = kTurnCost * static_cast<float>(std::abs(d));
-        for (int lane = 0; lane < lanes; ++lane)
+        for (int lane = from; lane < to; ++lane)
             if (const float total = next[lane + d] + turn; total < best[lane]) {
                 best[lane] = total;
                 step[lane] = lane + d;
@@ -271,6 +272,15 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
     // Past the last slice with a cost, every lane costs nothing to the far end: the path may start there.
     const int slices = std::clamp(plan.used, 1, plan.slices);
     const int kept = std::min(aheadSlices, slices);
+    // Only the lanes the path can reach from the hand are weighed: by a slice's reach more in each slice ahead. The
+    // slices whose moves are kept are weighed lane by lane, the others in whole blocks.
+    std::array<int, kMaxSlices> from, to;
+    for (int s = 0, low = startLane, high = startLane; s < slices; ++s) {
+        from[s] = s < kept ? low : low / kLaneBlock * kLaneBlock;
+        to[s] = s < kept ? high + 1 : (high / kLaneBlock + 1) * kLaneBlock;
+        low = std::max(0, from[s] - reach);
+        high = std::min(s + 1 < kept ? lanes - 1 : plan.width - 1, to[s] - 1 + reach);
+    }
     PathCosts costs[2]; // the slice's, and the one after it
     LaneCosts best;
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;
@@ -279,20 +289,20 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
         PathCosts& on = costs[s % 2];
         const float* __restrict cost = plan.Cost(s);
         if (s + 1 < slices && s >= kept) {
-            StepBack(next, cost, plan.width, reach, on);
+            StepBack(next, cost, from[s], to[s], reach, on);
             continue;
         }
         if (s + 1 >= slices) { // the far end: staying put costs nothing
-            best.fill(0.0f);
-            for (int lane = 0; lane < lanes; ++lane)
+            for (int lane = from[s]; lane < to[s]; ++lane) {
+                best[lane] = 0.0f;
                 step[s][lane] = lane;
+            }
         } else {
-            BestMovesWithSteps(next, lanes, reach, best, step[s]);
+            BestMovesWithSteps(next, from[s], to[s], reach, best, step[s]);
         }
         // The slots past the track cost too much to enter, and those past the blocks are never written.
-        for (int block = 0; block < plan.width; block += kLaneBlock)
-            for (int lane = block; lane < block + kLaneBlock; ++lane)
-                on[lane] = cost[lane] + best[lane];
+        for (int lane = from[s]; lane < to[s]; ++lane)
+            on[lane] = cost[lane] + best[lane];
     }
     // Only as far as the hand runs before the next look: further along, the path may already be swinging back for
     // what comes after.
