@@ -36,6 +36,9 @@ constexpr float kCustomerBeforeDrop = 40.0f; // a customer closer than this befo
 constexpr float kTrapReach = 6.0f;           // a donut this close before a trap is collected into it
 constexpr float kThrownBack = 8.0f;          // how far a knock-off throws the hand back: 0.4 s at the usual speed
 constexpr std::uint32_t kNoNode = UINT32_MAX;
+// An object with this many children keeps a node even with no tag below it (the chain's pieces, most often), so a
+// change among its children reads only the children that changed.
+constexpr int kWideObject = 8;
 
 // What things are worth, in cash at the finish, where every piece is fed at a multiplier of about twelve.
 constexpr float kPieceWorth = 12.0f;
@@ -596,7 +599,7 @@ std::uint32_t Autopilot::Expand(const GameObject& object) const {
         if (kept != kNoNode) tagged_.pending.push_back(kept);
     }
     const int tag = TagIndex(object);
-    if (tag < 0 && tagged_.pending.size() == mark) return kNoNode;
+    if (tag < 0 && tagged_.pending.size() == mark && at.ChildCount() < kWideObject) return kNoNode;
     const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
     Node& node = tagged_.nodes.emplace_back();
     node.object = object.GetHandle();

@@ -281,9 +281,29 @@ TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
             {K::Obstacle, 9.5f},
             {K::Drop, 29.5f}},
            "that tree moved into another, ahead of a kept subtree");
+    GameObject& wide = GameObject::Create("Wide", &track.transform());
+    for (int i = 0; i < 10; ++i)
+        GameObject::Create("Part", &GameObject::Create("Piece", &wide.transform()).transform());
+    expect({{K::Donut, 16.5f},
+            {K::Donut, 15.5f},
+            {K::Donut, 14.5f},
+            {K::Obstacle, 19.5f},
+            {K::Obstacle, 9.5f},
+            {K::Drop, 29.5f}},
+           "a wide untagged subtree added");
+    Tagged("Topping", Tag::Coin, 18.0f, &wide.transform().GetChild(4).GetChild(0));
+    expect({{K::Donut, 16.5f},
+            {K::Donut, 15.5f},
+            {K::Donut, 17.5f},
+            {K::Donut, 14.5f},
+            {K::Obstacle, 19.5f},
+            {K::Obstacle, 9.5f},
+            {K::Drop, 29.5f}},
+           "one created under a child of the wide subtree");
     plain.SetTag(Tag::Drop);
     expect({{K::Donut, 16.5f},
             {K::Donut, 15.5f},
+            {K::Donut, 17.5f},
             {K::Donut, 14.5f},
             {K::Obstacle, 19.5f},
             {K::Obstacle, 9.5f},
