@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, an active flag, a transform and components. Owned by the World.
 
+#include "platform/BlockPool.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Transform.h"
@@ -52,6 +53,7 @@ class GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    PLATFORM_POOLED_STORAGE
 
     // A new empty object at the root of the active scene, or under `parent` (local pose kept at identity).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
