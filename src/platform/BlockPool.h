@@ -20,6 +20,17 @@ namespace platform::BlockPool {
 void* Take(std::size_t size);
 void Give(void* block, std::size_t size) noexcept;
 
+// For the small lists every object keeps (its components), which grow a few times while a scene is built.
+template <class T> struct Allocator {
+    static_assert(alignof(T) <= 16, "blocks are aligned to 16 bytes");
+    using value_type = T;
+    Allocator() = default;
+    template <class U> Allocator(const Allocator<U>& /*other*/) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(Take(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { Give(block, count * sizeof(T)); }
+    friend bool operator==(const Allocator& /*a*/, const Allocator& /*b*/) { return true; }
+};
+
 } // namespace platform::BlockPool
 
 // Class-scope allocation through the pool, for a class and everything derived from it. Deleting through a base

@@ -118,7 +118,8 @@ public:
             if (T* found = at->gameObject().GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockPool::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
 
 private:
     friend class World;
@@ -149,7 +150,7 @@ private:
     Handle handle_;
     std::uint32_t rootSlot_ = 0; // index in the world's root list while a root
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T> T* Component::GetComponent() const {
