@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -62,22 +64,55 @@ std::uint64_t ContactPass::Key(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
 
-// Written without early exits: the sweep asks for every neighbour, and branches on its answers mispredict.
+// Whether a pair may meet at all, from its flags alone.
 bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
     const std::uint32_t either = a.flags | b.flags;
     return bool(a.flags & b.flags & kLive) & bool(either & kTrigger) & bool(either & kBody) &
            ((a.bodyKey == 0) | (a.bodyKey != b.bodyKey));
 }
 
-bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
-    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
-}
+// What qualifies a neighbour as x's partner, worked out once for all its neighbours: live, a trigger unless x is
+// one, with a body unless x has one, none of the flags to skip, and not on x's body, folded into one look at its
+// flags; and overlapping x across. Written without early exits: the sweep asks this of every neighbour, and
+// branches on its answers mispredict.
+class ContactPass::Wanted {
+public:
+    Wanted(const Entry& x, std::uint32_t skip)
+        : x_(x), want_(Want(x)), mask_(Want(x) | skip),
+          anyBody_(x.bodyKey == 0), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
+    // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know.
+    [[gnu::always_inline]] bool Across(const Entry& y) const {
+        return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != x_.bodyKey)) & OverlapsAcross(y);
+    }
+    // y starts no later than x ends: it meets x when it also reaches it.
+    [[gnu::always_inline]] bool Meets(const Entry& y) const { return (y.maxZ >= x_.minZ) & Across(y); }
 
-// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
-// the flags to skip.
-[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
-    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
-}
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneMask = std::int32_t __attribute__((vector_size(16)));
+    static std::uint32_t Want(const Entry& x) {
+        if (!(x.flags & kLive)) return kLive | kDead; // no entry has both: nothing qualifies
+        return kLive | ((x.flags & kTrigger) ? 0u : std::uint32_t(kTrigger)) |
+               ((x.flags & kBody) ? 0u : std::uint32_t(kBody));
+    }
+    // The four tests along x and y at once: y.minX <= x.maxX, -y.maxX <= -x.minX, and the same along y. A flip of
+    // the sign bit negates exactly, so each says what the plain comparison says.
+    [[gnu::always_inline]] bool OverlapsAcross(const Entry& y) const {
+        static_assert(offsetof(Entry, maxY) == offsetof(Entry, minX) + 3 * sizeof(float));
+        Lanes across;
+        std::memcpy(&across, &y.minX, sizeof across);
+        const LaneMask flip{0, INT32_MIN, 0, INT32_MIN};
+        const LaneMask inside = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(across) ^ flip) <= limit_;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &inside, sizeof halves);
+        return (halves[0] & halves[1]) == ~std::uint64_t(0);
+    }
+    const Entry& x_;
+    std::uint32_t want_;
+    std::uint32_t mask_;
+    bool anyBody_;
+    Lanes limit_;
+};
 
 // A runtime started inside another one has its own objects: the outer one's moves wait for it to come back.
 ContactPass::ContactPass() : outerMoved_(std::move(Transform::moved_)), outerEpoch_(Transform::movedEpoch_) {
@@ -207,36 +242,46 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     }
     const bool moved = !(before & kLive) || movedSince || reshaped;
     std::uint32_t flags = kLive | (before & (kAligned | kLong));
+    bool boxMoved = false;
     if (moved) {
-        if (!PlaceBox(index, entry)) return lost;
-        flags = kLive | (entry.flags & (kAligned | kLong));
+        const Placement placement = PlaceBox(index, entry, (before & kLive) && !reshaped);
+        if (placement == Placement::kNotFinite) return lost;
+        boxMoved = placement == Placement::kMoved;
+        if (boxMoved) flags = kLive | (entry.flags & (kAligned | kLong));
     }
     const bool bodyChanged = RefreshBody(record, moved);
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
+    if (!boxMoved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
     return Outcome::kChanged;
 }
 
-// The world box and bounds from the transform; false, and out of every contact, when they are not numbers.
-bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
+// The world box and bounds from the transform; out of every contact when they are not numbers. A transform set
+// again to the pose it had (a still hand, a column that kept its place) leaves the box as it was, and with it
+// the collider's pairs: with `mayStand` its entry is then left alone.
+ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, bool mayStand) {
     Record& record = records_[index];
-    OrientedBox& box = boxes_[index];
     const Transform& transform = *record.transform;
-    box = transform.Parent() ? OrientedBox::Place(transform.LocalToWorld(), record.shape)
-                             : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
-                                                  transform.LocalScale(), record.shape);
-    const Bounds bounds = box.WorldBounds();
+    // The pose LocalToWorld() would check, looked at once for the parent too.
+    const Transform::WorldPose& pose = transform.CheckedPose();
+    const OrientedBox box = pose.parent ? OrientedBox::Place(transform.PoseMatrix(), record.shape)
+                                        : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
+                                                             transform.LocalScale(), record.shape);
+    // Bit for bit, so the stored box and bounds are the ones the new pose gives.
+    if (mayStand && std::memcmp(&box, &boxes_[index], sizeof box) == 0) return Placement::kStill;
+    boxes_[index] = box;
+    const bool aligned = box.IsAxisAligned();
+    const Bounds bounds = aligned ? box.AlignedBounds() : box.WorldBounds();
     if (!IsFinite(bounds)) {
         if (!record.warnedNotFinite)
             Log::Warning("{} has a position, rotation or size that is not a number; it takes no part in contacts",
                          record.collider->Describe());
         record.warnedNotFinite = true;
         record.flags = entry.flags = 0;
-        return false;
+        return Placement::kNotFinite;
     }
     entry.minX = bounds.min.x;
     entry.maxX = bounds.max.x;
@@ -245,11 +290,10 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     entry.minZ = bounds.min.z;
     entry.maxZ = bounds.max.z;
     const float extent = bounds.max.z - bounds.min.z;
-    entry.flags =
-        (box.IsAxisAligned() ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
+    entry.flags = (aligned ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
     Sweep& sweep = sweeps_[record.trigger ? 1 : 0];
     if (extent <= kLongExtent) sweep.reach = std::max(sweep.reach, extent);
-    return true;
+    return Placement::kMoved;
 }
 
 // A body on the collider's own object stays the nearest one until it goes; one above may change only when some
@@ -576,14 +620,17 @@ void ContactPass::FindPartners(std::uint32_t index) {
     const Entry& x = entries[position];
     const std::size_t count = entries.size();
     Batch batch(*this, x, entries);
+    const Wanted ahead(x, 0);
     for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(Qualifies(x, entries[j])));
+        batch.Offer(j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
+    const Wanted behind(x, kChanged | kLong);
     for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
-        batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
+        batch.Offer(j, behind.Meets(entries[j]));
+    const Wanted longBehind(x, kChanged);
     for (std::uint32_t j : sweep.longs) {
         if (j >= position) break;
-        batch.Offer(j, MeetsBehind(x, entries[j], kChanged));
+        batch.Offer(j, longBehind.Meets(entries[j]));
     }
     FindAmongOthers(index, sweeps_[0], true);
 }
@@ -599,12 +646,14 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
     hint_[index] = static_cast<std::uint32_t>(start);
     const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
     Batch batch(*this, x, entries);
+    const Wanted near(x, changed | kLong);
     std::size_t j = start;
     for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, MeetsBehind(x, entries[j], changed | kLong));
+        batch.Offer(j, near.Meets(entries[j]));
+    const Wanted far(x, changed);
     for (std::uint32_t k : others.longs) {
         if (k >= j) break;
-        batch.Offer(k, MeetsBehind(x, entries[k], changed));
+        batch.Offer(k, far.Meets(entries[k]));
     }
 }
 
