@@ -78,8 +78,14 @@ bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
 class ContactPass::Wanted {
 public:
     Wanted(const Entry& x, std::uint32_t skip)
-        : x_(x), want_(Want(x)), mask_(Want(x) | skip),
+        : x_(x), want_(Want(x)), mask_(want_ | skip),
           anyBody_(x.bodyKey == 0), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
+    // The same, with other flags to skip.
+    Wanted Skipping(std::uint32_t skip) const {
+        Wanted other = *this;
+        other.mask_ = want_ | skip;
+        return other;
+    }
     // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know.
     [[gnu::always_inline]] bool Across(const Entry& y) const {
         return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != x_.bodyKey)) & OverlapsAcross(y);
@@ -578,32 +584,30 @@ void ContactPass::FindPairs() {
     }
 }
 
-// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans
-// gather the positions of those that do without branching, and meet them in batches.
-class ContactPass::Batch {
-public:
-    Batch(ContactPass& pass, const Entry& x, const std::vector<Entry>& entries)
-        : pass_(pass), x_(x), entries_(entries) {}
-    ~Batch() { Flush(); }
-    void Offer(std::size_t position, bool meets) {
-        hits_[count_] = static_cast<std::uint32_t>(position);
-        count_ += meets ? 1u : 0u;
-        if (count_ == kSize) Flush();
-    }
+// How many of the sorted positions lie before `position`.
+std::size_t ContactPass::CountBelow(const std::vector<std::uint32_t>& positions, std::size_t position) {
+    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), position) - positions.begin());
+}
 
-private:
-    static constexpr std::uint32_t kSize = 32;
-    void Flush() {
-        for (std::uint32_t i = 0; i < count_; ++i)
-            pass_.Meet(x_, entries_[hits_[i]]);
-        count_ = 0;
+// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: each scan gathers
+// the positions of those that do without branching, a chunk at a time and with no call among the tests, so its
+// state stays in registers; then meets them. `at(k)` is the position of the k-th neighbour to test.
+template <class At, class Test>
+void ContactPass::MeetEach(const Entry& x, const Entry* entries, std::size_t count, At at, Test test) {
+    constexpr std::size_t kChunk = 32;
+    std::uint32_t hits[kChunk];
+    for (std::size_t from = 0; from < count; from += kChunk) {
+        const std::size_t to = std::min(count, from + kChunk);
+        std::uint32_t found = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const std::uint32_t j = at(k);
+            hits[found] = j;
+            found += test(entries[j]) ? 1u : 0u;
+        }
+        for (std::uint32_t i = 0; i < found; ++i)
+            Meet(x, entries[hits[i]]);
     }
-    ContactPass& pass_;
-    const Entry& x_;
-    const std::vector<Entry>& entries_;
-    std::uint32_t hits_[kSize];
-    std::uint32_t count_ = 0;
-};
+}
 
 // Each pair is looked at once: a changed trigger looks at every trigger that starts within its extent along z,
 // at the unchanged ones behind it that reach it (a changed one behind it has already looked ahead), and at
@@ -616,45 +620,55 @@ void ContactPass::FindPartners(std::uint32_t index) {
         return;
     }
     const Sweep& sweep = sweeps_[1];
-    const std::vector<Entry>& entries = sweep.entries;
+    const Entry* entries = sweep.entries.data();
+    const std::size_t count = sweep.entries.size();
     const Entry& x = entries[position];
-    const std::size_t count = entries.size();
-    Batch batch(*this, x, entries);
-    const Wanted ahead(x, 0);
-    for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, ahead.Across(entries[j]));
+    const Wanted wanted(x, 0);
+    std::size_t end = position + 1;
+    while (end < count && entries[end].minZ <= x.maxZ)
+        ++end;
+    MeetEach(
+        x, entries, end - position - 1, [=](std::size_t k) { return std::uint32_t(position + 1 + k); },
+        [&](const Entry& y) { return wanted.Across(y); });
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
-    const Wanted behind(x, kChanged | kLong);
-    for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
-        batch.Offer(j, behind.Meets(entries[j]));
-    const Wanted longBehind(x, kChanged);
-    for (std::uint32_t j : sweep.longs) {
-        if (j >= position) break;
-        batch.Offer(j, longBehind.Meets(entries[j]));
-    }
+    std::size_t begin = position;
+    while (begin > 0 && entries[begin - 1].minZ >= from)
+        --begin;
+    const Wanted behind = wanted.Skipping(kChanged | kLong);
+    MeetEach(
+        x, entries, position - begin, [=](std::size_t k) { return std::uint32_t(position - 1 - k); },
+        [&](const Entry& y) { return behind.Meets(y); });
+    const std::vector<std::uint32_t>& longs = sweep.longs;
+    const Wanted longBehind = wanted.Skipping(kChanged);
+    MeetEach(
+        x, entries, CountBelow(longs, position), [&](std::size_t k) { return longs[k]; },
+        [&](const Entry& y) { return longBehind.Meets(y); });
     FindAmongOthers(index, sweeps_[0], true);
 }
 
 // Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
 // x's end, and the long ones that start before x's end.
 void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
-    const std::vector<Entry>& entries = others.entries;
-    if (entries.empty()) return; // as in a level whose colliders are all triggers
+    const Entry* entries = others.entries.data();
+    const std::size_t count = others.entries.size();
+    if (count == 0) return; // as in a level whose colliders are all triggers
     const Entry& x = EntryOf(index);
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
-    const std::size_t start = Seek(entries, hint_[index], from);
+    const std::size_t start = Seek(others.entries, hint_[index], from);
     hint_[index] = static_cast<std::uint32_t>(start);
     const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
-    Batch batch(*this, x, entries);
+    std::size_t end = start;
+    while (end < count && entries[end].minZ <= x.maxZ)
+        ++end;
     const Wanted near(x, changed | kLong);
-    std::size_t j = start;
-    for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, near.Meets(entries[j]));
-    const Wanted far(x, changed);
-    for (std::uint32_t k : others.longs) {
-        if (k >= j) break;
-        batch.Offer(k, far.Meets(entries[k]));
-    }
+    MeetEach(
+        x, entries, end - start, [=](std::size_t k) { return std::uint32_t(start + k); },
+        [&](const Entry& y) { return near.Meets(y); });
+    const std::vector<std::uint32_t>& longs = others.longs;
+    const Wanted far = near.Skipping(changed);
+    MeetEach(
+        x, entries, CountBelow(longs, end), [&](std::size_t k) { return longs[k]; },
+        [&](const Entry& y) { return far.Meets(y); });
 }
 
 // x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run
