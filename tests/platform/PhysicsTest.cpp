@@ -432,6 +432,10 @@ TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
             GameObject& object = *objects[Random::Range(0, 60)];
             object.transform().Translate({Random::Range(-0.5f, 0.5f), 0, Random::Range(-1.5f, 1.5f)}, Space::World);
         }
+        for (int n = 0; n < 5; ++n) { // set again where they stand: their pairs stay as they are
+            Transform& still = objects[Random::Range(0, 60)]->transform();
+            still.SetPosition(still.Position());
+        }
         BoxCollider& toggled = ColliderOf(*objects[Random::Range(0, 60)]);
         toggled.SetEnabled(!toggled.Enabled());
         BoxCollider& resized = ColliderOf(*objects[Random::Range(0, 60)]);

@@ -271,11 +271,11 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
 ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, bool mayStand) {
     Record& record = records_[index];
     const Transform& transform = *record.transform;
-    // The pose LocalToWorld() would check, looked at once for the parent too.
-    const Transform::WorldPose& pose = transform.CheckedPose();
-    const OrientedBox box = pose.parent ? OrientedBox::Place(transform.PoseMatrix(), record.shape)
-                                        : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
-                                                             transform.LocalScale(), record.shape);
+    // Under a parent, the pose LocalToWorld() would check, which also says whether the parent is still there.
+    const bool under = !transform.ParentHandle().IsNull() && transform.CheckedPose().parent;
+    const OrientedBox box = under ? OrientedBox::Place(transform.PoseMatrix(), record.shape)
+                                  : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
+                                                       transform.LocalScale(), record.shape);
     // Bit for bit, so the stored box and bounds are the ones the new pose gives.
     if (mayStand && std::memcmp(&box, &boxes_[index], sizeof box) == 0) return Placement::kStill;
     boxes_[index] = box;
