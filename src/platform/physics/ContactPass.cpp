@@ -584,30 +584,31 @@ void ContactPass::FindPairs() {
     }
 }
 
-// How many of the sorted positions lie before `position`.
-std::size_t ContactPass::CountBelow(const std::vector<std::uint32_t>& positions, std::size_t position) {
-    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), position) - positions.begin());
-}
-
-// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: each scan gathers
-// the positions of those that do without branching, a chunk at a time and with no call among the tests, so its
-// state stays in registers; then meets them. `at(k)` is the position of the k-th neighbour to test.
-template <class At, class Test>
-void ContactPass::MeetEach(const Entry& x, const Entry* entries, std::size_t count, At at, Test test) {
-    constexpr std::size_t kChunk = 32;
-    std::uint32_t hits[kChunk];
-    for (std::size_t from = 0; from < count; from += kChunk) {
-        const std::size_t to = std::min(count, from + kChunk);
-        std::uint32_t found = 0;
-        for (std::size_t k = from; k < to; ++k) {
-            const std::uint32_t j = at(k);
-            hits[found] = j;
-            found += test(entries[j]) ? 1u : 0u;
-        }
+// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans gather
+// the positions of those that do without branching and meet them in batches. The count of gathered ones is a
+// local whose address never escapes, so it stays in a register through the scans.
+class ContactPass::Batch {
+public:
+    Batch(ContactPass& pass, const Entry& x, const Entry* entries) : pass_(pass), x_(x), entries_(entries) {}
+    // Meets the gathered ones and returns how many are left: none.
+    std::uint32_t Flush(std::uint32_t found) const {
         for (std::uint32_t i = 0; i < found; ++i)
-            Meet(x, entries[hits[i]]);
+            pass_.Meet(x_, entries_[hits_[i]]);
+        return 0;
     }
-}
+    [[gnu::always_inline]] std::uint32_t Offer(std::uint32_t found, std::uint32_t position, bool meets) {
+        hits_[found] = position;
+        found += meets ? 1u : 0u;
+        return found == kSize ? Flush(found) : found;
+    }
+
+private:
+    static constexpr std::uint32_t kSize = 32;
+    ContactPass& pass_;
+    const Entry& x_;
+    const Entry* entries_;
+    std::uint32_t hits_[kSize];
+};
 
 // Each pair is looked at once: a changed trigger looks at every trigger that starts within its extent along z,
 // at the unchanged ones behind it that reach it (a changed one behind it has already looked ahead), and at
@@ -621,28 +622,23 @@ void ContactPass::FindPartners(std::uint32_t index) {
     }
     const Sweep& sweep = sweeps_[1];
     const Entry* entries = sweep.entries.data();
-    const std::size_t count = sweep.entries.size();
+    const std::uint32_t count = static_cast<std::uint32_t>(sweep.entries.size());
     const Entry& x = entries[position];
-    const Wanted wanted(x, 0);
-    std::size_t end = position + 1;
-    while (end < count && entries[end].minZ <= x.maxZ)
-        ++end;
-    MeetEach(
-        x, entries, end - position - 1, [=](std::size_t k) { return std::uint32_t(position + 1 + k); },
-        [&](const Entry& y) { return wanted.Across(y); });
+    Batch batch(*this, x, entries);
+    std::uint32_t found = 0;
+    const Wanted ahead(x, 0);
+    for (std::uint32_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
+        found = batch.Offer(found, j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
-    std::size_t begin = position;
-    while (begin > 0 && entries[begin - 1].minZ >= from)
-        --begin;
-    const Wanted behind = wanted.Skipping(kChanged | kLong);
-    MeetEach(
-        x, entries, position - begin, [=](std::size_t k) { return std::uint32_t(position - 1 - k); },
-        [&](const Entry& y) { return behind.Meets(y); });
-    const std::vector<std::uint32_t>& longs = sweep.longs;
-    const Wanted longBehind = wanted.Skipping(kChanged);
-    MeetEach(
-        x, entries, CountBelow(longs, position), [&](std::size_t k) { return longs[k]; },
-        [&](const Entry& y) { return longBehind.Meets(y); });
+    const Wanted behind = ahead.Skipping(kChanged | kLong);
+    for (std::uint32_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        found = batch.Offer(found, j, behind.Meets(entries[j]));
+    const Wanted longBehind = ahead.Skipping(kChanged);
+    for (const std::uint32_t j : sweep.longs) {
+        if (j >= position) break;
+        found = batch.Offer(found, j, longBehind.Meets(entries[j]));
+    }
+    batch.Flush(found);
     FindAmongOthers(index, sweeps_[0], true);
 }
 
@@ -650,25 +646,25 @@ void ContactPass::FindPartners(std::uint32_t index) {
 // x's end, and the long ones that start before x's end.
 void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
     const Entry* entries = others.entries.data();
-    const std::size_t count = others.entries.size();
+    const std::uint32_t count = static_cast<std::uint32_t>(others.entries.size());
     if (count == 0) return; // as in a level whose colliders are all triggers
     const Entry& x = EntryOf(index);
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
-    const std::size_t start = Seek(others.entries, hint_[index], from);
-    hint_[index] = static_cast<std::uint32_t>(start);
+    const std::uint32_t start = static_cast<std::uint32_t>(Seek(others.entries, hint_[index], from));
+    hint_[index] = start;
     const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
-    std::size_t end = start;
-    while (end < count && entries[end].minZ <= x.maxZ)
-        ++end;
+    Batch batch(*this, x, entries);
+    std::uint32_t found = 0;
     const Wanted near(x, changed | kLong);
-    MeetEach(
-        x, entries, end - start, [=](std::size_t k) { return std::uint32_t(start + k); },
-        [&](const Entry& y) { return near.Meets(y); });
-    const std::vector<std::uint32_t>& longs = others.longs;
+    std::uint32_t j = start;
+    for (; j < count && entries[j].minZ <= x.maxZ; ++j)
+        found = batch.Offer(found, j, near.Meets(entries[j]));
     const Wanted far = near.Skipping(changed);
-    MeetEach(
-        x, entries, CountBelow(longs, end), [&](std::size_t k) { return longs[k]; },
-        [&](const Entry& y) { return far.Meets(y); });
+    for (const std::uint32_t k : others.longs) {
+        if (k >= j) break;
+        found = batch.Offer(found, k, far.Meets(entries[k]));
+    }
+    batch.Flush(found);
 }
 
 // x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run

@@ -135,9 +135,7 @@ private:
     void FindPartners(std::uint32_t index);
     void FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged);
     class Wanted;
-    static std::size_t CountBelow(const std::vector<std::uint32_t>& positions, std::size_t position);
-    template <class At, class Test>
-    void MeetEach(const Entry& x, const Entry* entries, std::size_t count, At at, Test test);
+    class Batch;
     static std::size_t Seek(const std::vector<Entry>& entries, std::size_t hint, float from);
     void Meet(const Entry& x, const Entry& y);
     void CountFound(std::uint32_t index);
