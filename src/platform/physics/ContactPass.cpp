@@ -336,8 +336,8 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     }
 }
 
-// Every collider on or under a transform that moved is read again; a transform without any below it costs a
-// look at its children. Each transform is walked once a step, however many of those above it moved too, and a
+// Every collider on or under a transform that moved is read again; a transform with none on or below it costs a
+// look at its flags. Each transform is walked once a step, however many of those above it moved too, and a
 // switched-off child is passed by with all below it: its colliders are off, and say so when switched on again. A listed
 // object may have been destroyed since: its colliders said so themselves. The objects sit scattered on the heap: those
 // a few entries ahead are asked for while this one is looked at.
@@ -357,7 +357,7 @@ void ContactPass::TakeMoved() {
     for (std::size_t k = 0; k < count; ++k) {
         const GameObject* object = ahead[k % kMovedAhead];
         if (k + kMovedAhead < count) ahead[k % kMovedAhead] = lookUp(k + kMovedAhead);
-        if (!object) continue;
+        if (!object || !CarriesContacts(object->transform())) continue;
         MarkMoved(object->transform());
         while (!walk_.empty()) {
             const Transform* below = walk_.back();
@@ -376,6 +376,11 @@ void ContactPass::Prefetch(std::uint32_t index) const {
     if (position_[index] != kNoPosition) __builtin_prefetch(&sweeps_[sweepOf_[index]].entries[position_[index]]);
 }
 
+// Most moved objects (effects, popups, the camera) have no collider on or below them: they need no walk.
+bool ContactPass::CarriesContacts(const Transform& at) {
+    return at.firstContact_ != Transform::kNoContact || at.contactsBelow_;
+}
+
 // Marks the colliders on this transform and lines up its children for the walk.
 void ContactPass::MarkMoved(const Transform& at) {
     if (at.walkedIn_ == walkEpoch_) return;
@@ -386,7 +391,8 @@ void ContactPass::MarkMoved(const Transform& at) {
     }
     if (!at.contactsBelow_) return;
     for (const Handle child : at.children_)
-        if (const GameObject* below = World::current->Resolve(child); below && below->ActiveSelf())
+        if (const GameObject* below = World::current->Resolve(child);
+            below && below->ActiveSelf() && CarriesContacts(below->transform()))
             walk_.push_back(&below->transform());
 }
 

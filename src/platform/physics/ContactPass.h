@@ -108,6 +108,7 @@ private:
     void ForgetChanges();
     void Touch(std::uint32_t index);
     void TakeMoved();
+    static bool CarriesContacts(const Transform& at);
     void MarkMoved(const Transform& at);
     void Prefetch(std::uint32_t index) const;
     void Unlink(std::uint32_t index);
