@@ -78,8 +78,8 @@ bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
 class ContactPass::Wanted {
 public:
     Wanted(const Entry& x, std::uint32_t skip)
-        : x_(x), want_(Want(x)), mask_(want_ | skip),
-          anyBody_(x.bodyKey == 0), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
+        : want_(Want(x)), mask_(want_ | skip), bodyKey_(x.bodyKey), anyBody_(x.bodyKey == 0),
+          minZ_(x.minZ), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
     // The same, with other flags to skip.
     Wanted Skipping(std::uint32_t skip) const {
         Wanted other = *this;
@@ -88,10 +88,10 @@ public:
     }
     // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know.
     [[gnu::always_inline]] bool Across(const Entry& y) const {
-        return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != x_.bodyKey)) & OverlapsAcross(y);
+        return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != bodyKey_)) & OverlapsAcross(y);
     }
     // y starts no later than x ends: it meets x when it also reaches it.
-    [[gnu::always_inline]] bool Meets(const Entry& y) const { return (y.maxZ >= x_.minZ) & Across(y); }
+    [[gnu::always_inline]] bool Meets(const Entry& y) const { return (y.maxZ >= minZ_) & Across(y); }
 
 private:
     using Lanes = float __attribute__((vector_size(16)));
@@ -113,10 +113,12 @@ private:
         std::memcpy(halves, &inside, sizeof halves);
         return (halves[0] & halves[1]) == ~std::uint64_t(0);
     }
-    const Entry& x_;
+    // Kept by value, not as a reference to x, so the scans hold them in registers.
     std::uint32_t want_;
     std::uint32_t mask_;
+    std::uint32_t bodyKey_;
     bool anyBody_;
+    float minZ_;
     Lanes limit_;
 };
 
