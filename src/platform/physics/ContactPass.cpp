@@ -268,8 +268,8 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
 }
 
 // The world box and bounds from the transform; out of every contact when they are not numbers. A transform set
-// again to the pose it had (a still hand, a column that kept its place) leaves the box as it was, and with it
-// the collider's pairs: with `mayStand` its entry is then left alone.
+// again to the pose it had leaves the box as it was, and with it the collider's pairs: with `mayStand` (its entry
+// holds the box's bounds) the entry is then left alone.
 ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, bool mayStand) {
     Record& record = records_[index];
     const Transform& transform = *record.transform;
