@@ -647,7 +647,7 @@ void ContactPass::FindPartners(std::uint32_t index) {
         found = batch.Offer(found, j, longBehind.Meets(entries[j]));
     }
     batch.Flush(found);
-    FindAmongOthers(index, sweeps_[0], true);
+    if (!sweeps_[0].entries.empty()) FindAmongOthers(index, sweeps_[0], true); // none in a level of triggers alone
 }
 
 // Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
