@@ -113,6 +113,23 @@ TEST_F(PhysicsTest, ContactBeginsOnTheFirstStepOfOverlapAndEndsOnTheFirstStepApa
     EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
+// Each side across the track and up: boxes whose faces touch meet, a sliver further apart they do not.
+TEST_F(PhysicsTest, BoxesTouchingOnAnySideAcrossMeetAndSlightlyApartDoNot) {
+    GameObject& hand = Box("Hand", {0, 0, 0}, {.trigger = true, .body = true});
+    GameObject& coin = Box("Coin", {0, 0, 0}, {});
+    for (const Vec3 side : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0)}) {
+        for (const float gap : {0.0f, 0.01f}) {
+            hand.transform().SetPosition({0, 0, 0}); // apart from every side first, so each case begins anew
+            coin.transform().SetPosition({5, 5, 0});
+            physics.Step();
+            coin.transform().SetPosition(side * (1.0f + gap));
+            physics.Step();
+            EXPECT_EQ(physics.InContact(ColliderOf(hand), ColliderOf(coin)), gap == 0.0f)
+                << "side " << side.x << "," << side.y << " gap " << gap;
+        }
+    }
+}
+
 // Only colliders that changed are looked at again: one that stops keeps its pairs, and two standing ones keep
 // theirs while a third that touched both moves away.
 TEST_F(PhysicsTest, ACollidersPairsOutlastItsMovesAndStandingPairsOutlastANeighboursMoves) {
@@ -431,6 +448,10 @@ TEST_F(PhysicsTest, ContactsMatchAnAllPairsCheckWhileCollidersMoveAndSwitch) {
         for (int n = 0; n < 10; ++n) {
             GameObject& object = *objects[Random::Range(0, 60)];
             object.transform().Translate({Random::Range(-0.5f, 0.5f), 0, Random::Range(-1.5f, 1.5f)}, Space::World);
+        }
+        for (int n = 0; n < 5; ++n) { // set again where they stand: their pairs stay as they are
+            Transform& still = objects[Random::Range(0, 60)]->transform();
+            still.SetPosition(still.Position());
         }
         BoxCollider& toggled = ColliderOf(*objects[Random::Range(0, 60)]);
         toggled.SetEnabled(!toggled.Enabled());

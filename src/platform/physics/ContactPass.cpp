@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -62,22 +64,63 @@ std::uint64_t ContactPass::Key(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
 
-// Written without early exits: the sweep asks for every neighbour, and branches on its answers mispredict.
+// Whether a pair may meet at all, from its flags alone.
 bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
     const std::uint32_t either = a.flags | b.flags;
     return bool(a.flags & b.flags & kLive) & bool(either & kTrigger) & bool(either & kBody) &
            ((a.bodyKey == 0) | (a.bodyKey != b.bodyKey));
 }
 
-bool ContactPass::OverlapAcross(const Entry& a, const Entry& b) {
-    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
-}
+// What qualifies a neighbour as x's partner, worked out once for all its neighbours: live, a trigger unless x is
+// one, with a body unless x has one, none of the flags to skip, and not on x's body, folded into one look at its
+// flags; and overlapping x across. Written without early exits: the sweep asks this of every neighbour, and
+// branches on its answers mispredict.
+class ContactPass::Wanted {
+public:
+    Wanted(const Entry& x, std::uint32_t skip)
+        : want_(Want(x)), mask_(want_ | skip), bodyKey_(x.bodyKey), anyBody_(x.bodyKey == 0),
+          minZ_(x.minZ), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
+    // The same, with other flags to skip.
+    Wanted Skipping(std::uint32_t skip) const {
+        Wanted other = *this;
+        other.mask_ = want_ | skip;
+        return other;
+    }
+    // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know.
+    [[gnu::always_inline]] bool Across(const Entry& y) const {
+        return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != bodyKey_)) & OverlapsAcross(y);
+    }
+    // y starts no later than x ends: it meets x when it also reaches it.
+    [[gnu::always_inline]] bool Meets(const Entry& y) const { return (y.maxZ >= minZ_) & Across(y); }
 
-// y starts no later than x: it meets x when it reaches it, overlaps it across and qualifies, unless it has one of
-// the flags to skip.
-[[gnu::always_inline]] inline bool ContactPass::MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip) {
-    return ((y.flags & skip) == 0) & (y.maxZ >= x.minZ) & int(OverlapAcross(x, y)) & int(Qualifies(x, y));
-}
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneMask = std::int32_t __attribute__((vector_size(16)));
+    static std::uint32_t Want(const Entry& x) {
+        if (!(x.flags & kLive)) return kLive | kDead; // no entry has both: nothing qualifies
+        return kLive | ((x.flags & kTrigger) ? 0u : std::uint32_t(kTrigger)) |
+               ((x.flags & kBody) ? 0u : std::uint32_t(kBody));
+    }
+    // The four tests along x and y at once: y.minX <= x.maxX, -y.maxX <= -x.minX, and the same along y. A flip of
+    // the sign bit negates exactly, so each says what the plain comparison says.
+    [[gnu::always_inline]] bool OverlapsAcross(const Entry& y) const {
+        static_assert(offsetof(Entry, maxY) == offsetof(Entry, minX) + 3 * sizeof(float));
+        Lanes across;
+        std::memcpy(&across, &y.minX, sizeof across);
+        const LaneMask flip{0, INT32_MIN, 0, INT32_MIN};
+        const LaneMask inside = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(across) ^ flip) <= limit_;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &inside, sizeof halves);
+        return (halves[0] & halves[1]) == ~std::uint64_t(0);
+    }
+    // Kept by value, not as a reference to x, so the scans hold them in registers.
+    std::uint32_t want_;
+    std::uint32_t mask_;
+    std::uint32_t bodyKey_;
+    bool anyBody_;
+    float minZ_;
+    Lanes limit_;
+};
 
 // A runtime started inside another one has its own objects: the outer one's moves wait for it to come back.
 ContactPass::ContactPass() : outerMoved_(std::move(Transform::moved_)), outerEpoch_(Transform::movedEpoch_) {
@@ -207,36 +250,46 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     }
     const bool moved = !(before & kLive) || movedSince || reshaped;
     std::uint32_t flags = kLive | (before & (kAligned | kLong));
+    bool boxMoved = false;
     if (moved) {
-        if (!PlaceBox(index, entry)) return lost;
-        flags = kLive | (entry.flags & (kAligned | kLong));
+        const Placement placement = PlaceBox(index, entry, (before & kLive) && !reshaped);
+        if (placement == Placement::kNotFinite) return lost;
+        boxMoved = placement == Placement::kMoved;
+        if (boxMoved) flags = kLive | (entry.flags & (kAligned | kLong));
     }
     const bool bodyChanged = RefreshBody(record, moved);
     if (record.trigger) flags |= kTrigger;
     if (record.bodyKey != 0) flags |= kBody;
     record.flags = flags;
-    if (!moved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
+    if (!boxMoved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
     entry.bodyKey = record.bodyKey;
     return Outcome::kChanged;
 }
 
-// The world box and bounds from the transform; false, and out of every contact, when they are not numbers.
-bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
+// The world box and bounds from the transform; out of every contact when they are not numbers. A transform set
+// again to the pose it had leaves the box as it was, and with it the collider's pairs: with `mayStand` (its entry
+// holds the box's bounds) the entry is then left alone.
+ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, bool mayStand) {
     Record& record = records_[index];
-    OrientedBox& box = boxes_[index];
     const Transform& transform = *record.transform;
-    box = transform.Parent() ? OrientedBox::Place(transform.LocalToWorld(), record.shape)
-                             : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
-                                                  transform.LocalScale(), record.shape);
-    const Bounds bounds = box.WorldBounds();
+    // Under a parent, the pose LocalToWorld() would check, which also says whether the parent is still there.
+    const bool under = !transform.ParentHandle().IsNull() && transform.CheckedPose().parent;
+    const OrientedBox box = under ? OrientedBox::Place(transform.PoseMatrix(), record.shape)
+                                  : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
+                                                       transform.LocalScale(), record.shape);
+    // Bit for bit, so the stored box and bounds are the ones the new pose gives.
+    if (mayStand && std::memcmp(&box, &boxes_[index], sizeof box) == 0) return Placement::kStill;
+    boxes_[index] = box;
+    const bool aligned = box.IsAxisAligned();
+    const Bounds bounds = aligned ? box.AlignedBounds() : box.WorldBounds();
     if (!IsFinite(bounds)) {
         if (!record.warnedNotFinite)
             Log::Warning("{} has a position, rotation or size that is not a number; it takes no part in contacts",
                          record.collider->Describe());
         record.warnedNotFinite = true;
         record.flags = entry.flags = 0;
-        return false;
+        return Placement::kNotFinite;
     }
     entry.minX = bounds.min.x;
     entry.maxX = bounds.max.x;
@@ -245,11 +298,10 @@ bool ContactPass::PlaceBox(std::uint32_t index, Entry& entry) {
     entry.minZ = bounds.min.z;
     entry.maxZ = bounds.max.z;
     const float extent = bounds.max.z - bounds.min.z;
-    entry.flags =
-        (box.IsAxisAligned() ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
+    entry.flags = (aligned ? std::uint32_t(kAligned) : 0u) | (extent > kLongExtent ? std::uint32_t(kLong) : 0u);
     Sweep& sweep = sweeps_[record.trigger ? 1 : 0];
     if (extent <= kLongExtent) sweep.reach = std::max(sweep.reach, extent);
-    return true;
+    return Placement::kMoved;
 }
 
 // A body on the collider's own object stays the nearest one until it goes; one above may change only when some
@@ -286,8 +338,8 @@ void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     }
 }
 
-// Every collider on or under a transform that moved is read again; a transform without any below it costs a
-// look at its children. Each transform is walked once a step, however many of those above it moved too, and a
+// Every collider on or under a transform that moved is read again; a transform with none on or below it costs a
+// look at its flags. Each transform is walked once a step, however many of those above it moved too, and a
 // switched-off child is passed by with all below it: its colliders are off, and say so when switched on again. A listed
 // object may have been destroyed since: its colliders said so themselves. The objects sit scattered on the heap: those
 // a few entries ahead are asked for while this one is looked at.
@@ -307,7 +359,7 @@ void ContactPass::TakeMoved() {
     for (std::size_t k = 0; k < count; ++k) {
         const GameObject* object = ahead[k % kMovedAhead];
         if (k + kMovedAhead < count) ahead[k % kMovedAhead] = lookUp(k + kMovedAhead);
-        if (!object) continue;
+        if (!object || !CarriesContacts(object->transform())) continue;
         MarkMoved(object->transform());
         while (!walk_.empty()) {
             const Transform* below = walk_.back();
@@ -326,6 +378,11 @@ void ContactPass::Prefetch(std::uint32_t index) const {
     if (position_[index] != kNoPosition) __builtin_prefetch(&sweeps_[sweepOf_[index]].entries[position_[index]]);
 }
 
+// Most moved objects (effects, popups, the camera) have no collider on or below them: they need no walk.
+bool ContactPass::CarriesContacts(const Transform& at) {
+    return at.firstContact_ != Transform::kNoContact || at.contactsBelow_;
+}
+
 // Marks the colliders on this transform and lines up its children for the walk.
 void ContactPass::MarkMoved(const Transform& at) {
     if (at.walkedIn_ == walkEpoch_) return;
@@ -336,7 +393,8 @@ void ContactPass::MarkMoved(const Transform& at) {
     }
     if (!at.contactsBelow_) return;
     for (const Handle child : at.children_)
-        if (const GameObject* below = World::current->Resolve(child); below && below->ActiveSelf())
+        if (const GameObject* below = World::current->Resolve(child);
+            below && below->ActiveSelf() && CarriesContacts(below->transform()))
             walk_.push_back(&below->transform());
 }
 
@@ -534,31 +592,30 @@ void ContactPass::FindPairs() {
     }
 }
 
-// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans
-// gather the positions of those that do without branching, and meet them in batches.
+// Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans gather
+// the positions of those that do without branching and meet them in batches. The count of gathered ones is a
+// local whose address never escapes, so it stays in a register through the scans.
 class ContactPass::Batch {
 public:
-    Batch(ContactPass& pass, const Entry& x, const std::vector<Entry>& entries)
-        : pass_(pass), x_(x), entries_(entries) {}
-    ~Batch() { Flush(); }
-    void Offer(std::size_t position, bool meets) {
-        hits_[count_] = static_cast<std::uint32_t>(position);
-        count_ += meets ? 1u : 0u;
-        if (count_ == kSize) Flush();
+    Batch(ContactPass& pass, const Entry& x, const Entry* entries) : pass_(pass), x_(x), entries_(entries) {}
+    // Meets the gathered ones and returns how many are left: none.
+    std::uint32_t Flush(std::uint32_t found) const {
+        for (std::uint32_t i = 0; i < found; ++i)
+            pass_.Meet(x_, entries_[hits_[i]]);
+        return 0;
+    }
+    [[gnu::always_inline]] std::uint32_t Offer(std::uint32_t found, std::uint32_t position, bool meets) {
+        hits_[found] = position;
+        found += meets ? 1u : 0u;
+        return found == kSize ? Flush(found) : found;
     }
 
 private:
     static constexpr std::uint32_t kSize = 32;
-    void Flush() {
-        for (std::uint32_t i = 0; i < count_; ++i)
-            pass_.Meet(x_, entries_[hits_[i]]);
-        count_ = 0;
-    }
     ContactPass& pass_;
     const Entry& x_;
-    const std::vector<Entry>& entries_;
+    const Entry* entries_;
     std::uint32_t hits_[kSize];
-    std::uint32_t count_ = 0;
 };
 
 // Each pair is looked at once: a changed trigger looks at every trigger that starts within its extent along z,
@@ -572,40 +629,50 @@ void ContactPass::FindPartners(std::uint32_t index) {
         return;
     }
     const Sweep& sweep = sweeps_[1];
-    const std::vector<Entry>& entries = sweep.entries;
+    const Entry* entries = sweep.entries.data();
+    const std::uint32_t count = static_cast<std::uint32_t>(sweep.entries.size());
     const Entry& x = entries[position];
-    const std::size_t count = entries.size();
     Batch batch(*this, x, entries);
-    for (std::size_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, int(OverlapAcross(x, entries[j])) & int(Qualifies(x, entries[j])));
+    std::uint32_t found = 0;
+    const Wanted ahead(x, 0);
+    for (std::uint32_t j = position + 1; j < count && entries[j].minZ <= x.maxZ; ++j)
+        found = batch.Offer(found, j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
-    for (std::size_t j = position; j-- > 0 && entries[j].minZ >= from;)
-        batch.Offer(j, MeetsBehind(x, entries[j], kChanged | kLong));
-    for (std::uint32_t j : sweep.longs) {
+    const Wanted behind = ahead.Skipping(kChanged | kLong);
+    for (std::uint32_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        found = batch.Offer(found, j, behind.Meets(entries[j]));
+    const Wanted longBehind = ahead.Skipping(kChanged);
+    for (const std::uint32_t j : sweep.longs) {
         if (j >= position) break;
-        batch.Offer(j, MeetsBehind(x, entries[j], kChanged));
+        found = batch.Offer(found, j, longBehind.Meets(entries[j]));
     }
-    FindAmongOthers(index, sweeps_[0], true);
+    batch.Flush(found);
+    if (!sweeps_[0].entries.empty()) FindAmongOthers(index, sweeps_[0], true); // none in a level of triggers alone
 }
 
 // Every collider of the other list that overlaps x along z: those that start within its reach before x and up to
 // x's end, and the long ones that start before x's end.
 void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged) {
-    const std::vector<Entry>& entries = others.entries;
-    if (entries.empty()) return; // as in a level whose colliders are all triggers
+    const Entry* entries = others.entries.data();
+    const std::uint32_t count = static_cast<std::uint32_t>(others.entries.size());
+    if (count == 0) return; // as in a level whose colliders are all triggers
     const Entry& x = EntryOf(index);
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - others.reach;
-    const std::size_t start = Seek(entries, hint_[index], from);
-    hint_[index] = static_cast<std::uint32_t>(start);
+    const std::uint32_t start = static_cast<std::uint32_t>(Seek(others.entries, hint_[index], from));
+    hint_[index] = start;
     const std::uint32_t changed = withChanged ? 0u : std::uint32_t(kChanged);
     Batch batch(*this, x, entries);
-    std::size_t j = start;
-    for (; j < entries.size() && entries[j].minZ <= x.maxZ; ++j)
-        batch.Offer(j, MeetsBehind(x, entries[j], changed | kLong));
-    for (std::uint32_t k : others.longs) {
+    std::uint32_t found = 0;
+    const Wanted near(x, changed | kLong);
+    std::uint32_t j = start;
+    for (; j < count && entries[j].minZ <= x.maxZ; ++j)
+        found = batch.Offer(found, j, near.Meets(entries[j]));
+    const Wanted far = near.Skipping(changed);
+    for (const std::uint32_t k : others.longs) {
         if (k >= j) break;
-        batch.Offer(k, MeetsBehind(x, entries[k], changed));
+        found = batch.Offer(found, k, far.Meets(entries[k]));
     }
+    batch.Flush(found);
 }
 
 // x and y qualify and their bounds overlap when their boxes do. A pair found again is marked as seen in this run

@@ -104,17 +104,18 @@ private:
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     static bool Qualifies(const Entry& a, const Entry& b);
-    static bool OverlapAcross(const Entry& a, const Entry& b); // along x and y
     Entry& EntryOf(std::uint32_t index) { return sweeps_[sweepOf_[index]].entries[position_[index]]; }
     void ForgetChanges();
     void Touch(std::uint32_t index);
     void TakeMoved();
+    static bool CarriesContacts(const Transform& at);
     void MarkMoved(const Transform& at);
     void Prefetch(std::uint32_t index) const;
     void Unlink(std::uint32_t index);
     Outcome Refresh(std::uint32_t index, Entry& entry);
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
-    bool PlaceBox(std::uint32_t index, Entry& entry);
+    enum class Placement { kMoved, kStill, kNotFinite };
+    Placement PlaceBox(std::uint32_t index, Entry& entry, bool mayStand);
     bool RefreshBody(Record& record, bool moved);
     void Note(std::uint32_t index, Outcome outcome);
     void RefreshEntries();
@@ -134,7 +135,7 @@ private:
     void FindPairs();
     void FindPartners(std::uint32_t index);
     void FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged);
-    static bool MeetsBehind(const Entry& x, const Entry& y, std::uint32_t skip);
+    class Wanted;
     class Batch;
     static std::size_t Seek(const std::vector<Entry>& entries, std::size_t hint, float from);
     void Meet(const Entry& x, const Entry& y);

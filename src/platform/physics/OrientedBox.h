@@ -29,6 +29,12 @@ struct OrientedBox {
         const Vec3 extents = Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
         return {center - extents, center + extents};
     }
+    // The same numbers as WorldBounds() for a box that IsAxisAligned(): each world axis then takes one edge and the
+    // two others add a zero. Where a half length is not a finite number, both give bounds that are not finite.
+    Bounds AlignedBounds() const {
+        const Vec3 extents{std::fabs(axis[0].x) * half.x, std::fabs(axis[1].y) * half.y, std::fabs(axis[2].z) * half.z};
+        return {center - extents, center + extents};
+    }
     // Without a branch on the sign, unlike glm::abs.
     static Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
     // Each edge runs along one world axis, so the bounds are the box itself.
