@@ -50,6 +50,7 @@ void Transform::Recheck(const World* world) const {
     const Transform* parent = above ? &above->transform_ : nullptr;
     std::uint64_t parentVersion = 0;
     if (parent) {
+        parent->posesBelow_ = true; // and, checked in this period as it is, every transform above it
         if (!parent->PoseHolds()) parent->Recheck(world);
         parentVersion = parent->pose_->version;
     }

@@ -95,7 +95,7 @@ private:
     explicit Transform(GameObject& owner) : owner_(owner) { changedAt_ = ++stampCounter_; }
     void Touch() {
         changedAt_ = ++stampCounter_;
-        if (!children_.empty()) ++parentsChanged_;
+        if (posesBelow_) ++parentsChanged_;
         if (listedIn_ != movedEpoch_) ListMoved();
     }
     void ListMoved();
@@ -133,9 +133,9 @@ private:
     static std::vector<Handle> moved_;
     static std::uint32_t movedEpoch_;
     static std::uint64_t poseVersions_;
-    static std::uint64_t parentsChanged_; // grows when a transform with children changes
-    // A still period lasts while no transform with children changes and the current world and what it holds stay
-    // the same: a pose checked during it holds unchecked until it ends or its own transform changes.
+    static std::uint64_t parentsChanged_; // grows when a transform with a kept pose below it changes
+    // A still period lasts while no transform that a kept pose was checked under changes and the current world and
+    // what it holds stay the same: a pose checked during it holds unchecked until it ends or its own transform changes.
     struct StillPeriod {
         std::uint64_t number = 1; // above every new pose's checkedIn
         std::uint64_t parentsChanged = 0;
@@ -157,6 +157,10 @@ private:
     mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
     // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
     mutable bool contactsBelow_ = false;
+    // Set once a pose was checked with this transform as its parent; never cleared. While it is unset no kept pose
+    // depends on this one, so a change of it leaves the still period alone (the pieces of a chain move every step, and
+    // a headless run never reads the poses of their decorations).
+    mutable bool posesBelow_ = false;
     mutable std::unique_ptr<WorldPose> pose_;
 };
 

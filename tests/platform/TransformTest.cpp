@@ -157,6 +157,20 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
         {"re-parented keeping the local pose", [](Scene& s) { s.child->SetParent(s.other, false); }},
         {"the parent moved to the root", [](Scene& s) { s.parent->SetParent(nullptr, false); }},
         {"the child's sibling order", [](Scene& s) { s.child->SetSiblingIndex(0); }},
+        {"re-parented under an object without children, which then moved",
+         [](Scene& s) {
+             s.child->SetParent(s.other);
+             ReadWholePose(*s.child);
+             s.other->SetLocalPosition({2, -1, 5});
+         }},
+        {"a new grandchild read, then the grandparent moved",
+         [](Scene& s) {
+             Transform& leaf = GameObject::Create("Leaf", s.child).transform();
+             leaf.SetLocalPosition({0, 2, 0});
+             ReadWholePose(leaf);
+             s.grand->SetLocalPosition({1, 1, 1});
+             ExpectFreshPose(leaf, "under the moved grandparent");
+         }},
         {"the parent destroyed and its slot reused",
          [](Scene& s) {
              s.child->SetParent(s.other, false);
