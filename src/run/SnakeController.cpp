@@ -200,9 +200,11 @@ public:
     }
 
 private:
-    // Vec3(m * Vec4(point, 1)) added up in glm's order, so the sums are the same, inline instead of a call per piece.
+    // Vec3(m * Vec4(point, 1)) summed in glm's order, so the numbers are the same, but only for the three coordinates
+    // kept and inline instead of a call per piece.
     static Vec3 MovePoint(const glm::mat4& m, const Vec3& point) {
-        return Vec3((m[0] * point.x + m[1] * point.y) + (m[2] * point.z + m[3]));
+        auto row = [&](int i) { return (m[0][i] * point.x + m[1][i] * point.y) + (m[2][i] * point.z + m[3][i]); };
+        return {row(0), row(1), row(2)};
     }
 
     Handle parent_;
