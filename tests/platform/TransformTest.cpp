@@ -171,6 +171,13 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
              s.grand->SetLocalPosition({1, 1, 1});
              ExpectFreshPose(leaf, "under the moved grandparent");
          }},
+        {"the parent left the grandparent, which was destroyed, then moved",
+         [](Scene& s) {
+             s.parent->SetParent(nullptr, false); // nothing read between these changes
+             s.runtime.world().DestroyImmediate(s.grand->gameObject());
+             s.grand = &GameObject::Create("New grand").transform();
+             s.parent->SetLocalPosition({1, 2, 3});
+         }},
         {"the parent destroyed and its slot reused",
          [](Scene& s) {
              s.child->SetParent(s.other, false);
