@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -32,6 +31,16 @@ std::optional<double> ReadRenderScale(const std::string& text) {
     if (!platform::ParseWholeNumber(text, scale) || !(scale >= 0.25 && scale <= 1.0)) return std::nullopt;
     return scale;
 }
+
+// Counts given on the command line (levels, seeds, a first record). The library's own positive-number check
+// would print its whole floating-point range back at the player.
+const CLI::Validator kCountOfOneOrMore(
+    [](std::string& text) {
+        int count = 0;
+        if (platform::ParseWholeNumber(text, count) && count >= 1) return std::string();
+        return "expected a whole number of 1 or more, not \"" + text + "\"";
+    },
+    "COUNT");
 
 constexpr int kExitExpectationFailed = 1;
 constexpr int kExitBadInput = 2;
@@ -194,7 +203,7 @@ int main(int argc, char** argv) {
     std::string appVersion;
     app.add_flag("--headless", command.headless, "Run without a window");
     auto* autoplay =
-        app.add_option("--autoplay", command.autoplay, "Levels for the autopilot to play")->check(CLI::PositiveNumber);
+        app.add_option("--autoplay", command.autoplay, "Levels for the autopilot to play")->check(kCountOfOneOrMore);
     auto* scenario = app.add_option("--scenario", command.scenario, "Scenario file to run, printing its reports")
                          ->check(CLI::ExistingFile);
     autoplay->excludes(scenario);
@@ -202,7 +211,7 @@ int main(int argc, char** argv) {
                                "Check every level: its layout, and plays by the good and the beginner autopilot");
     check->excludes(autoplay)->excludes(scenario);
     app.add_option("--check-seeds", command.checkSeeds, "Seeds each autopilot setting plays a level with")
-        ->check(CLI::PositiveNumber)
+        ->check(kCountOfOneOrMore)
         ->needs(check);
     app.add_option("--record", command.record, "With --autoplay: write the run's inputs to this replay file")
         ->needs(autoplay);
@@ -212,7 +221,7 @@ int main(int argc, char** argv) {
     auto* soak = app.add_option("--soak", command.soak,
                                 "Levels for the autopilot to play while ads fail, buttons are pressed at random, the "
                                 "back key is pressed and the app visits the background")
-                     ->check(CLI::PositiveNumber);
+                     ->check(kCountOfOneOrMore);
     soak->excludes(autoplay)->excludes(scenario)->excludes(check)->excludes(replay);
     app.add_flag("--watch", command.watch,
                  "In the window: load the game scene again whenever a level layout file changes");
@@ -221,7 +230,7 @@ int main(int argc, char** argv) {
     int generatedLevel = 0;
     auto* generated = app.add_option("--generated-level", generatedLevel,
                                      "Play the tracks laid out from the level file, starting with this record")
-                          ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+                          ->check(kCountOfOneOrMore);
     auto* seed = app.add_option("--seed", command.launch.seed, "Seed of the random generator");
     auto* data =
         app.add_option("--data-dir", dataDir, "Folder of the save file and the log (default: the XDG data folder)");

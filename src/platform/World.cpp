@@ -13,6 +13,17 @@ World* World::current = nullptr;
 
 namespace {
 
+// Takes a child out of its parent's list, which holds it once. A parent going too destroys its children from the
+// back, so that one leaves without a search; any other stops the search where it is found.
+void RemoveChild(std::vector<Handle>& children, Handle child) {
+    if (!children.empty() && children.back() == child) {
+        children.pop_back();
+        return;
+    }
+    const auto found = std::find(children.begin(), children.end(), child);
+    if (found != children.end()) children.erase(found);
+}
+
 // Runs one life-cycle callback guarded; the context of the error line is only built when one is thrown.
 template <class Callback> void Call(Component& component, const char* callbackName, Callback&& callback) noexcept {
     RunGuardedLazily([&] { return fmt::format("Exception in {} of {}", callbackName, component.Describe()); },
@@ -140,6 +151,11 @@ void World::ReleaseActivation() {
         if (releaseMarks_.size() <= handle.index) releaseMarks_.resize(objects_.size());
         releaseMarks_[handle.index] = release;
     }
+    // The list goes back for the next hold, so a build of many copies does not grow a new one for each.
+    if (heldObjects_.empty()) {
+        released.clear();
+        heldObjects_.swap(released);
+    }
 }
 
 GameObject& World::Instantiate(const Template& source, Transform* parent) {
@@ -229,6 +245,9 @@ void World::DeactivateComponents(GameObject& object) {
 void World::RefreshActivation(GameObject& top) {
     const Transform* parent = top.transform_.Parent();
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+    // A leaf whose flag stays has nothing to refresh: the common case of objects made or switched off in a build.
+    if (top.transform_.children_.empty() && (parentActive && top.activeSelf_ && !top.held_) == top.activeInHierarchy_)
+        return;
 
     std::vector<GameObject*> changed;
     changed.swap(cascade_);
@@ -291,7 +310,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     rootOfParent_ = {};
     Transform& transform = child.transform_;
     if (GameObject* oldParent = Resolve(transform.parent_))
-        std::erase(oldParent->transform_.children_, child.handle_);
+        RemoveChild(oldParent->transform_.children_, child.handle_);
     else
         RemoveRoot(child);
 
@@ -369,12 +388,7 @@ void World::DestroyNow(GameObject& object) {
     }
     NoteChanged(*self);
     if (GameObject* parent = Resolve(self->transform_.parent_)) {
-        // A parent going too destroys its children from the back: each leaves in O(1), not by a search.
-        std::vector<Handle>& siblings = parent->transform_.children_;
-        if (!siblings.empty() && siblings.back() == handle)
-            siblings.pop_back();
-        else
-            std::erase(siblings, handle);
+        RemoveChild(parent->transform_.children_, handle);
     } else {
         RemoveRoot(*self);
     }
