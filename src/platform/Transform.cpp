@@ -188,10 +188,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
 }
 
+// Called on every step of a walk down a tree: a live child costs two compares, and the errors are worded out of line.
 Transform& Transform::GetChild(int index) const {
-    GameObject* child = World::current->Resolve(At(children_, index, "child"));
-    if (!child) throw std::out_of_range("child: the child has been destroyed");
-    return child->transform();
+    if (static_cast<std::size_t>(index) < children_.size()) // a negative index wraps past the end
+        if (GameObject* child = World::current->Resolve(children_[static_cast<std::size_t>(index)]))
+            return child->transform();
+    ThrowNoChild(index);
+}
+
+void Transform::ThrowNoChild(int index) const {
+    (void)At(children_, index, "child"); // throws for an index outside the list
+    throw std::out_of_range("child: the child has been destroyed");
 }
 
 Transform* Transform::FindChild(std::string_view name) const {

@@ -99,6 +99,7 @@ private:
         if (listedIn_ != movedEpoch_) ListMoved();
     }
     void ListMoved();
+    [[noreturn]] void ThrowNoChild(int index) const;
     // A transform that kept poses were checked under changed: those of its tree are checked again when next read.
     void UnsettleTree() const;
     // Tells every transform above this one that a collider sits below it, so a move of theirs reaches it.
@@ -114,7 +115,7 @@ private:
         std::uint64_t changedAt = 0;
         std::uint64_t ancestryChangedAt = 0; // the latest changedAt_ of this transform and those above
         std::uint64_t version = 0;
-        std::uint64_t checkedIn = 0; // the still period it was last checked in
+        std::uint64_t checkedIn = 0;     // the still period it was last checked in
         const Transform* root = nullptr; // the top of its tree, as it was during that period
         std::uint64_t treeChanges = 0;   // the root's treeChanges_ when it was last checked
         std::uint64_t matrixOf = 0, inverseOf = 0, rotationOf = 0, scaleOf = 0; // the version each part is of

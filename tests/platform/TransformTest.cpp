@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 namespace {
@@ -36,6 +38,22 @@ TEST(TransformTest, EulerAnglesRoundTripInTheZeroTo360Range) {
     for (const Vec3& a : angles)
         ExpectNear(EulerFromQuat(QuatFromEuler(a)), a);
     ExpectNear(EulerFromQuat(QuatFromEuler({-30, 0, 0})), {330, 0, 0});
+}
+
+TEST(TransformTest, AChildOutsideTheListIsAnErrorNamingItsIndex) {
+    Runtime runtime;
+    Transform& parent = GameObject::Create("Parent").transform();
+    GameObject& only = GameObject::Create("Only", &parent);
+    EXPECT_EQ(&parent.GetChild(0).gameObject(), &only);
+    for (int index : {-1, 1, 1 << 30}) {
+        try {
+            (void)parent.GetChild(index);
+            ADD_FAILURE() << "no error for child " << index;
+        } catch (const std::out_of_range& error) {
+            EXPECT_NE(std::string(error.what()).find("index " + std::to_string(index)), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(TransformTest, ParentingKeepsTheWorldPoseOrTheLocalOne) {
