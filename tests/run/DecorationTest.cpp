@@ -204,7 +204,7 @@ TEST(PopupPlaceTest, APopupTakesTheFirstFreePlaceOfTheFanOrElseTheOneThatComesCl
     const Case cases[] = {
         {"nothing around", {}, {0.0f, 0.0f}},
         {"a picture on the spot", {{}, {Rect{{-0.25f, -0.25f}, {0.5f, 0.5f}}}}, {-1.0f, 0.0f}},
-        {"labels on the three middle columns", {{still({0, 0}), still({-1, 0}), still({1, 0})}}, {-2.0f, 0.0f}},
+        {"labels on the three middle columns", {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}}, {-2.0f, 0.0f}},
         {"the same between the screen's sides",
          {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}, -1.5f, 1.5f},
          {0.0f, 1.0f}},
