@@ -75,6 +75,26 @@ template <class F> [[gnu::noinline]] double TimeFrames(Runtime& runtime, int fra
     return seconds;
 }
 
+// Where the chain's last piece is, seen from the hand.
+Vec3 TailOffset(const SnakeController& chain) {
+    const GameObject* last = chain.BodyParts.empty() ? nullptr : chain.BodyParts.back().Get();
+    return last ? last->transform().Position() - chain.transform().Position() : Vec3{0.0f};
+}
+
+// The columns of a long chain close up behind the hand one after another, so for seconds after it is grown its last
+// columns still slide through each other, their pieces touching and parting every step. Runs on until the last piece
+// keeps its place behind the hand for a second (or a minute has passed).
+bool SettleChain(Runtime& runtime, const SnakeController& chain) {
+    Vec3 before = TailOffset(chain);
+    for (int second = 0; second < 60; ++second) {
+        runtime.RunSeconds(1.0);
+        const Vec3 now = TailOffset(chain);
+        if (glm::distance(now, before) < 0.001f) return true;
+        before = now;
+    }
+    return false;
+}
+
 // A chain of `pieces` on an empty 2 km floor, grown at the start and settled, then frames of the run.
 void ChainFrame(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
@@ -83,6 +103,7 @@ void ChainFrame(benchmark::State& state) {
     SnakeController* chain = GameWatch::Chain();
     if (!chain || !GameWatch::IsRunning()) return state.SkipWithError("the run did not start");
     GrowChainTo(runtime, *chain, pieces);
+    if (!SettleChain(runtime, *chain)) return state.SkipWithError("the chain did not settle");
     const int grown = static_cast<int>(chain->BodyParts.size());
     double total = 0.0;
     long long frames = 0;

@@ -15,7 +15,6 @@ std::uint64_t Transform::hierarchyStamp_ = 0;
 std::vector<Handle> Transform::moved_;
 std::uint32_t Transform::movedEpoch_ = 1; // new transforms, at 0, list themselves on their first change
 std::uint64_t Transform::poseVersions_ = 0;
-std::uint64_t Transform::parentsChanged_ = 0;
 Transform::StillPeriod Transform::still_;
 
 void Transform::ListMoved() {
@@ -38,18 +37,29 @@ Transform& Transform::Root() {
 const Transform::WorldPose& Transform::CheckedPose() const {
     const World* world = World::current;
     const std::uint64_t scene = world ? world->SceneStamp() : 0;
-    if (still_.parentsChanged != parentsChanged_ || still_.scene != scene || still_.world != world)
-        still_ = {still_.number + 1, parentsChanged_, scene, world};
+    if (still_.scene != scene || still_.world != world) still_ = {still_.number + 1, scene, world};
     if (!PoseHolds()) Recheck(world);
     return *pose_;
 }
 
+// Any pose checked in this period below this transform was checked with it, so this one's root is theirs. A period
+// already over (the scene changed since the last read) leaves nothing to unsettle: the next read starts a new one.
+void Transform::UnsettleTree() const {
+    const World* world = World::current;
+    const bool periodGoesOn = still_.world == world && still_.scene == (world ? world->SceneStamp() : 0);
+    if (periodGoesOn && pose_ && pose_->checkedIn == still_.number) ++pose_->root->treeChanges_;
+}
+
 void Transform::Recheck(const World* world) const {
     if (!pose_) pose_ = std::make_unique<WorldPose>(); // most objects of a scene never have their pose read
-    const GameObject* above = world ? world->Resolve(parent_) : nullptr;
-    const Transform* parent = above ? &above->transform_ : nullptr;
+    const Transform* parent = pose_->parent;
+    if (pose_->checkedIn != still_.number) { // the parent may be another one since
+        const GameObject* above = world ? world->Resolve(parent_) : nullptr;
+        parent = above ? &above->transform_ : nullptr;
+    }
     std::uint64_t parentVersion = 0;
     if (parent) {
+        parent->posesBelow_ = true; // and, checked in this period as it is, every transform above it
         if (!parent->PoseHolds()) parent->Recheck(world);
         parentVersion = parent->pose_->version;
     }
@@ -61,6 +71,8 @@ void Transform::Recheck(const World* world) const {
         pose_->version = ++poseVersions_;
     }
     pose_->checkedIn = still_.number;
+    pose_->root = parent ? parent->pose_->root : this;
+    pose_->treeChanges = pose_->root->treeChanges_;
 }
 
 // Translation, rotation and scale written straight into the columns: the same numbers as multiplying the three
@@ -176,10 +188,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
 }
 
+// Called on every step of a walk down a tree: a live child costs two compares, and the errors are worded out of line.
 Transform& Transform::GetChild(int index) const {
-    GameObject* child = World::current->Resolve(At(children_, index, "child"));
-    if (!child) throw std::out_of_range("child: the child has been destroyed");
-    return child->transform();
+    if (static_cast<std::size_t>(index) < children_.size()) // a negative index wraps past the end
+        if (GameObject* child = World::current->Resolve(children_[static_cast<std::size_t>(index)]))
+            return child->transform();
+    ThrowNoChild(index);
+}
+
+void Transform::ThrowNoChild(int index) const {
+    (void)At(children_, index, "child"); // throws for an index outside the list
+    throw std::out_of_range("child: the child has been destroyed");
 }
 
 Transform* Transform::FindChild(std::string_view name) const {

@@ -95,10 +95,13 @@ private:
     explicit Transform(GameObject& owner) : owner_(owner) { changedAt_ = ++stampCounter_; }
     void Touch() {
         changedAt_ = ++stampCounter_;
-        if (!children_.empty()) ++parentsChanged_;
+        if (posesBelow_) UnsettleTree();
         if (listedIn_ != movedEpoch_) ListMoved();
     }
     void ListMoved();
+    [[noreturn]] void ThrowNoChild(int index) const;
+    // A transform that kept poses were checked under changed: those of its tree are checked again when next read.
+    void UnsettleTree() const;
     // Tells every transform above this one that a collider sits below it, so a move of theirs reaches it.
     void MarkContactsAbove() const;
     std::uint64_t AncestryChangeStamp() const;
@@ -112,7 +115,9 @@ private:
         std::uint64_t changedAt = 0;
         std::uint64_t ancestryChangedAt = 0; // the latest changedAt_ of this transform and those above
         std::uint64_t version = 0;
-        std::uint64_t checkedIn = 0; // the still period it was last checked in
+        std::uint64_t checkedIn = 0;     // the still period it was last checked in
+        const Transform* root = nullptr; // the top of its tree, as it was during that period
+        std::uint64_t treeChanges = 0;   // the root's treeChanges_ when it was last checked
         std::uint64_t matrixOf = 0, inverseOf = 0, rotationOf = 0, scaleOf = 0; // the version each part is of
         glm::mat4 matrix{1.0f};
         glm::mat4 inverse{1.0f};
@@ -133,17 +138,21 @@ private:
     static std::vector<Handle> moved_;
     static std::uint32_t movedEpoch_;
     static std::uint64_t poseVersions_;
-    static std::uint64_t parentsChanged_; // grows when a transform with children changes
-    // A still period lasts while no transform with children changes and the current world and what it holds stay
-    // the same: a pose checked during it holds unchecked until it ends or its own transform changes.
+    // A still period lasts while the current world and what it holds stay the same, so every parent is the one it
+    // was. A pose checked during it holds unchecked until it ends, its own transform changes or a transform of its
+    // tree that kept poses were checked under changes (its root's treeChanges_ grows): a hand that moves every frame
+    // leaves the poses of the track alone.
     struct StillPeriod {
         std::uint64_t number = 1; // above every new pose's checkedIn
-        std::uint64_t parentsChanged = 0;
         std::uint64_t scene = 0;
         const World* world = nullptr;
     };
     static StillPeriod still_;
-    bool PoseHolds() const { return pose_ && pose_->checkedIn == still_.number && pose_->changedAt == changedAt_; }
+    // The root is only followed for a pose checked in the period under way: nothing has been destroyed since.
+    bool PoseHolds() const {
+        return pose_ && pose_->checkedIn == still_.number && pose_->changedAt == changedAt_ &&
+               pose_->treeChanges == pose_->root->treeChanges_;
+    }
 
     GameObject& owner_; // the object this transform is part of: same lifetime
     Vec3 localPosition_{0.0f};
@@ -157,6 +166,11 @@ private:
     mutable std::uint32_t walkedIn_ = 0;      // the contact pass's last walk of moved transforms that reached it
     // Set once a collider has sat anywhere below; never cleared, so at worst a move walks a subtree for nothing.
     mutable bool contactsBelow_ = false;
+    // Set once a pose was checked with this transform as its parent; never cleared. While it is unset no kept pose
+    // depends on this one, so a change of it leaves its tree settled (the pieces of a chain move every step, and a
+    // headless run never reads the poses of their decorations).
+    mutable bool posesBelow_ = false;
+    mutable std::uint64_t treeChanges_ = 0; // on a root: grows when a transform of its tree unsettles it
     mutable std::unique_ptr<WorldPose> pose_;
 };
 

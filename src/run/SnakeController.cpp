@@ -192,44 +192,70 @@ public:
     }
     Vec3 Position(const Transform& piece) const {
         if (piece.ParentHandle() != parent_) return piece.Position();
-        return parent_.IsNull() ? piece.LocalPosition() : Vec3(toWorld_ * Vec4(piece.LocalPosition(), 1.0f));
+        return parent_.IsNull() ? piece.LocalPosition() : MovePoint(toWorld_, piece.LocalPosition());
     }
     void SetPosition(Transform& piece, const Vec3& position) const {
         if (piece.ParentHandle() != parent_) return piece.SetPosition(position);
-        piece.SetLocalPosition(parent_.IsNull() ? position : Vec3(toLocal_ * Vec4(position, 1.0f)));
+        piece.SetLocalPosition(parent_.IsNull() ? position : MovePoint(toLocal_, position));
     }
 
 private:
+    // Vec3(m * Vec4(point, 1)) summed in glm's order, so the numbers are the same, but only for the three coordinates
+    // kept and inline instead of a call per piece.
+    static Vec3 MovePoint(const glm::mat4& m, const Vec3& point) {
+        auto row = [&](int i) { return (m[0][i] * point.x + m[1][i] * point.y) + (m[2][i] * point.z + m[3][i]); };
+        return {row(0), row(1), row(2)};
+    }
+
     Handle parent_;
     glm::mat4 toWorld_{1.0f}, toLocal_{1.0f};
 };
 
+// How far a piece moves towards its place in one step.
+struct ChainStep {
+    float speed = 0.0f;
+    float step = 0.0f;
+    float donutGap = 0.0f;
+    float headY = 0.0f;
+};
+
+// A column base trails donutGap ahead of the previous piece at the head's height; any other piece stacks 0.5 above
+// the previous one, at its base's z (when the base is still there).
+void PlacePiece(const PieceSpace& space, const ChainStep& move, Transform& piece, const Transform& previous,
+                const Transform* base, bool isBase) {
+    const float speed = move.speed;
+    const float step = move.step;
+    const Vec3 p = space.Position(previous);
+    Vec3 q = space.Position(piece);
+    if (isBase) {
+        q.x += (p.x - q.x) * speed * step;
+        q.z += (p.z + move.donutGap - q.z) * speed * step;
+        q.y = move.headY;
+    } else {
+        q.x += (p.x - q.x) * 2.0f * speed * step;
+        q.y += (p.y + 0.5f - q.y) * 2.0f * speed * step;
+        if (base) q.z = base == &previous ? p.z : space.Position(*base).z; // nothing moved since p was read
+    }
+    space.SetPosition(piece, q);
+}
+
 } // namespace
 
-// Columns of topLimit pieces: a column base trails donutGap ahead of the previous column's top at the head's
-// height; every other piece stacks 0.5 above the one before it, at its base's z.
+// Columns of topLimit pieces, laid out from the head backwards. Each entry is looked up once: the piece of one place
+// is the previous piece of the next, and a column's base serves the pieces above it.
 void SnakeController::LayOutColumns(float headY) {
-    const float speed = GameManager::inst->PlayerMovement->bodySpeed;
-    const float step = Time::DeltaTime();
+    const ChainStep move{GameManager::inst->PlayerMovement->bodySpeed, Time::DeltaTime(), donutGap, headY};
     const PieceSpace space(m_BodyParts ? &m_BodyParts->transform() : nullptr);
+    GameObject* previous = BodyParts[0].Get();
+    GameObject* base = previous;
     for (std::size_t k = 1; k < BodyParts.size(); ++k) {
-        GameObject* previous = BodyParts[k - 1].Get();
-        GameObject* piece = BodyParts[k].Get();
-        if (!piece || !previous) continue;
-        const Vec3 p = space.Position(previous->transform());
-        Vec3 q = space.Position(piece->transform());
+        GameObject* const piece = BodyParts[k].Get();
         const int inColumn = static_cast<int>(k) % topLimit;
-        if (inColumn == 0) {
-            q.x += (p.x - q.x) * speed * step;
-            q.z += (p.z + donutGap - q.z) * speed * step;
-            q.y = headY;
-        } else {
-            q.x += (p.x - q.x) * 2.0f * speed * step;
-            q.y += (p.y + 0.5f - q.y) * 2.0f * speed * step;
-            if (GameObject* base = BodyParts[k - static_cast<std::size_t>(inColumn)].Get())
-                q.z = space.Position(base->transform()).z;
-        }
-        space.SetPosition(piece->transform(), q);
+        if (inColumn == 0) base = piece;
+        if (piece && previous)
+            PlacePiece(space, move, piece->transform(), previous->transform(), base ? &base->transform() : nullptr,
+                       inColumn == 0);
+        previous = piece;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 namespace {
@@ -36,6 +38,22 @@ TEST(TransformTest, EulerAnglesRoundTripInTheZeroTo360Range) {
     for (const Vec3& a : angles)
         ExpectNear(EulerFromQuat(QuatFromEuler(a)), a);
     ExpectNear(EulerFromQuat(QuatFromEuler({-30, 0, 0})), {330, 0, 0});
+}
+
+TEST(TransformTest, AChildOutsideTheListIsAnErrorNamingItsIndex) {
+    Runtime runtime;
+    Transform& parent = GameObject::Create("Parent").transform();
+    GameObject& only = GameObject::Create("Only", &parent);
+    EXPECT_EQ(&parent.GetChild(0).gameObject(), &only);
+    for (int index : {-1, 1, 1 << 30}) {
+        try {
+            (void)parent.GetChild(index);
+            ADD_FAILURE() << "no error for child " << index;
+        } catch (const std::out_of_range& error) {
+            EXPECT_NE(std::string(error.what()).find("index " + std::to_string(index)), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(TransformTest, ParentingKeepsTheWorldPoseOrTheLocalOne) {
@@ -157,6 +175,27 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
         {"re-parented keeping the local pose", [](Scene& s) { s.child->SetParent(s.other, false); }},
         {"the parent moved to the root", [](Scene& s) { s.parent->SetParent(nullptr, false); }},
         {"the child's sibling order", [](Scene& s) { s.child->SetSiblingIndex(0); }},
+        {"re-parented under an object without children, which then moved",
+         [](Scene& s) {
+             s.child->SetParent(s.other);
+             ReadWholePose(*s.child);
+             s.other->SetLocalPosition({2, -1, 5});
+         }},
+        {"a new grandchild read, then the grandparent moved",
+         [](Scene& s) {
+             Transform& leaf = GameObject::Create("Leaf", s.child).transform();
+             leaf.SetLocalPosition({0, 2, 0});
+             ReadWholePose(leaf);
+             s.grand->SetLocalPosition({1, 1, 1});
+             ExpectFreshPose(leaf, "under the moved grandparent");
+         }},
+        {"the parent left the grandparent, which was destroyed, then moved",
+         [](Scene& s) {
+             s.parent->SetParent(nullptr, false); // nothing read between these changes
+             s.runtime.world().DestroyImmediate(s.grand->gameObject());
+             s.grand = &GameObject::Create("New grand").transform();
+             s.parent->SetLocalPosition({1, 2, 3});
+         }},
         {"the parent destroyed and its slot reused",
          [](Scene& s) {
              s.child->SetParent(s.other, false);
