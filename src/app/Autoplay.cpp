@@ -75,10 +75,11 @@ void Rescue(std::string_view what) {
 
 } // namespace
 
-void InputLog::Give(Runtime& runtime, InputEvent event) {
-    event.frame = runtime.clock().frame;
+void InputLog::Give(Runtime& runtime, const InputEvent& event) {
     Apply(event);
-    if (recording) events.push_back(std::move(event));
+    if (!recording) return;
+    events.push_back(event);
+    events.back().frame = runtime.clock().frame;
 }
 
 void InputLog::Apply(const InputEvent& event) {
@@ -111,8 +112,9 @@ struct Player {
     Autopilot pilot;
     const AutoplaySettings& settings;
     InputLog& inputs;
+    InputEvent steering = Event("steer"); // given every frame the finger moves, so made once
 
-    void Give(InputEvent event) { inputs.Give(runtime, std::move(event)); }
+    void Give(const InputEvent& event) { inputs.Give(runtime, event); }
     static InputEvent Event(std::string kind, std::string name = "", std::string target = "") {
         InputEvent event;
         event.kind = std::move(kind);
@@ -121,14 +123,13 @@ struct Player {
         return event;
     }
     void Steer(float x) {
-        InputEvent event = Event("steer");
-        event.x = x;
-        Give(std::move(event));
+        steering.x = x;
+        Give(steering);
     }
     void Call(std::string name, Json args = Json::array()) {
         InputEvent event = Event("call", std::move(name));
         event.args = std::move(args);
-        Give(std::move(event));
+        Give(event);
     }
     bool PressButton(std::string_view screen, std::string name) {
         if (!ShownButton(screen, name)) return false;

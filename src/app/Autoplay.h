@@ -49,7 +49,7 @@ public:
     bool recording = false;
     std::vector<InputEvent> events;
 
-    void Give(platform::Runtime& runtime, InputEvent event);
+    void Give(platform::Runtime& runtime, const InputEvent& event);
     static void Apply(const InputEvent& event);
 };
 

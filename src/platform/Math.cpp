@@ -12,6 +12,15 @@ float Wrap360(float degrees) {
     return wrapped;
 }
 
+// AngleAxis about a unit axis, which normalizing would leave as it is. A zero angle of either sign needs no sine
+// or cosine: they are that zero and 1. The numbers are the very ones AngleAxis gives; Euler turns about one
+// axis, the common case, skip two thirds of the work.
+Quat TurnAbout(float degrees, const Vec3& unitAxis) {
+    const float half = glm::radians(degrees) * 0.5f;
+    if (half == 0.0f) return Quat(1.0f, unitAxis * half);
+    return Quat(std::cos(half), unitAxis * std::sin(half));
+}
+
 } // namespace
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
@@ -28,7 +37,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 Quat QuatFromEuler(const Vec3& degrees) {
-    return AngleAxis(degrees.y, kVecUp) * AngleAxis(degrees.x, kVecRight) * AngleAxis(degrees.z, kVecForward);
+    return TurnAbout(degrees.y, kVecUp) * TurnAbout(degrees.x, kVecRight) * TurnAbout(degrees.z, kVecForward);
 }
 
 Vec3 EulerFromQuat(const Quat& rotation) {

@@ -52,6 +52,7 @@ float Gap(const PopupMotion::Path& a, const PopupMotion::Path& b) {
         const float t = until * static_cast<float>(i) / kSamples;
         least =
             std::min(least, std::abs(HeightAt(a, a.age + t) - HeightAt(b, b.age + t)) - (a.size.y + b.size.y) * 0.5f);
+        if (least <= across) return across; // the rest of the samples cannot change the answer
     }
     return std::max(across, least);
 }
@@ -65,16 +66,23 @@ float Gap(const PopupMotion::Path& label, const Rect& picture) {
     for (int i = 0; i <= kSamples; ++i) {
         const float t = kShownSeconds * static_cast<float>(i) / kSamples;
         least = std::min(least, std::abs(HeightAt(label, t) - centre.y) - (label.size.y + picture.size.y) * 0.5f);
+        if (least <= across) return across;
     }
     return std::max(across, least);
 }
 
-float Gap(const PopupMotion::Path& label, const PopupMotion::Room& room) {
+// The least gap; once it is an overlap no larger than `best`, the first such gap, as a place that overlaps
+// and is no better than the best so far is passed over however much it overlaps.
+float Gap(const PopupMotion::Path& label, const PopupMotion::Room& room, float best) {
     float least = kFar;
+    const auto passedOver = [&](float gap) {
+        least = std::min(least, gap);
+        return least < 0.0f && least <= best;
+    };
     for (const PopupMotion::Path& other : room.labels)
-        least = std::min(least, Gap(label, other));
+        if (passedOver(Gap(label, other))) return least;
     for (const Rect& picture : room.pictures)
-        least = std::min(least, Gap(label, picture));
+        if (passedOver(Gap(label, picture))) return least;
     return least;
 }
 
@@ -115,7 +123,7 @@ Vec2 PopupMotion::Place(const Room& room, Vec2 size, float rise, Vec2 cell) {
     const auto consider = [&](Vec2 offset, bool keepToScreen) {
         const float halfWidth = size.x * 0.5f;
         if (keepToScreen && (offset.x - halfWidth < room.left || offset.x + halfWidth > room.right)) return;
-        const float gap = Gap(Path{offset, size, rise, 0.0f}, room);
+        const float gap = Gap(Path{offset, size, rise, 0.0f}, room, bestGap);
         found = found || gap >= 0.0f;
         if (gap > bestGap) {
             bestGap = gap;
@@ -193,10 +201,18 @@ void PopupMotion::Update() {
 }
 
 void PopupMotion::Apply() {
-    GameObject* label = Label(transform());
-    if (!label) return;
-    label->transform().SetLocalScale(Vec3(ScaleAt(path_.age, Tween::punchStrength)));
-    if (auto* text = label->GetComponent<Text>()) {
+    // The label and its text are looked up once, not every frame the pop-up is up.
+    GameObject* label = label_.Get();
+    if (!label) {
+        label = Label(transform());
+        if (!label) return;
+        label_ = label;
+        text_ = label->GetComponent<Text>();
+    }
+    // Still once the punch has settled: an unchanged scale is not written again.
+    const Vec3 scale(ScaleAt(path_.age, Tween::punchStrength));
+    if (label->transform().LocalScale() != scale) label->transform().SetLocalScale(scale);
+    if (Text* text = text_.Get()) {
         const float alpha = AlphaAt(path_.age);
         text->color.w = alpha;
         text->outline.w = std::max(outlineAlpha_, 0.0f) * alpha;

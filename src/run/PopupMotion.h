@@ -6,9 +6,14 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 #include "platform/ui/Rect.h"
 
 #include <vector>
+
+namespace platform {
+class Text;
+}
 
 class PopupMotion : public platform::Component {
 public:
@@ -53,5 +58,7 @@ private:
     void Around(Room& room) const;
 
     Path path_;
+    platform::ObjectRef label_;
+    platform::Ref<platform::Text> text_;
     float outlineAlpha_ = -1.0f; // the template's own, read on the first show
 };

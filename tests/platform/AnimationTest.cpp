@@ -25,8 +25,7 @@ std::shared_ptr<AnimatorController> WalkerController() {
     controller->AddTrigger("Walk");
     controller->AddBool("Hit");
     controller->AddState({"Idle", 1.0f, true, {{0.2f, "Blink"}}});
-    controller->AddState(
-        {"Walk", 0.51f, false, {{0.305f, "Step", {2}}, {0.105f, "Step", {1}}}});
+    controller->AddState({"Walk", 0.51f, false, {{0.305f, "Step", {2}}, {0.105f, "Step", {1}}}});
     controller->AddState({"Hit", 0.5f, false});
     controller->AddTransition({.from = "Idle", .to = "Walk", .trigger = "Walk"});
     controller->AddTransition({.from = "Walk", .to = "Idle", .atClipEnd = true});
@@ -120,6 +119,25 @@ TEST_F(AnimationTest, EventsWithoutReceiverAndUnknownNamesAreReportedNotFatal) {
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Warning, "parameter \"Walk\" does not exist"));
     EXPECT_TRUE(Log::HasCaptured(LogLevel::Error, "no state \"Fly\""));
     EXPECT_EQ(animator.CurrentStateName(), "Swing");
+}
+
+// Swaps its object's animator to a walker when a clip tells it to; the clip's controller then has no other owner.
+struct Swapper : Component {
+    void Swap() { gameObject().GetComponent<Animator>()->SetController(WalkerController()); }
+};
+
+TEST_F(AnimationTest, AnEventThatSwapsTheControllerEndsTheFrameAndTheNewOnePlaysOnTheNext) {
+    Operations::For<Swapper>("Swapper").Add("Swap", &Swapper::Swap);
+    walker.AddComponent<Swapper>();
+    auto swinging = std::make_shared<AnimatorController>();
+    swinging->AddState({"Swing", 1.0f, true, {{0.1f, "Swap"}, {0.2f, "Blink"}}});
+    animator.SetController(std::move(swinging));
+    animator.Advance(0.5f);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.0f);
+    EXPECT_TRUE(listener.heard.empty()); // the old clip's later event is not sent
+    animator.Advance(0.25f);
+    EXPECT_THAT(listener.heard, ElementsAre("Blink @0")); // the walker's idle blinks at 0.2 s
 }
 
 TEST(AnimatorControllerTest, RejectsTransitionsItCouldNeverTake) {

@@ -2,6 +2,7 @@
 
 #include "data/StoredKeys.h"
 #include "platform/tween/Tween.h"
+#include "run/PopupMotion.h"
 
 namespace runtest {
 namespace {
@@ -187,6 +188,31 @@ TEST_F(DecorationTest, PopupsOfOneFrameStandApartPunchInAndFadeBeforeTheyAreFree
     runtime.RunSeconds(0.2);
     chain->ItemPricePopup(2);
     EXPECT_NEAR(PeakLabelScale(runtime, first, 0.3), 1.0f + 0.5f * PopupMotion::kOvershoot, 0.03f);
+}
+
+// Still labels (no rise) on a grid of unit cells, so every gap can be worked out by hand: the first free place of
+// the fan, and with none free the one that overlaps least, however many things it has to pass.
+TEST(PopupPlaceTest, APopupTakesTheFirstFreePlaceOfTheFanOrElseTheOneThatComesClosest) {
+    const Vec2 size{0.8f, 0.4f};
+    const auto still = [&](Vec2 at) { return PopupMotion::Path{at, size, 0.0f, 0.0f}; };
+    const Rect everywhere{{-50.0f, -50.0f}, {100.0f, 100.0f}};
+    struct Case {
+        const char* what;
+        PopupMotion::Room room;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"nothing around", {}, {0.0f, 0.0f}},
+        {"a picture on the spot", {{}, {Rect{{-0.25f, -0.25f}, {0.5f, 0.5f}}}}, {-1.0f, 0.0f}},
+        {"labels on the three middle columns", {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}}, {-2.0f, 0.0f}},
+        {"the same between the screen's sides",
+         {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}, -1.5f, 1.5f},
+         {0.0f, 1.0f}},
+        // Every place overlaps the picture; the outermost columns by least (47.4 against 48.2 for the outer rows).
+        {"a picture over the whole fan", {{still({0, 0}), still({-3, 0})}, {everywhere}}, {-3.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PopupMotion::Place(c.room, size, 0.0f, {1.0f, 1.0f}), c.expected) << c.what;
 }
 
 TEST_F(DecorationTest, ASaleRaisesCashAndCoinsAndATheftLowersOnlyTheCash) {

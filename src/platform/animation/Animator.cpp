@@ -23,6 +23,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetParameters() {
+    ++parameterChanges_;
     bools_.clear();
     triggers_.clear();
     if (!controller_) return;
@@ -37,6 +38,7 @@ void Animator::WarnIfUndeclared(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     WarnIfUndeclared(name);
+    ++parameterChanges_;
     auto it = bools_.find(name);
     if (it == bools_.end())
         bools_.emplace(std::string(name), value);
@@ -51,11 +53,15 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     WarnIfUndeclared(name);
+    ++parameterChanges_;
     triggers_.emplace(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+    if (auto it = triggers_.find(name); it != triggers_.end()) {
+        triggers_.erase(it);
+        ++parameterChanges_;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -97,6 +103,7 @@ bool Animator::Holds(const AnimatorController::Transition& transition) const {
 }
 
 bool Animator::TakeTransition() {
+    if (foundNone_ == KeyOfSearch()) return false;
     for (bool anyState : {true, false}) {
         for (const AnimatorController::Transition& transition : controller_->Transitions()) {
             const bool fromHere = anyState ? transition.from < 0 && transition.to != state_ : transition.from == state_;
@@ -106,6 +113,7 @@ bool Animator::TakeTransition() {
             return true;
         }
     }
+    foundNone_ = KeyOfSearch();
     return false;
 }
 
@@ -116,9 +124,11 @@ bool Animator::StillPlaying(const AnimatorController* controller, long long entr
 bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool passEnds) {
     const AnimatorController* controller = controller_.get();
     const long long entry = entries_;
+    std::shared_ptr<const AnimatorController> keep; // the clip's owner, should an event swap the controller
     for (const AnimationEvent& event : clip.events) {
         if (event.time < from) continue;
         if (event.time > to || (event.time == to && !passEnds)) break;
+        if (!keep) keep = controller_;
         if (Operations::Send(gameObject(), event.operation, event.args) == 0)
             Log::Error("Animation event {} of clip {} on \"{}\" has no receiver", event.operation, clip.name,
                        gameObject().Name());
@@ -129,7 +139,7 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 
 void Animator::Advance(float seconds) {
     if (!controller_ || state_ < 0) return;
-    const std::shared_ptr<const AnimatorController> controller = controller_; // an event may swap it
+    const AnimatorController& controller = *controller_; // stays while events leave the animator playing
     float remaining = std::max(seconds, 0.0f);
     int transitions = 0;
     while (transitions <= kMaxTransitionsPerAdvance) {
@@ -137,7 +147,7 @@ void Animator::Advance(float seconds) {
             ++transitions;
             continue;
         }
-        const AnimationClip& clip = controller->StateAt(state_).clip;
+        const AnimationClip& clip = controller.StateAt(state_).clip;
         if (atEnd_) {
             if (!clip.loop || clip.length <= 0.0f) return; // holds its last pose
             time_ = 0.0f;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +50,15 @@ public:
 
 private:
     bool TakeTransition();
+    // What a search of the transitions depends on, besides the controller: a search that found none finds none
+    // again until one of these changes.
+    struct SearchKey {
+        int state;
+        bool atEnd;
+        long long parameters;
+        bool operator==(const SearchKey&) const = default;
+    };
+    SearchKey KeyOfSearch() const { return {state_, atEnd_, parameterChanges_}; }
     bool Holds(const AnimatorController::Transition& transition) const;
     void Enter(int state);
     // Fires the events in [from, to), or [from, to] when the pass ends at `to`; false once an event has moved
@@ -66,6 +76,8 @@ private:
     int passes_ = 0;        // completed passes of a looping clip
     bool atEnd_ = false;    // the current pass has reached the clip's end
     long long entries_ = 0; // counts state entries, so an event can tell it moved the animator
+    long long parameterChanges_ = 0;
+    std::optional<SearchKey> foundNone_; // the last search that found no transition to take
 };
 
 } // namespace platform

@@ -86,8 +86,10 @@ void ParticlePool::Step(float seconds) {
     if (seconds <= 0.0f) return;
     const std::size_t live = alive_;
     std::size_t seen = 0;
+    std::size_t index = next_;
     for (std::size_t back = 1; seen < live && back <= sparks_.size(); ++back) {
-        Spark& spark = sparks_[(next_ + sparks_.size() - back) % sparks_.size()];
+        index = index == 0 ? sparks_.size() - 1 : index - 1; // round the ring without a division per slot
+        Spark& spark = sparks_[index];
         if (!spark.Alive()) continue;
         ++seen;
         spark.age += seconds;

@@ -121,16 +121,14 @@ int TweenSystem::CountOf(Handle object) const {
     }));
 }
 
-bool TweenSystem::Begin(Running& tween) {
-    GameObject* object = World::current->Resolve(tween.recipe.object);
-    if (!object) return false;
+bool TweenSystem::Begin(Running& tween, GameObject& object) {
     const TweenProperty property = tween.recipe.property;
     if (IsRect(property)) {
         auto* rect = static_cast<RectTransform*>(World::current->ResolveComponent(tween.recipe.component));
         if (!rect) return false;
         tween.start = Vec3(property == TweenProperty::SizeDelta ? rect->sizeDelta : rect->AnchoredPosition(), 0.0f);
     } else {
-        const Transform& transform = object->transform();
+        const Transform& transform = object.transform();
         switch (property) {
         case TweenProperty::Position:
             tween.start = transform.Position();
@@ -177,17 +175,15 @@ Vec3 TweenSystem::ShakeOffset(Running& tween, float progress) {
 }
 
 // One step of a tween: where the eased progress puts the value, then writing it to the target.
-bool TweenSystem::Apply(Running& tween, float progress) {
-    GameObject* object = World::current->Resolve(tween.recipe.object);
-    if (!object) return false;
+bool TweenSystem::Apply(Running& tween, GameObject& object, float progress) {
     const float eased = Evaluate(tween.ease, progress);
     const bool atEnd = progress >= 1.0f;
     if (IsRotation(tween.recipe.property)) {
-        WriteRotation(object->transform(), tween.recipe.property, RotationAt(tween, eased, atEnd));
+        WriteRotation(object.transform(), tween.recipe.property, RotationAt(tween, eased, atEnd));
         return true;
     }
     if (tween.recipe.mode == TweenMode::RotateBy) return true;
-    return WriteValue(object->transform(), tween.recipe, ValueAt(tween, eased, atEnd));
+    return WriteValue(object.transform(), tween.recipe, ValueAt(tween, eased, atEnd));
 }
 
 Quat TweenSystem::RotationAt(Running& tween, float eased, bool atEnd) {
@@ -196,9 +192,9 @@ Quat TweenSystem::RotationAt(Running& tween, float eased, bool atEnd) {
     case TweenMode::To:
         return atEnd ? recipe.endRotation : glm::slerp(tween.startRotation, recipe.endRotation, eased);
     case TweenMode::RotateBy: {
+        if (!atEnd) return tween.startRotation * QuatFromEuler(recipe.amount * eased);
         // Whole turns come back to the start rotation exactly.
         const Vec3 rest = glm::mod(recipe.amount, Vec3(360.0f));
-        if (!atEnd) return tween.startRotation * QuatFromEuler(recipe.amount * eased);
         return rest == Vec3(0.0f) ? tween.startRotation : tween.startRotation * QuatFromEuler(rest);
     }
     case TweenMode::Punch:
@@ -268,12 +264,13 @@ bool TweenSystem::WriteValue(Transform& transform, const TweenSpec& recipe, cons
 void TweenSystem::Step(std::size_t index, double now) {
     Running& tween = tweens_[index];
     if (tween.ended) return;
-    if (!World::current->Resolve(tween.recipe.object)) {
+    GameObject* object = World::current->Resolve(tween.recipe.object);
+    if (!object) {
         tween.ended = true; // its target is gone
         return;
     }
     if (now < tween.startTime - kEndTolerance) return;
-    if (!tween.started && !Begin(tween)) {
+    if (!tween.started && !Begin(tween, *object)) {
         tween.ended = true;
         return;
     }
@@ -292,7 +289,7 @@ void TweenSystem::Step(std::size_t index, double now) {
     float progress = static_cast<float>((elapsed - loop * duration) / duration);
     const bool reverses = tween.recipe.mode == TweenMode::To || tween.recipe.mode == TweenMode::RotateBy;
     if (reverses && tween.loopType == LoopType::Yoyo && tween.loopsDone % 2 == 1) progress = 1.0f - progress;
-    if (!Apply(tween, std::min(progress, 0.999999f))) tween.ended = true;
+    if (!Apply(tween, *object, std::min(progress, 0.999999f))) tween.ended = true;
 }
 
 void TweenSystem::Finish(std::size_t index, bool complete) {
@@ -300,10 +297,11 @@ void TweenSystem::Finish(std::size_t index, bool complete) {
     if (tween.ended) return;
     tween.ended = true;
     if (!complete) return;
-    if (!tween.started && !Begin(tween)) return;
+    GameObject* object = World::current->Resolve(tween.recipe.object);
+    if (!object || (!tween.started && !Begin(tween, *object))) return;
     const bool backAtStart = tween.loopType == LoopType::Yoyo && tween.loops > 0 && tween.loops % 2 == 0 &&
                              tween.recipe.mode == TweenMode::To;
-    if (!Apply(tween, backAtStart ? 0.0f : 1.0f)) return;
+    if (!Apply(tween, *object, backAtStart ? 0.0f : 1.0f)) return;
     std::function<void()> onComplete = std::move(tween.onComplete);
     if (!onComplete) return;
     ++depth_;

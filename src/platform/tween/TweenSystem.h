@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class GameObject;
 class Transform;
 
 enum class TweenProperty {
@@ -97,9 +98,9 @@ private:
 
     Running* Find(std::uint32_t id);
     const Running* Find(std::uint32_t id) const;
-    // False when the target no longer exists.
-    bool Begin(Running& tween);
-    bool Apply(Running& tween, float progress);
+    // False when the tween's rectangle no longer exists.
+    bool Begin(Running& tween, GameObject& object);
+    bool Apply(Running& tween, GameObject& object, float progress);
     Quat RotationAt(Running& tween, float eased, bool atEnd);
     Vec3 ValueAt(Running& tween, float eased, bool atEnd);
     static void WriteRotation(Transform& transform, TweenProperty property, const Quat& rotation);

@@ -21,7 +21,7 @@ Vec2 RectTransform::Size() const {
     return SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f));
 }
 
-Vec2 RectTransform::SizeWithin(const RectTransform* parent, const Vec2& parentSize) const {
+inline Vec2 RectTransform::SizeWithin(const RectTransform* parent, const Vec2& parentSize) const {
     if (drivenSize_) return *drivenSize_;
     if (!parent) return sizeDelta;
     return parentSize * (anchorMax - anchorMin) + sizeDelta;
@@ -32,7 +32,7 @@ Rect RectTransform::LocalRect() const {
     return {-pivot * size, size};
 }
 
-Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const {
+inline Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const {
     if (!parent) return Vec2(0.0f);
     const Rect area{-parent->pivot * parentSize, parentSize};
     return area.min + area.size * (anchorMin + (anchorMax - anchorMin) * pivot);
