@@ -32,16 +32,22 @@ GameObject& Decoration(GameObject& piece, const char* name, const char* mesh, Ma
     return kit::Inactive(kit::MeshChild(piece, name, mesh, std::move(material), {0.0f, height, 0.0f}));
 }
 
-void BuildPiece(GameObject& piece, const ShapeLook& look, const SceneMaterials& m) {
+// What a shape's copies share, worked out once per template instead of once per copy.
+struct ShapeParts {
+    ShapeLook look;
+    std::string glazeMesh;
+    MaterialRef glaze;
+};
+
+void BuildPiece(GameObject& piece, const ShapeParts& shape, const SceneMaterials& m) {
+    const ShapeLook& look = shape.look;
     piece.transform().SetLocalScale(Vec3{1.0f});
     piece.AddComponent<MeshRenderer>(look.mesh, m.dough.at(0));
     auto& body = piece.AddComponent<SnakeBody>();
     kit::Trigger(piece, {0.0f, 0.0f, 0.0f}, {1.6f, 0.5f, 1.6f});
     kit::KinematicBody(piece);
 
-    const std::string glaze = std::string(look.name) + "_Glaze";
-    body.m_frame = kit::MeshChild(piece, "Frame", std::string(look.mesh) + "_glaze",
-                                  MakeMaterial(glaze, m.palette.Colour(glaze)), {0.0f, 0.12f, 0.0f});
+    body.m_frame = kit::MeshChild(piece, "Frame", shape.glazeMesh, shape.glaze, {0.0f, 0.12f, 0.0f});
     body.donutPlate = Decoration(piece, "Plate", "plate", m.floor, -0.25f);
     body.m_cream = Decoration(piece, "Cream", "cream", m.donut.at(7), 0.25f);
 
@@ -72,8 +78,12 @@ void BuildPiece(GameObject& piece, const ShapeLook& look, const SceneMaterials& 
 
 std::vector<TemplateRef> MakeShapeTemplates(const SceneMaterials& materials) {
     std::vector<TemplateRef> templates;
-    for (const ShapeLook& look : kShapes)
-        templates.push_back(
-            MakeTemplate(look.name, [look, materials](GameObject& piece) { BuildPiece(piece, look, materials); }));
+    for (const ShapeLook& look : kShapes) {
+        const std::string glaze = std::string(look.name) + "_Glaze";
+        ShapeParts shape{look, std::string(look.mesh) + "_glaze", MakeMaterial(glaze, materials.palette.Colour(glaze))};
+        templates.push_back(MakeTemplate(look.name, [shape = std::move(shape), materials](GameObject& piece) {
+            BuildPiece(piece, shape, materials);
+        }));
+    }
     return templates;
 }

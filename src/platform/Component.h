@@ -1,6 +1,7 @@
 #pragma once
 // Base of every component: the life-cycle callbacks, the enabled flag, timed sequences and delayed calls.
 
+#include "platform/BlockPool.h"
 #include "platform/Handle.h"
 #include "platform/Sequence.h"
 
@@ -21,6 +22,7 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    PLATFORM_POOLED_STORAGE
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

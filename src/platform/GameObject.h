@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, an active flag, a transform and components. Owned by the World.
 
+#include "platform/BlockPool.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Transform.h"
@@ -52,6 +53,7 @@ class GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    PLATFORM_POOLED_STORAGE
 
     // A new empty object at the root of the active scene, or under `parent` (local pose kept at identity).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
@@ -116,7 +118,8 @@ public:
             if (T* found = at->gameObject().GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockPool::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
 
 private:
     friend class World;
@@ -147,7 +150,7 @@ private:
     Handle handle_;
     std::uint32_t rootSlot_ = 0; // index in the world's root list while a root
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T> T* Component::GetComponent() const {

@@ -151,6 +151,11 @@ void World::ReleaseActivation() {
         if (releaseMarks_.size() <= handle.index) releaseMarks_.resize(objects_.size());
         releaseMarks_[handle.index] = release;
     }
+    // The list goes back for the next hold, so a build of many copies does not grow a new one for each.
+    if (heldObjects_.empty()) {
+        released.clear();
+        heldObjects_.swap(released);
+    }
 }
 
 GameObject& World::Instantiate(const Template& source, Transform* parent) {
@@ -240,6 +245,9 @@ void World::DeactivateComponents(GameObject& object) {
 void World::RefreshActivation(GameObject& top) {
     const Transform* parent = top.transform_.Parent();
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+    // A leaf whose flag stays has nothing to refresh: the common case of objects made or switched off in a build.
+    if (top.transform_.children_.empty() && (parentActive && top.activeSelf_ && !top.held_) == top.activeInHierarchy_)
+        return;
 
     std::vector<GameObject*> changed;
     changed.swap(cascade_);
