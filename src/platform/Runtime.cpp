@@ -7,6 +7,7 @@
 #include "platform/StaticReset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
 #include <stdexcept>
@@ -30,6 +31,11 @@ Runtime::Runtime(RuntimeOptions options)
     StaticReset::RunAll();
     InstallEngineSystems(*this);
     lastFrame_ = std::chrono::steady_clock::now();
+}
+
+std::size_t Runtime::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0}; // types may first be asked for on different threads
+    return next.fetch_add(1);
 }
 
 Runtime::~Runtime() {

@@ -20,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -56,17 +55,20 @@ public:
     // $XDG_DATA_HOME/frimblo, else ~/.local/share/frimblo.
     static std::filesystem::path DefaultDataDir();
 
-    // Engine systems, one per type.
+    // Engine systems, one per type. Each type is given a slot the first time it is asked for, so a find, which
+    // a frame makes many of, is an index instead of hashing the type's name.
     template <class System, class... Args> System& AddSystem(Args&&... args) {
         auto system = std::make_unique<System>(std::forward<Args>(args)...);
         System& added = *system;
-        systemsByType_[std::type_index(typeid(System))] = system.get();
+        const std::size_t slot = SystemSlot<System>();
+        if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = system.get();
         systems_.push_back(std::move(system));
         return added;
     }
     template <class System> System* FindSystem() const {
-        auto it = systemsByType_.find(std::type_index(typeid(System)));
-        return it == systemsByType_.end() ? nullptr : static_cast<System*>(it->second);
+        const std::size_t slot = SystemSlot<System>();
+        return slot < systemsBySlot_.size() ? static_cast<System*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // Work posted from another thread, run on the main thread at the start of the next sequence step.
@@ -82,6 +84,12 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
 private:
+    static std::size_t NewSystemSlot();
+    template <class System> static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
+
     void AdvanceClock();
     void RunPhysicsSteps();
     void DrainMainThreadQueue();
@@ -97,7 +105,7 @@ private:
     World world_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
-    std::unordered_map<std::type_index, RuntimeSystem*> systemsByType_;
+    std::vector<RuntimeSystem*> systemsBySlot_; // null where no system of that slot's type was added
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> runningPosted_;

@@ -196,20 +196,27 @@ TEST(PopupPlaceTest, APopupTakesTheFirstFreePlaceOfTheFanOrElseTheOneThatComesCl
     const Vec2 size{0.8f, 0.4f};
     const auto still = [&](Vec2 at) { return PopupMotion::Path{at, size, 0.0f, 0.0f}; };
     const Rect everywhere{{-50.0f, -50.0f}, {100.0f, 100.0f}};
+    const std::vector<PopupMotion::Path> middle{still({0, 0}), still({-1, 0}), still({1, 0})};
+    const auto room = [](std::vector<PopupMotion::Path> labels, std::vector<Rect> pictures = {}, float side = 1e9f) {
+        PopupMotion::Room made;
+        made.labels = std::move(labels);
+        made.pictures = std::move(pictures);
+        made.left = -side;
+        made.right = side;
+        return made;
+    };
     struct Case {
         const char* what;
         PopupMotion::Room room;
         Vec2 expected;
     };
     const Case cases[] = {
-        {"nothing around", {}, {0.0f, 0.0f}},
-        {"a picture on the spot", {{}, {Rect{{-0.25f, -0.25f}, {0.5f, 0.5f}}}}, {-1.0f, 0.0f}},
-        {"labels on the three middle columns", {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}}, {-2.0f, 0.0f}},
-        {"the same between the screen's sides",
-         {{still({0, 0}), still({-1, 0}), still({1, 0})}, {}, -1.5f, 1.5f},
-         {0.0f, 1.0f}},
+        {"nothing around", room({}), {0.0f, 0.0f}},
+        {"a picture on the spot", room({}, {Rect{{-0.25f, -0.25f}, {0.5f, 0.5f}}}), {-1.0f, 0.0f}},
+        {"labels on the three middle columns", room(middle), {-2.0f, 0.0f}},
+        {"the same between the screen's sides", room(middle, {}, 1.5f), {0.0f, 1.0f}},
         // Every place overlaps the picture; the outermost columns by least (47.4 against 48.2 for the outer rows).
-        {"a picture over the whole fan", {{still({0, 0}), still({-3, 0})}, {everywhere}}, {-3.0f, 0.0f}},
+        {"a picture over the whole fan", room({still({0, 0}), still({-3, 0})}, {everywhere}), {-3.0f, 0.0f}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PopupMotion::Place(c.room, size, 0.0f, {1.0f, 1.0f}), c.expected) << c.what;

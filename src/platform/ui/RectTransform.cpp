@@ -98,6 +98,8 @@ void RectTransform::PlanChildren(const Transform& at, std::int32_t atStep, std::
     }
 }
 
+// Every planned element is laid out every frame: telling whether anything it reads changed (its fields, its
+// transform, its parent's size and pivot) reads as much as laying it out, and was measured to cost more.
 void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const RectTransform* top, const Vec2& topSize,
                                std::vector<Vec2>& sizes) {
     if (sizes.size() < steps.size()) sizes.resize(steps.size());
