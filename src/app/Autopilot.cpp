@@ -592,14 +592,15 @@ std::uint32_t Autopilot::Expand(const GameObject& object) const {
     // Read again, the children no change has reached since they were last read are kept as read then.
     const Node* old = OldNode(object);
     const std::uint64_t readBefore = old ? old->read : 0;
-    const Transform& at = object.transform();
-    for (int i = 0; i < at.ChildCount(); ++i) {
-        const GameObject& child = at.GetChild(i).gameObject();
-        const std::uint32_t kept = world.SubtreeStamp(child) <= readBefore ? KeepUnchanged(child) : Explore(child);
+    const std::vector<Handle>& children = object.transform().ChildHandles();
+    for (const Handle handle : children) {
+        const GameObject* child = world.Resolve(handle);
+        if (!child) continue; // not met: destroying an object takes it out of its parent's list
+        const std::uint32_t kept = world.SubtreeStamp(*child) <= readBefore ? KeepUnchanged(*child) : Explore(*child);
         if (kept != kNoNode) tagged_.pending.push_back(kept);
     }
     const int tag = TagIndex(object);
-    if (tag < 0 && tagged_.pending.size() == mark && at.ChildCount() < kWideObject) return kNoNode;
+    if (tag < 0 && tagged_.pending.size() == mark && children.size() < std::size_t{kWideObject}) return kNoNode;
     const auto index = static_cast<std::uint32_t>(tagged_.nodes.size());
     Node& node = tagged_.nodes.emplace_back();
     node.object = object.GetHandle();

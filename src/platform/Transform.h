@@ -67,6 +67,8 @@ public:
 
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const; // throws std::out_of_range
+    // The children in order, for a walk over all of them that resolves each handle itself.
+    const std::vector<Handle>& ChildHandles() const { return children_; }
     Transform* FindChild(std::string_view name) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
