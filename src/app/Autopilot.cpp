@@ -338,16 +338,43 @@ TrackThing::Kind KindOf(std::string_view tag) {
     return TrackThing::Gate;
 }
 
-// Most things on the track stand still: their boxes are worked out again only once they move or change shape.
-Bounds BoundsOf(const Collider& collider, Autopilot::Sighting& sighting) {
+// How far along z any point of the collider's box can lie from its transform's origin, whatever the transform's own
+// rotation: the box turns about that origin, so its points stay within the scaled box's reach of it, and the parent
+// stretches that reach along z by at most the length of its matrix's z row.
+struct Reach {
+    float originZ, alongZ;
+};
+Reach ReachOf(const Collider& collider) {
+    const Transform& at = collider.transform();
+    const BoxShape shape = collider.Shape();
+    const Vec3 scale = at.LocalScale();
+    const float reach = glm::length(scale * shape.center) + glm::length(scale * shape.size) * 0.5f;
+    const Vec3 local = at.LocalPosition();
+    const Transform* parent = at.Parent();
+    if (!parent) return {local.z, reach};
+    const glm::mat4& m = parent->LocalToWorld();
+    const Vec3 rowZ{m[0][2], m[1][2], m[2][2]};
+    return {glm::dot(rowZ, local) + m[3][2], glm::length(rowZ) * reach};
+}
+
+// Most things on the track stand still: their boxes are worked out again only once they move or change shape. One
+// that moved but cannot reach into [nearZ, farZ] (cash turning far down the track, most often) is passed over
+// without working its box out; the margin covers what rounding may put between that reach and the box.
+bool BoxWithin(const Collider& collider, Autopilot::Sighting& sighting, float nearZ, float farZ, Bounds& box) {
+    constexpr float kRoundingMargin = 1.0f;
     const std::uint64_t stamp = collider.transform().ChangeStamp();
     const BoxShape shape = collider.Shape();
     if (stamp != sighting.boundsStamp || !(shape == sighting.boundsShape)) {
+        const Reach reach = ReachOf(collider);
+        if (reach.originZ + reach.alongZ + kRoundingMargin < nearZ ||
+            reach.originZ - reach.alongZ - kRoundingMargin > farZ)
+            return false;
         sighting.bounds = collider.WorldBounds();
         sighting.boundsStamp = stamp;
         sighting.boundsShape = shape;
     }
-    return sighting.bounds;
+    box = sighting.bounds;
+    return true;
 }
 
 bool Seen(Autopilot::Sighting& sighting, const Vec3& head, float lookAhead, TrackThing& thing) {
@@ -357,15 +384,16 @@ bool Seen(Autopilot::Sighting& sighting, const Vec3& head, float lookAhead, Trac
     if (const auto* body = static_cast<const SnakeBody*>(world.ResolveComponent(sighting.piece));
         body && body->is_attached)
         return false;
+    // Behind the hand too: a knock-off throws it back over what it has just passed.
+    const float nearZ = head.z - kThrownBack - kHandHalfWidth, farZ = head.z + lookAhead;
     Bounds box;
     if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
-        box = BoundsOf(*collider, sighting);
+        if (!BoxWithin(*collider, sighting, nearZ, farZ, box)) return false;
     } else {
         const Vec3 at = object->transform().Position();
         box = {at - Vec3(0.5f), at + Vec3(0.5f)};
     }
-    // Behind the hand too: a knock-off throws it back over what it has just passed.
-    if (box.max.z < head.z - kThrownBack - kHandHalfWidth || box.min.z > head.z + lookAhead) return false;
+    if (box.max.z < nearZ || box.min.z > farZ) return false;
     thing.minX = box.min.x, thing.maxX = box.max.x, thing.minZ = box.min.z, thing.maxZ = box.max.z;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/World.h"
 #include "platform/input/DragTranslate.h"
+#include "platform/physics/BoxCollider.h"
 #include "run/PlayerMovement.h"
 #include "run/SnakeController.h"
 #include "run/Tags.h"
@@ -310,6 +311,37 @@ TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
             {K::Drop, 29.5f},
             {K::Drop, -0.5f}},
            "the parent of a kept object retagged");
+}
+
+} // namespace
+
+namespace {
+
+// A turning thing's box is passed over only while no turn could bring it into the look: each look must see exactly
+// the box worked out afresh, whether the box was last worked out on this look, a few looks back, or never.
+TEST(Autopilot, SeesATurningBoxAsWorkedOutAfreshOnEveryLook) {
+    platform::Runtime runtime;
+    GameObject& hand = GameObject::Create("Hand");
+    hand.AddComponent<PlayerMovement>();
+    GameObject& track = GameObject::Create("Track");
+    track.transform().SetLocalRotation(platform::QuatFromEuler({0.0f, 30.0f, 0.0f}));
+    track.transform().SetLocalScale({1.0f, 1.0f, 3.0f}); // stretches the turning box's reach along z
+    GameObject& cash = Tagged("Cash", Tag::Cash, 60.0f, &track.transform());
+    const auto& collider = cash.AddComponent<platform::BoxCollider>(Vec3(0.0f, 0.0f, 1.0f), Vec3(1.0f, 1.0f, 3.0f));
+    const Autopilot pilot;
+    for (float z = 0.0f; z <= 80.0f; z += 0.5f) {
+        hand.transform().SetPosition({0.0f, 0.0f, z});
+        cash.transform().Rotate({0.0f, 37.0f, 0.0f});
+        const platform::Bounds box = collider.WorldBounds();
+        const bool inLook = !(box.max.z < z - 9.0f || box.min.z > z + pilot.lookAhead);
+        const std::vector<TrackThing> things = pilot.Look().things;
+        ASSERT_EQ(things.size(), inLook ? 1u : 0u) << "hand at " << z;
+        if (!inLook) continue;
+        EXPECT_EQ(things[0].minX, box.min.x) << "hand at " << z;
+        EXPECT_EQ(things[0].maxX, box.max.x) << "hand at " << z;
+        EXPECT_EQ(things[0].minZ, box.min.z) << "hand at " << z;
+        EXPECT_EQ(things[0].maxZ, box.max.z) << "hand at " << z;
+    }
 }
 
 } // namespace
