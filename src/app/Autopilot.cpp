@@ -341,37 +341,40 @@ TrackThing::Kind KindOf(std::string_view tag) {
 // How far along z any point of the collider's box can lie from its transform's origin, whatever the transform's own
 // rotation: the box turns about that origin, so its points stay within the scaled box's reach of it, and the parent
 // stretches that reach along z by at most the length of its matrix's z row.
-struct Reach {
-    float originZ, alongZ;
-};
-Reach ReachOf(const Collider& collider) {
+void KeepReach(const Collider& collider, const BoxShape& shape, Autopilot::Sighting& sighting) {
     const Transform& at = collider.transform();
-    const BoxShape shape = collider.Shape();
     const Vec3 scale = at.LocalScale();
     const float reach = glm::length(scale * shape.center) + glm::length(scale * shape.size) * 0.5f;
     const Vec3 local = at.LocalPosition();
     const Transform* parent = at.Parent();
-    if (!parent) return {local.z, reach};
+    if (!parent) {
+        sighting.originZ = local.z, sighting.reachZ = reach;
+        return;
+    }
     const glm::mat4& m = parent->LocalToWorld();
     const Vec3 rowZ{m[0][2], m[1][2], m[2][2]};
-    return {glm::dot(rowZ, local) + m[3][2], glm::length(rowZ) * reach};
+    sighting.originZ = glm::dot(rowZ, local) + m[3][2], sighting.reachZ = glm::length(rowZ) * reach;
 }
 
-// Most things on the track stand still: their boxes are worked out again only once they move or change shape. One
-// that moved but cannot reach into [nearZ, farZ] (cash turning far down the track, most often) is passed over
-// without working its box out; the margin covers what rounding may put between that reach and the box.
+// Most things on the track stand still: what is known of their boxes is worked out again only once they move or
+// change shape. One that cannot reach into [nearZ, farZ] (cash turning far down the track, most often) is passed
+// over without working its box out; the margin covers what rounding may put between that reach and the box.
 bool BoxWithin(const Collider& collider, Autopilot::Sighting& sighting, float nearZ, float farZ, Bounds& box) {
     constexpr float kRoundingMargin = 1.0f;
     const std::uint64_t stamp = collider.transform().ChangeStamp();
     const BoxShape shape = collider.Shape();
     if (stamp != sighting.boundsStamp || !(shape == sighting.boundsShape)) {
-        const Reach reach = ReachOf(collider);
-        if (reach.originZ + reach.alongZ + kRoundingMargin < nearZ ||
-            reach.originZ - reach.alongZ - kRoundingMargin > farZ)
-            return false;
-        sighting.bounds = collider.WorldBounds();
+        KeepReach(collider, shape, sighting);
         sighting.boundsStamp = stamp;
         sighting.boundsShape = shape;
+        sighting.boundsKnown = false;
+    }
+    if (!sighting.boundsKnown) {
+        if (sighting.originZ + sighting.reachZ + kRoundingMargin < nearZ ||
+            sighting.originZ - sighting.reachZ - kRoundingMargin > farZ)
+            return false;
+        sighting.bounds = collider.WorldBounds();
+        sighting.boundsKnown = true;
     }
     box = sighting.bounds;
     return true;
@@ -672,8 +675,10 @@ void Autopilot::List(std::uint32_t node) const {
     if (listed.tag >= 0) {
         // Which child's collider is read follows what is on now.
         if (!listed.ownCollider)
-            if (const Handle collider = ChildCollider(*object); !(collider == listed.sighting.collider))
-                listed.sighting = {listed.sighting.object, listed.sighting.piece, collider, 0, {}, {}};
+            if (const Handle collider = ChildCollider(*object); !(collider == listed.sighting.collider)) {
+                listed.sighting.collider = collider;
+                listed.sighting.boundsStamp = 0; // no transform's stamp: what is known of its box is worked out again
+            }
         tagged_.byTag[static_cast<std::size_t>(listed.tag)].push_back(node);
     }
     const std::uint32_t first = listed.firstChild, count = listed.childCount;

@@ -62,9 +62,12 @@ public:
         platform::Handle object;
         platform::Handle piece;    // its chain piece, if it can be one
         platform::Handle collider; // its own collider, else the first in its active children
-        // The collider's last world box, kept while its transform and shape stay as they were then.
+        // The collider's last world box, kept while its transform and shape stay as they were then; until the box is
+        // needed, only how far along z it can reach.
         std::uint64_t boundsStamp = 0;
         platform::BoxShape boundsShape;
+        bool boundsKnown = false;
+        float originZ = 0.0f, reachZ = 0.0f;
         platform::Bounds bounds;
     };
 
