@@ -317,8 +317,9 @@ TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
 
 namespace {
 
-// A turning thing's box is passed over only while no turn could bring it into the look: each look must see exactly
-// the box worked out afresh, whether the box was last worked out on this look, a few looks back, or never.
+// A thing's box is passed over only while no turn could bring it into the look: each look must see exactly the box
+// worked out afresh, whether the thing turns between looks, stands still since it was last passed over, or changed
+// shape while out of the look.
 TEST(Autopilot, SeesATurningBoxAsWorkedOutAfreshOnEveryLook) {
     platform::Runtime runtime;
     GameObject& hand = GameObject::Create("Hand");
@@ -327,21 +328,30 @@ TEST(Autopilot, SeesATurningBoxAsWorkedOutAfreshOnEveryLook) {
     track.transform().SetLocalRotation(platform::QuatFromEuler({0.0f, 30.0f, 0.0f}));
     track.transform().SetLocalScale({1.0f, 1.0f, 3.0f}); // stretches the turning box's reach along z
     GameObject& cash = Tagged("Cash", Tag::Cash, 60.0f, &track.transform());
-    const auto& collider = cash.AddComponent<platform::BoxCollider>(Vec3(0.0f, 0.0f, 1.0f), Vec3(1.0f, 1.0f, 3.0f));
+    auto& collider = cash.AddComponent<platform::BoxCollider>(Vec3(0.0f, 0.0f, 1.0f), Vec3(1.0f, 1.0f, 3.0f));
     const Autopilot pilot;
-    for (float z = 0.0f; z <= 80.0f; z += 0.5f) {
-        hand.transform().SetPosition({0.0f, 0.0f, z});
-        cash.transform().Rotate({0.0f, 37.0f, 0.0f});
-        const platform::Bounds box = collider.WorldBounds();
-        const bool inLook = !(box.max.z < z - 9.0f || box.min.z > z + pilot.lookAhead);
-        const std::vector<TrackThing> things = pilot.Look().things;
-        ASSERT_EQ(things.size(), inLook ? 1u : 0u) << "hand at " << z;
-        if (!inLook) continue;
-        EXPECT_EQ(things[0].minX, box.min.x) << "hand at " << z;
-        EXPECT_EQ(things[0].maxX, box.max.x) << "hand at " << z;
-        EXPECT_EQ(things[0].minZ, box.min.z) << "hand at " << z;
-        EXPECT_EQ(things[0].maxZ, box.max.z) << "hand at " << z;
-    }
+    struct Pass {
+        const char* name;
+        bool turning;
+        Vec3 size;
+    };
+    for (const Pass& pass :
+         {Pass{"turning", true, Vec3(1.0f, 1.0f, 3.0f)}, Pass{"still", false, Vec3(1.0f, 1.0f, 3.0f)},
+          Pass{"grown while out of the look", false, Vec3(1.0f, 1.0f, 6.0f)}})
+        for (float z = 0.0f; z <= 80.0f; z += 0.5f) {
+            hand.transform().SetPosition({0.0f, 0.0f, z});
+            if (pass.turning) cash.transform().Rotate({0.0f, 37.0f, 0.0f});
+            if (z == 1.0f) collider.SetSize(pass.size);
+            const platform::Bounds box = collider.WorldBounds();
+            const bool inLook = !(box.max.z < z - 9.0f || box.min.z > z + pilot.lookAhead);
+            const std::vector<TrackThing> things = pilot.Look().things;
+            ASSERT_EQ(things.size(), inLook ? 1u : 0u) << pass.name << ", hand at " << z;
+            if (!inLook) continue;
+            EXPECT_EQ(things[0].minX, box.min.x) << pass.name << ", hand at " << z;
+            EXPECT_EQ(things[0].maxX, box.max.x) << pass.name << ", hand at " << z;
+            EXPECT_EQ(things[0].minZ, box.min.z) << pass.name << ", hand at " << z;
+            EXPECT_EQ(things[0].maxZ, box.max.z) << pass.name << ", hand at " << z;
+        }
 }
 
 } // namespace
