@@ -38,9 +38,11 @@ void BoxStack::Update() {
                     : sunk_ + (wanted - sunk_) * std::min(1.0f, Time::DeltaTime() * sinkRate);
     for (int box = sinking ? 0 : laidOut_; box < boxes; ++box) {
         GameObject& placed = stack.GetChild(firstBox + box).gameObject();
+        // A box switched off stays where it was: StackedBox puts it in its spot again should it come back on.
+        if (!placed.ActiveSelf()) continue;
         placed.transform().SetLocalPosition(Spot(box));
         // Sunk under the floor, a box would still show its label through it.
-        if (Spot(box).y + rise * 0.5f < 0.0f && placed.ActiveSelf()) placed.SetActive(false);
+        if (Spot(box).y + rise * 0.5f < 0.0f) placed.SetActive(false);
     }
     for (int box = laidOut_; box < boxes; ++box) {
         Transform& placed = stack.GetChild(firstBox + box);

@@ -168,6 +168,18 @@ TEST(SceneLook, SidePropsLineBothSidesUpToTheFinishAndOnlyThoseNearTheCameraShow
     runtime.Frame();
     const auto [laterLeft, laterRight] = shown(190.0f, kLength);
     EXPECT_GT(laterLeft + laterRight, 5) << "the props ahead came on as the camera moved";
+    // Short steps, long jumps and steps back: each time exactly the props within reach are on.
+    const auto& near = *props.GetComponent<NearbyProps>();
+    for (const float z : {205.0f, 330.0f, 60.0f, 55.0f, -200.0f, 20.0f, 600.0f, 100.0f}) {
+        eye.transform().SetPosition({0.0f, 10.0f, z});
+        runtime.Frame();
+        for (int i = 0; i < props.transform().ChildCount(); ++i) {
+            const Transform& prop = props.transform().GetChild(i);
+            const float along = prop.LocalPosition().z;
+            EXPECT_EQ(prop.gameObject().ActiveSelf(), along > z - near.behind && along < z + near.ahead)
+                << "camera at " << z << ", prop at " << along;
+        }
+    }
 }
 
 TEST(SceneLook, AGateSignHighUpTheScreenIsHiddenSoItNeverReadsThroughTheHud) {
