@@ -209,19 +209,25 @@ TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
     Runtime runtime;
     BoxStack& stack = GameObject::Create("Stack").AddComponent<BoxStack>();
     stack.ceiling = 6.0f;
-    for (int box = 0; box < 100; ++box) {
-        GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
-        runtime.RunSeconds(0.1);
-        for (int i = 0; i <= box; ++i) {
-            const Transform& placed = stack.transform().GetChild(i);
-            EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
-            if (placed.LocalPosition().y < -stack.rise) {
-                EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+    // Twice: a level set up again empties the stack and it fills from the floor once more.
+    for (const int count : {100, 40}) {
+        for (int box = 0; box < count; ++box) {
+            GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
+            runtime.RunSeconds(0.1);
+            for (int i = 0; i <= box; ++i) {
+                const Transform& placed = stack.transform().GetChild(i);
+                EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
+                if (placed.gameObject().ActiveSelf()) EXPECT_EQ(placed.LocalPosition(), stack.Spot(i)) << i;
+                if (stack.Spot(i).y < -stack.rise * 0.5f)
+                    EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
             }
+            const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
+            EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
+            EXPECT_GT(newest.y, 0.0f) << box;
+            if (HasFailure()) return;
         }
-        const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
-        EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
-        EXPECT_GT(newest.y, 0.0f) << box;
-        if (HasFailure()) break;
+        for (int i = stack.transform().ChildCount() - 1; i >= 0; --i)
+            World::current->Destroy(stack.transform().GetChild(i).gameObject());
+        runtime.RunSeconds(1.0);
     }
 }
