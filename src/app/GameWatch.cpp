@@ -1,6 +1,8 @@
 #include "app/GameWatch.h"
 
 #include "data/GameConstants.h"
+#include "platform/Ref.h"
+#include "platform/StaticReset.h"
 #include "platform/World.h"
 #include "platform/input/DragTranslate.h"
 #include "run/GameManager.h"
@@ -29,6 +31,15 @@ GameObject* Descend(GameObject& object, const std::vector<std::string_view>& nam
     return nullptr;
 }
 
+// The finger last found and the hand it was found on: the pilot asks for it twice a frame, and finding it again
+// means walking the hand's many components.
+struct KeptFinger {
+    Handle hand;
+    Ref<DragTranslate> finger;
+};
+KeptFinger keptFinger;
+const StaticReset resetKeptFinger([] { keptFinger = {}; });
+
 } // namespace
 
 namespace GameWatch {
@@ -51,7 +62,13 @@ PlayerMovement* Hand() {
 
 DragTranslate* Finger() {
     PlayerMovement* hand = Hand();
-    return hand ? hand->GetComponent<DragTranslate>() : nullptr;
+    if (!hand) return nullptr;
+    // Components are only ever added after the others, so the first finger stays the first until it goes.
+    if (hand->GetHandle() == keptFinger.hand)
+        if (DragTranslate* finger = keptFinger.finger.Get(); finger && !finger->IsDestroyPending()) return finger;
+    DragTranslate* finger = hand->GetComponent<DragTranslate>();
+    keptFinger = {hand->GetHandle(), finger};
+    return finger;
 }
 
 bool IsRunning() {

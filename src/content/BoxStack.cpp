@@ -29,18 +29,22 @@ void BoxStack::Update() {
     Transform& stack = transform();
     const int boxes = stack.ChildCount() - firstBox;
     // A level set up again empties the stack.
-    if (boxes < laidOut_) laidOut_ = 0;
+    if (boxes < laidOut_) laidOut_ = sunkBefore_ = 0;
     const float wanted = SinkFor(boxes);
     const bool sinking = sunk_ != wanted;
     if (sinking)
         sunk_ = std::abs(wanted - sunk_) < 1e-3f
                     ? wanted
                     : sunk_ + (wanted - sunk_) * std::min(1.0f, Time::DeltaTime() * sinkRate);
-    for (int box = sinking ? 0 : laidOut_; box < boxes; ++box) {
+    for (int box = sinking ? sunkBefore_ : laidOut_; box < boxes; ++box) {
         GameObject& placed = stack.GetChild(firstBox + box).gameObject();
-        placed.transform().SetLocalPosition(Spot(box));
-        // Sunk under the floor, a box would still show its label through it.
-        if (Spot(box).y + rise * 0.5f < 0.0f && placed.ActiveSelf()) placed.SetActive(false);
+        // A box switched off stays where it was: StackedBox puts it in its spot again should it come back on.
+        if (placed.ActiveSelf()) {
+            placed.transform().SetLocalPosition(Spot(box));
+            // Sunk under the floor, a box would still show its label through it.
+            if (Spot(box).y + rise * 0.5f < 0.0f) placed.SetActive(false);
+        }
+        if (box == sunkBefore_ && !placed.ActiveSelf()) ++sunkBefore_;
     }
     for (int box = laidOut_; box < boxes; ++box) {
         Transform& placed = stack.GetChild(firstBox + box);

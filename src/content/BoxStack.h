@@ -30,6 +30,9 @@ public:
 
 private:
     int laidOut_ = 0;
+    // The oldest boxes, all switched off: the stack only sinks, so they never come up again and the sinking walk
+    // starts after them.
+    int sunkBefore_ = 0;
     float sunk_ = 0.0f;
 };
 

@@ -67,15 +67,18 @@ void NearbyProps::Update() {
     const auto first =
         static_cast<std::size_t>(std::upper_bound(begin, alongTrack_.end(), eye - behind, zBefore) - begin);
     const auto end = static_cast<std::size_t>(std::lower_bound(begin, alongTrack_.end(), eye + ahead, byZ) - begin);
-    const auto setActive = [&](std::size_t entry, bool on) {
-        props.GetChild(alongTrack_[entry].second).gameObject().SetActive(on);
+    const std::size_t endNow = std::max(first, end);
+    // Walks only the entries of [from, to) outside [keepFrom, keepTo), in order: those that changed sides.
+    const auto setOutside = [&](std::size_t from, std::size_t to, std::size_t keepFrom, std::size_t keepTo, bool on) {
+        for (std::size_t i = from; i < std::min(to, keepFrom); ++i)
+            props.GetChild(alongTrack_[i].second).gameObject().SetActive(on);
+        for (std::size_t i = std::max(from, keepTo); i < to; ++i)
+            props.GetChild(alongTrack_[i].second).gameObject().SetActive(on);
     };
-    for (std::size_t i = firstNear_; i < endNear_; ++i)
-        if (i < first || i >= end) setActive(i, false);
-    for (std::size_t i = first; i < end; ++i)
-        if (i < firstNear_ || i >= endNear_) setActive(i, true);
+    setOutside(firstNear_, endNear_, first, endNow, false);
+    setOutside(first, endNow, firstNear_, endNear_, true);
     firstNear_ = first;
-    endNear_ = std::max(first, end);
+    endNear_ = endNow;
 }
 
 GameObject& BuildSideProps(GameObject& parent, float length, const SceneMaterials& m) {

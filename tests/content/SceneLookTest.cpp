@@ -168,6 +168,18 @@ TEST(SceneLook, SidePropsLineBothSidesUpToTheFinishAndOnlyThoseNearTheCameraShow
     runtime.Frame();
     const auto [laterLeft, laterRight] = shown(190.0f, kLength);
     EXPECT_GT(laterLeft + laterRight, 5) << "the props ahead came on as the camera moved";
+    // Short steps, long jumps and steps back: each time exactly the props within reach are on.
+    const auto& near = *props.GetComponent<NearbyProps>();
+    for (const float z : {205.0f, 330.0f, 60.0f, 55.0f, -200.0f, 20.0f, 600.0f, 100.0f}) {
+        eye.transform().SetPosition({0.0f, 10.0f, z});
+        runtime.Frame();
+        for (int i = 0; i < props.transform().ChildCount(); ++i) {
+            const Transform& prop = props.transform().GetChild(i);
+            const float along = prop.LocalPosition().z;
+            EXPECT_EQ(prop.gameObject().ActiveSelf(), along > z - near.behind && along < z + near.ahead)
+                << "camera at " << z << ", prop at " << along;
+        }
+    }
 }
 
 TEST(SceneLook, AGateSignHighUpTheScreenIsHiddenSoItNeverReadsThroughTheHud) {
@@ -197,19 +209,25 @@ TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
     Runtime runtime;
     BoxStack& stack = GameObject::Create("Stack").AddComponent<BoxStack>();
     stack.ceiling = 6.0f;
-    for (int box = 0; box < 100; ++box) {
-        GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
-        runtime.RunSeconds(0.1);
-        for (int i = 0; i <= box; ++i) {
-            const Transform& placed = stack.transform().GetChild(i);
-            EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
-            if (placed.LocalPosition().y < -stack.rise) {
-                EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+    // Twice: a level set up again empties the stack and it fills from the floor once more.
+    for (const int count : {100, 40}) {
+        for (int box = 0; box < count; ++box) {
+            GameObject::Create("Box", &stack.transform()).AddComponent<StackedBox>();
+            runtime.RunSeconds(0.1);
+            for (int i = 0; i <= box; ++i) {
+                const Transform& placed = stack.transform().GetChild(i);
+                EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
+                if (placed.gameObject().ActiveSelf()) EXPECT_EQ(placed.LocalPosition(), stack.Spot(i)) << i;
+                if (stack.Spot(i).y < -stack.rise * 0.5f)
+                    EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
             }
+            const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
+            EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
+            EXPECT_GT(newest.y, 0.0f) << box;
+            if (HasFailure()) return;
         }
-        const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
-        EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
-        EXPECT_GT(newest.y, 0.0f) << box;
-        if (HasFailure()) break;
+        for (int i = stack.transform().ChildCount() - 1; i >= 0; --i)
+            World::current->Destroy(stack.transform().GetChild(i).gameObject());
+        runtime.RunSeconds(1.0);
     }
 }
