@@ -340,11 +340,15 @@ TrackThing::Kind KindOf(std::string_view tag) {
 
 // How far along z any point of the collider's box can lie from its transform's origin, whatever the transform's own
 // rotation: the box turns about that origin, so its points stay within the scaled box's reach of it, and the parent
-// stretches that reach along z by at most the length of its matrix's z row.
+// stretches that reach along z by at most the length of its matrix's z row. Sums of magnitudes stand for the lengths:
+// never shorter, and no square root.
+float SumOfMagnitudes(const Vec3& v) {
+    return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+}
 void KeepReach(const Collider& collider, const BoxShape& shape, Autopilot::Sighting& sighting) {
     const Transform& at = collider.transform();
     const Vec3 scale = at.LocalScale();
-    const float reach = glm::length(scale * shape.center) + glm::length(scale * shape.size) * 0.5f;
+    const float reach = SumOfMagnitudes(scale * shape.center) + SumOfMagnitudes(scale * shape.size) * 0.5f;
     const Vec3 local = at.LocalPosition();
     const Transform* parent = at.Parent();
     if (!parent) {
@@ -353,7 +357,7 @@ void KeepReach(const Collider& collider, const BoxShape& shape, Autopilot::Sight
     }
     const glm::mat4& m = parent->LocalToWorld();
     const Vec3 rowZ{m[0][2], m[1][2], m[2][2]};
-    sighting.originZ = glm::dot(rowZ, local) + m[3][2], sighting.reachZ = glm::length(rowZ) * reach;
+    sighting.originZ = glm::dot(rowZ, local) + m[3][2], sighting.reachZ = SumOfMagnitudes(rowZ) * reach;
 }
 
 // Most things on the track stand still: what is known of their boxes is worked out again only once they move or
