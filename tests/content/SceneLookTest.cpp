@@ -217,9 +217,12 @@ TEST(SceneLook, AHundredMultiplierBoxesKeepTheNewestBesideTheReceiver) {
             for (int i = 0; i <= box; ++i) {
                 const Transform& placed = stack.transform().GetChild(i);
                 EXPECT_NEAR(std::abs(placed.LocalPosition().x), stack.firstColumn, 1e-4f) << i;
-                if (placed.gameObject().ActiveSelf()) EXPECT_EQ(placed.LocalPosition(), stack.Spot(i)) << i;
-                if (stack.Spot(i).y < -stack.rise * 0.5f)
+                if (placed.gameObject().ActiveSelf()) {
+                    EXPECT_EQ(placed.LocalPosition(), stack.Spot(i)) << i;
+                }
+                if (stack.Spot(i).y < -stack.rise * 0.5f) {
                     EXPECT_FALSE(placed.gameObject().ActiveSelf()) << i << " sunk";
+                }
             }
             const Vec3 newest = stack.transform().GetChild(box).LocalPosition();
             EXPECT_LT(newest.y, stack.ceiling + 2.0f * stack.rise) << box;
