@@ -16,9 +16,9 @@ float Wrap360(float degrees) {
 // or cosine: they are that zero and 1. The numbers are the very ones AngleAxis gives; Euler turns about one
 // axis, the common case, skip two thirds of the work.
 Quat TurnAbout(float degrees, const Vec3& unitAxis) {
-    const float half = glm::radians(degrees) * 0.5f;
-    if (half == 0.0f) return Quat(1.0f, unitAxis * half);
-    return Quat(std::cos(half), unitAxis * std::sin(half));
+    const float radians = glm::radians(degrees);
+    if (radians == 0.0f) return Quat(1.0f, unitAxis * (radians * 0.5f));
+    return glm::angleAxis(radians, unitAxis);
 }
 
 } // namespace
