@@ -577,7 +577,6 @@ void ContactPass::DropLostPairs() {
 // Changed colliders sit anywhere along the list: ask for the neighbourhood and the pairs of one a few ahead
 // while this one is swept.
 void ContactPass::FindPairs() {
-    ListChangedTriggers();
     const std::size_t count = changedRecords_.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kSweepAhead < count) {
@@ -591,14 +590,6 @@ void ContactPass::FindPairs() {
         }
         FindPartners(changedRecords_[k]);
     }
-}
-
-// The places of the changed triggers, in order along the list.
-void ContactPass::ListChangedTriggers() {
-    changedTriggers_.clear();
-    for (const std::uint32_t index : changedRecords_)
-        if (sweepOf_[index] == 1) changedTriggers_.push_back(position_[index]);
-    std::sort(changedTriggers_.begin(), changedTriggers_.end());
 }
 
 // Which neighbours overlap a changed collider is close to random, and a branch on it mispredicts: the scans gather
@@ -648,19 +639,8 @@ void ContactPass::FindPartners(std::uint32_t index) {
         found = batch.Offer(found, j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
     const Wanted behind = ahead.Skipping(kChanged | kLong);
-    // The changed ones behind have looked ahead themselves. They crowd together (a chain's pieces), so the scan
-    // steps over them by their places instead of weighing each.
-    const std::uint32_t* firstChanged = changedTriggers_.data();
-    const std::uint32_t* changedBehind =
-        std::lower_bound(firstChanged, firstChanged + changedTriggers_.size(), position);
-    for (std::uint32_t j = position;;) {
-        const std::uint32_t stop = changedBehind == firstChanged ? 0u : changedBehind[-1] + 1;
-        for (; j > stop && entries[j - 1].minZ >= from; --j)
-            found = batch.Offer(found, j - 1, behind.Meets(entries[j - 1]));
-        if (j != stop || j == 0) break;
-        --changedBehind;
-        --j;
-    }
+    for (std::uint32_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        found = batch.Offer(found, j, behind.Meets(entries[j]));
     const Wanted longBehind = ahead.Skipping(kChanged);
     for (const std::uint32_t j : sweep.longs) {
         if (j >= position) break;

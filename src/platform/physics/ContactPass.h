@@ -133,7 +133,6 @@ private:
     static void MapNeighbourhood(Sweep& sweep);
     void DropLostPairs();
     void FindPairs();
-    void ListChangedTriggers();
     void FindPartners(std::uint32_t index);
     void FindAmongOthers(std::uint32_t index, const Sweep& others, bool withChanged);
     class Wanted;
@@ -154,16 +153,15 @@ private:
     std::vector<Found> found_;            // per record
     PairLists links_;                     // per record: its overlapping partners
     std::vector<std::uint32_t> freeRecords_;
-    std::vector<std::uint32_t> pending_;         // added since the last run
-    std::vector<std::uint32_t> touched_;         // to read again in the next run: moved or changed
-    std::vector<const Transform*> walk_;         // the moved transforms' subtrees, while they are walked
-    std::vector<std::uint32_t> dead_;            // found dead in this run
-    std::vector<std::uint32_t> lost_;            // stopped taking part in this run, dead ones included
-    std::vector<std::uint32_t> changedRecords_;  // changed in this run
-    std::vector<std::uint32_t> leaving_;         // switching lists in this run
-    std::vector<std::uint32_t> unsettled_;       // changed ones that may be out of place while the lists are sorted
-    std::vector<std::uint32_t> changedTriggers_; // the places of the changed ones among the triggers, in order
-    Sweep sweeps_[2];                            // the colliders that are no trigger, the triggers
+    std::vector<std::uint32_t> pending_;        // added since the last run
+    std::vector<std::uint32_t> touched_;        // to read again in the next run: moved or changed
+    std::vector<const Transform*> walk_;        // the moved transforms' subtrees, while they are walked
+    std::vector<std::uint32_t> dead_;           // found dead in this run
+    std::vector<std::uint32_t> lost_;           // stopped taking part in this run, dead ones included
+    std::vector<std::uint32_t> changedRecords_; // changed in this run
+    std::vector<std::uint32_t> leaving_;        // switching lists in this run
+    std::vector<std::uint32_t> unsettled_;      // changed ones that may be out of place while the lists are sorted
+    Sweep sweeps_[2];                           // the colliders that are no trigger, the triggers
     std::vector<Entry> scratch_;
     std::vector<std::uint32_t> longRecords_;
     std::uint32_t run_ = 0;
