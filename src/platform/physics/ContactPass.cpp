@@ -644,12 +644,10 @@ void ContactPass::FindPartners(std::uint32_t index) {
         found = batch.Offer(found, j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
     const Wanted behind = ahead.Skipping(kChanged | kLong);
-    // The changed ones right behind x (the rest of a moving chain) looked ahead themselves: passed by on their flag.
-    std::uint32_t behindAt = position;
-    while (behindAt > 0 && (entries[behindAt - 1].flags & kChanged) && entries[behindAt - 1].minZ >= from)
-        --behindAt;
-    for (std::uint32_t j = behindAt; j-- > 0 && entries[j].minZ >= from;)
-        found = batch.Offer(found, j, behind.Meets(entries[j]));
+    // The changed ones behind x looked ahead themselves. They come in runs (the pieces of a moving chain), so a
+    // branch on their flag is well predicted, and passes them by for a fraction of the full look.
+    for (std::uint32_t j = position; j-- > 0 && entries[j].minZ >= from;)
+        if (!(entries[j].flags & kChanged)) found = batch.Offer(found, j, behind.Meets(entries[j]));
     const Wanted longBehind = ahead.Skipping(kChanged);
     for (const std::uint32_t j : sweep.longs) {
         if (j >= position) break;
