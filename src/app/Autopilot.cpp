@@ -218,19 +218,32 @@ using LaneCosts = std::array<float, kMaxLanes>;
 // reach, each move costing its turn. The lanes are weighed a block at a time, so the inner loops have a fixed length
 // and run several lanes at once; each pair of moves as far to the left and to the right is weighed together. The
 // usual reaches are known when compiled (`Reach`), others are given (`reach`).
+using BlockCosts = std::array<float, kLaneBlock>;
+
+// The moves `d` lanes to the left and to the right, weighed for a block.
+inline void WeighMoves(BlockCosts& best, const float* __restrict after, int block, int d) {
+    const float turn = kTurnCost * static_cast<float>(d);
+    for (int i = 0; i < kLaneBlock; ++i)
+        best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
+}
+
 template <int Reach>
 void StepBackWithin(const PathCosts& next, const float* cost, int from, int to, int reach, PathCosts& on) {
-    const int moves = Reach > 0 ? Reach : reach;
     const float* __restrict after = &next.padded[kMaxLanes];
     float* __restrict out = &on.padded[kMaxLanes];
     for (int block = from; block < to; block += kLaneBlock) {
-        std::array<float, kLaneBlock> best;
+        BlockCosts best;
         for (int i = 0; i < kLaneBlock; ++i)
             best[i] = after[block + i];
-        for (int d = 1; d <= moves; ++d) {
-            const float turn = kTurnCost * static_cast<float>(d);
-            for (int i = 0; i < kLaneBlock; ++i)
-                best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
+        if constexpr (Reach > 0) {
+            // Written out move by move (a fold over 1..Reach): the compiler leaves a loop of three or more rolled.
+            [&]<int... Ds>(std::integer_sequence<int, Ds...>) {
+                (WeighMoves(best, after, block, Ds + 1), ...);
+            }
+            (std::make_integer_sequence<int, Reach>{});
+        } else {
+            for (int d = 1; d <= reach; ++d)
+                WeighMoves(best, after, block, d);
         }
         for (int i = 0; i < kLaneBlock; ++i)
             out[block + i] = cost[block + i] + best[i];
