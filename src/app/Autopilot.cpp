@@ -64,9 +64,10 @@ struct Plan {
     int used = 0; // the slices up to here were given a cost; past them every lane is free
     float xLimit = 5.0f;
 
-    // Slices that every thing covers alike share one row of costs. The things are added twice: first only marking
-    // where each cover begins and ends, then into the row of each stretch between those marks, so each row holds
-    // the same sums in the same order as a row of its own for every slice would.
+    // Slices that every thing covers alike share one row of costs. The things are gone over once, marking where each
+    // cover begins and ends and keeping the cover; once the slices are cut into stretches between those marks, the
+    // covers are added into the row of each stretch they span, so each row holds the same sums in the same order as a
+    // row of its own for every slice would. Covers past what is kept are added by going over the things again.
     bool marking = true;
     std::uint64_t stretchStarts = 1;                 // bit s: a stretch begins at slice s
     std::array<std::uint8_t, kMaxSlices> stretchOf;  // each slice's stretch, up to the last in use
@@ -74,6 +75,13 @@ struct Plan {
     // Only the lanes and blocks of each stretch's row are cleared; the lane slots past the track cost too much to
     // enter.
     std::array<std::array<float, kMaxLanes>, kMaxSlices> rows;
+    struct Cover {
+        std::int16_t first, last, from, to; // slices and lanes
+        float amount;
+    };
+    static constexpr int kMaxCovers = 1024;
+    std::array<Cover, kMaxCovers> covers;
+    int coverCount = 0; // past kMaxCovers: some were not kept
 
     const float* Cost(int slice) const { return rows[stretchOf[slice]].data(); }
 
@@ -127,13 +135,24 @@ struct Plan {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
         if (run.from > run.to || first > last) return;
-        if (marking) {
-            used = std::max(used, last + 1);
-            stretchStarts |= std::uint64_t{1} << first;
-            if (last + 1 < kMaxSlices) stretchStarts |= std::uint64_t{1} << (last + 1);
-            return;
-        }
-        // The cover's ends were marked, so it is whole stretches.
+        if (!marking) return AddToRows(first, last, run, amount);
+        used = std::max(used, last + 1);
+        stretchStarts |= std::uint64_t{1} << first;
+        if (last + 1 < kMaxSlices) stretchStarts |= std::uint64_t{1} << (last + 1);
+        if (coverCount < kMaxCovers)
+            covers[coverCount] = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(last),
+                                  static_cast<std::int16_t>(run.from), static_cast<std::int16_t>(run.to), amount};
+        ++coverCount;
+    }
+    // Adds the covers kept while marking into the rows, in the order they were marked; false when some were not kept.
+    bool AddKeptCovers() {
+        if (coverCount > kMaxCovers) return false;
+        for (int i = 0; i < coverCount; ++i)
+            AddToRows(covers[i].first, covers[i].last, {covers[i].from, covers[i].to}, covers[i].amount);
+        return true;
+    }
+    // The cover's ends were marked, so it is whole stretches.
+    void AddToRows(int first, int last, Run run, float amount) {
         for (int s = first; s <= last; s = stretchEnd[stretchOf[s]]) {
             float* __restrict row = rows[stretchOf[s]].data();
             for (int lane = run.from; lane <= run.to; ++lane)
@@ -515,7 +534,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     };
     addThings(); // marks where each thing's cover begins and ends
     plan.Cut();
-    addThings();
+    if (!plan.AddKeptCovers()) addThings();
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
     const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
     const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;

@@ -85,6 +85,13 @@ TEST(Autopilot, NeverCrossesANearWallToReachALane) {
     EXPECT_GT(x, first.maxX + 1.0f);
 }
 
+// A crowd of walls gives the plan more covers than it keeps while marking: the wall met after them still counts.
+TEST(Autopilot, DodgesAWallListedAfterACrowdOfOthers) {
+    std::vector<TrackThing> things(150, Wall(-4.5f, 80.0f));
+    things.push_back(Wall(0.0f, 80.0f));
+    EXPECT_GT(Autopilot().ChooseX(View(0.0f, 74.0f, things, 45), 5.0f), 0.0f);
+}
+
 } // namespace
 
 namespace {
