@@ -564,10 +564,15 @@ Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
     if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
     if (tagged_.world != &world || tagged_.structure != world.StructureStamp()) Rebuild(world);
-    for (auto& objects : tagged_.byTag)
-        objects.clear();
+    std::swap(tagged_.listed, tagged_.lastListed);
+    tagged_.listed.clear();
+    ++tagged_.listing;
     for (std::size_t i = 0; i < tagged_.roots.size(); ++i)
         if (const std::uint32_t node = tagged_.roots[i].node; node != kNoNode) List(node);
+    for (auto& objects : tagged_.byTag)
+        objects.clear();
+    for (const std::uint32_t node : tagged_.listed)
+        tagged_.byTag[static_cast<std::size_t>(tagged_.nodes[node].tag)].push_back(node);
     tagged_.stamp = world.SceneStamp();
     return tagged_;
 }
@@ -602,6 +607,7 @@ void Autopilot::Rebuild(const World& world) const {
         }
     tagged_.world = &world;
     tagged_.structure = world.StructureStamp();
+    ++tagged_.listing; // the last listing's runs name the nodes as they were
 }
 
 // Moves a node kept from the last read, and those below it, into the new one.
@@ -702,11 +708,24 @@ void Autopilot::Read(std::uint32_t stub, const GameObject& object) const {
     tagged_.nodes.pop_back();
 }
 
-// Lists the node's tagged objects that are on, in scene order, as one walk of the active scene would.
+// Lists the node's tagged objects that are on, in scene order, as one walk of the active scene would. A node the
+// last listing reached, with nothing at or below it changed since, lists what it listed then: it is still on (its
+// parent is, and switching itself would have changed it), and so is all that was on below it.
 void Autopilot::List(std::uint32_t node) const {
-    const GameObject* object = World::current->Resolve(tagged_.nodes[node].object);
-    if (!object || !object->ActiveInHierarchy()) return;
+    const World& world = *World::current;
+    const GameObject* object = world.Resolve(tagged_.nodes[node].object);
+    if (!object) return;
+    if (Node& again = tagged_.nodes[node];
+        again.listedIn + 1 == tagged_.listing && world.SubtreeStamp(*object) <= tagged_.stamp) {
+        const auto from = tagged_.lastListed.begin() + again.listedFrom;
+        again.listedFrom = static_cast<std::uint32_t>(tagged_.listed.size());
+        again.listedIn = tagged_.listing;
+        tagged_.listed.insert(tagged_.listed.end(), from, from + again.listedCount);
+        return;
+    }
+    if (!object->ActiveInHierarchy()) return;
     if (!tagged_.nodes[node].explored) Read(node, *object);
+    const auto listedFrom = static_cast<std::uint32_t>(tagged_.listed.size());
     Node& listed = tagged_.nodes[node];
     if (listed.tag >= 0) {
         // Which child's collider is read follows what is on now.
@@ -715,11 +734,15 @@ void Autopilot::List(std::uint32_t node) const {
                 listed.sighting.collider = collider;
                 listed.sighting.boundsStamp = 0; // no transform's stamp: what is known of its box is worked out again
             }
-        tagged_.byTag[static_cast<std::size_t>(listed.tag)].push_back(node);
+        tagged_.listed.push_back(node);
     }
     const std::uint32_t first = listed.firstChild, count = listed.childCount;
     for (std::uint32_t i = 0; i < count; ++i)
         List(tagged_.links[first + i]);
+    Node& done = tagged_.nodes[node];
+    done.listedIn = tagged_.listing;
+    done.listedFrom = listedFrom;
+    done.listedCount = static_cast<std::uint32_t>(tagged_.listed.size()) - listedFrom;
 }
 
 TrackView Autopilot::Look() const {
