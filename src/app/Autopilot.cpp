@@ -232,11 +232,6 @@ struct PathCosts {
     float operator[](int lane) const { return padded[kMaxLanes + lane]; }
 };
 using LaneCosts = std::array<float, kMaxLanes>;
-
-// A slice's cost from each lane on: its own cost and the cheapest way on from there, the best of the lanes within
-// reach, each move costing its turn. The lanes are weighed a block at a time, so the inner loops have a fixed length
-// and run several lanes at once; each pair of moves as far to the left and to the right is weighed together. The
-// usual reaches are known when compiled (`Reach`), others are given (`reach`).
 using BlockCosts = std::array<float, kLaneBlock>;
 
 // The moves `d` lanes to the left and to the right, weighed for a block.
@@ -246,6 +241,10 @@ inline void WeighMoves(BlockCosts& best, const float* __restrict after, int bloc
         best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
 }
 
+// A slice's cost from each lane on: its own cost and the cheapest way on from there, the best of the lanes within
+// reach, each move costing its turn. The lanes are weighed a block at a time, so the inner loops have a fixed length
+// and run several lanes at once; each pair of moves as far to the left and to the right is weighed together. The
+// usual reaches are known when compiled (`Reach`), others are given (`reach`).
 template <int Reach>
 void StepBackWithin(const PathCosts& next, const float* cost, int from, int to, int reach, PathCosts& on) {
     const float* __restrict after = &next.padded[kMaxLanes];
