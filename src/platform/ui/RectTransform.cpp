@@ -45,7 +45,8 @@ void RectTransform::LayOutSelf() {
     LayOutSelf(parent, parentSize);
 }
 
-void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
+// Forced inline into the frame's walk over a plan: the call alone cost about a tenth of laying an element out.
+[[gnu::always_inline]] inline void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
     Transform& own = transform();
     const Vec3 local = own.LocalPosition();
     if (drivenSize_) { // placed by its screen canvas
