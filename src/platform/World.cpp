@@ -248,17 +248,19 @@ void World::DeactivateComponents(GameObject& object) {
 // Recomputes the cached active-in-hierarchy flag of `top` and its subtree, then runs the callbacks of those
 // that changed, top down, each only if its state still holds when its turn comes.
 void World::RefreshActivation(GameObject& top) {
-    const Transform* parent = top.transform_.Parent();
-    const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
-    // A leaf whose flag stays has nothing to refresh: the common case of objects made or switched off in a build.
-    if (top.transform_.children_.empty() && (parentActive && top.activeSelf_ && !top.held_) == top.activeInHierarchy_)
-        return;
+    const GameObject* parent = Resolve(top.transform_.parent_);
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    // Nothing below an inactive object is ever active, so one that stays inactive has nothing to refresh, and neither
+    // has a leaf whose flag stays: the common cases of objects made, switched off or copied under a level in a build.
+    const bool topActive = parentActive && top.activeSelf_ && !top.held_;
+    if (topActive == top.activeInHierarchy_ && (!topActive || top.transform_.children_.empty())) return;
 
     std::vector<GameObject*> changed;
     changed.swap(cascade_);
     changed.clear();
     auto visit = [&](auto&& self, GameObject& object, bool aboveActive) -> void {
         const bool active = aboveActive && object.activeSelf_ && !object.held_;
+        if (!active && !object.activeInHierarchy_) return; // stays inactive, and so does everything below it
         if (active != object.activeInHierarchy_) {
             object.activeInHierarchy_ = active;
             changed.push_back(&object);
