@@ -62,7 +62,8 @@ World::~World() {
 Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
     const std::uint32_t index = TakeSlot(objects_, freeObjects_);
     objects_[index].object = std::move(object);
-    if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.size());
+    // Grown with the slots' storage rather than one slot at a time: a new world's first build adds every slot.
+    if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.capacity());
     return {index, objects_[index].generation};
 }
 
