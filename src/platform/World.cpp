@@ -64,6 +64,7 @@ Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
     objects_[index].object = std::move(object);
     // Grown with the slots' storage rather than one slot at a time: a new world's first build adds every slot.
     if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.capacity());
+    treeStamps_[index] = 0; // a freed object's stamp says nothing about this one
     return {index, objects_[index].generation};
 }
 
@@ -114,17 +115,38 @@ Handle World::RootHandleOf(const GameObject& object) const {
     return rootOfParent_.second;
 }
 
-void World::NoteChanged(const GameObject& object) {
+bool World::NoteChanged(const GameObject& object, bool structural) {
+    if (JoinsLastStep(object, structural)) return false;
     ++sceneStamp_;
     for (const GameObject* at = &object; at; at = Resolve(at->transform_.parent_))
         treeStamps_[at->handle_.index] = sceneStamp_;
+    stepStructural_ = structural;
+    stampsRead_ = false;
+    return true;
+}
+
+// While no stamp has been read since the last step, a change that reaches only what that step reached, and one more
+// object, is seen as part of it: a build adds objects one under another, and components to each, without walking
+// up for every one. An object holding the step's stamp has it on every object above it too (each step walks up,
+// and a move in the hierarchy clears the moved object's stamp), so it, or its parent, holding it is enough. A
+// structural change joins only a structural step, so that the structure stamp still moves.
+bool World::JoinsLastStep(const GameObject& object, bool structural) {
+    if (stampsRead_ || (structural && !stepStructural_)) return false;
+    std::uint64_t& own = treeStamps_[object.handle_.index];
+    if (own == sceneStamp_) return true;
+    const GameObject* parent = Resolve(object.transform_.parent_);
+    if (!parent || treeStamps_[parent->handle_.index] != sceneStamp_) return false;
+    own = sceneStamp_;
+    return true;
 }
 
 std::uint64_t World::TreeStamp(const GameObject& object) const {
+    stampsRead_ = true;
     return treeStamps_[RootHandleOf(object).index];
 }
 
 std::uint64_t World::SubtreeStamp(const GameObject& object) const {
+    stampsRead_ = true;
     return treeStamps_[object.handle_.index];
 }
 
@@ -271,8 +293,7 @@ void World::RefreshActivation(GameObject& top) {
     };
     visit(visit, top, parentActive);
     if (!changed.empty()) {
-        NoteChanged(top);
-        ++activationSteps_;
+        if (NoteChanged(top, false)) ++activationSteps_;
     }
 
     // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
@@ -332,6 +353,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
         AddRoot(child, siblingIndex);
     }
     transform.parent_ = parent ? parent->handle_ : Handle{};
+    treeStamps_[child.handle_.index] = 0; // its stamp was set under the objects it left
     if (transform.firstContact_ != Transform::kNoContact || transform.contactsBelow_) transform.MarkContactsAbove();
     if (parent) child.persistent_ = false;
     NoteChanged(child);
