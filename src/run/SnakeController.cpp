@@ -404,7 +404,9 @@ void SnakeController::UpdateScore(int amount) {
 
 void SnakeController::Update() {
     deltaTime += (Time::DeltaTime() - deltaTime) * 0.1f;
-    if (Text* meter = fpsMeter.Get()) meter->text = fmt::format("{:.0f} fps", 1.0f / deltaTime);
+    // A hidden meter is not drawn: formatting its text every frame would be wasted.
+    Text* meter = fpsMeter.Get();
+    if (meter && meter->IsActiveAndEnabled()) meter->text = fmt::format("{:.0f} fps", 1.0f / deltaTime);
 }
 
 Sequence SnakeController::ResetSpeed() {
