@@ -92,7 +92,11 @@ void CameraFollow::CalculateCenterAndDistance() {
         start = first->transform().Position();
     }
     Vec3 low = start, high = start;
+    Handle previous;
     for (const ObjectRef& target : targets) {
+        // Both entries usually name the same object, whose bounds would only widen the box to itself again.
+        if (target.GetHandle() == previous && !previous.IsNull()) continue;
+        previous = target.GetHandle();
         GameObject* object = target.Get();
         if (!object) continue;
         if (auto* collider = object->GetComponent<BoxCollider>()) {
