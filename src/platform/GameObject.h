@@ -148,7 +148,7 @@ private:
     bool persistent_ = false; // survives scene loads (roots only)
     bool destroyPending_ = false;
     Handle handle_;
-    std::uint32_t rootSlot_ = 0; // index in the world's root list while a root
+    std::uint32_t slot_ = 0; // index in the list that holds it: its parent's children, or the world's roots
     Transform transform_;
     ComponentList components_;
 };

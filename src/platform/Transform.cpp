@@ -213,10 +213,48 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // Called on every step of a walk down a tree: a live child costs two compares, and the errors are worded out of line.
 Transform& Transform::GetChild(int index) const {
+    SweepLeftChildren();
     if (static_cast<std::size_t>(index) < children_.size()) // a negative index wraps past the end
         if (GameObject* child = World::current->Resolve(children_[static_cast<std::size_t>(index)]))
             return child->transform();
     ThrowNoChild(index);
+}
+
+void Transform::AppendChild(GameObject& child) {
+    child.slot_ = static_cast<std::uint32_t>(children_.size());
+    children_.push_back(child.handle_);
+}
+
+void Transform::InsertChild(GameObject& child, int index) {
+    SweepLeftChildren(); // the index counts the children that are there
+    if (index < 0 || index >= static_cast<int>(children_.size())) return AppendChild(child);
+    children_.insert(children_.begin() + index, child.handle_);
+    for (std::size_t i = static_cast<std::size_t>(index); i < children_.size(); ++i)
+        if (GameObject* moved = World::current->Resolve(children_[i])) moved->slot_ = static_cast<std::uint32_t>(i);
+}
+
+// The last child leaves without a trace (a parent destroys its children from the back); any other leaves a hole.
+void Transform::RemoveChild(const GameObject& child) {
+    if (child.slot_ >= children_.size() || children_[child.slot_] != child.handle_) return;
+    children_[child.slot_] = Handle{};
+    ++leftChildren_;
+    while (!children_.empty() && children_.back().IsNull()) {
+        children_.pop_back();
+        --leftChildren_;
+    }
+    if (leftChildren_ * 2 > children_.size()) SweepHoles();
+}
+
+void Transform::SweepHoles() const {
+    std::size_t kept = 0;
+    for (const Handle handle : children_) {
+        GameObject* child = World::current->Resolve(handle);
+        if (!child) continue;
+        child->slot_ = static_cast<std::uint32_t>(kept);
+        children_[kept++] = handle;
+    }
+    children_.resize(kept);
+    leftChildren_ = 0;
 }
 
 void Transform::ThrowNoChild(int index) const {

@@ -69,10 +69,16 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
 
-    int ChildCount() const { return static_cast<int>(children_.size()); }
+    int ChildCount() const {
+        SweepLeftChildren();
+        return static_cast<int>(children_.size());
+    }
     Transform& GetChild(int index) const; // throws std::out_of_range
     // The children in order, for a walk over all of them that resolves each handle itself.
-    const std::vector<Handle>& ChildHandles() const { return children_; }
+    const std::vector<Handle>& ChildHandles() const {
+        SweepLeftChildren();
+        return children_;
+    }
     Transform* FindChild(std::string_view name) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -106,6 +112,14 @@ private:
     }
     void ListMoved();
     [[noreturn]] void ThrowNoChild(int index) const;
+    // The child list's bookkeeping; World decides who joins and leaves. A child's slot_ is its index in the list.
+    void AppendChild(GameObject& child);
+    void InsertChild(GameObject& child, int index); // an index outside the list appends
+    void RemoveChild(const GameObject& child);
+    void SweepLeftChildren() const {
+        if (leftChildren_ != 0) SweepHoles();
+    }
+    void SweepHoles() const;
     // A transform that kept poses were checked under changed: those of its tree are checked again when next read.
     void UnsettleTree() const;
     // Tells every transform above this one that a collider sits below it, so a move of theirs reaches it.
@@ -168,7 +182,10 @@ private:
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};
     Handle parent_;
-    std::vector<Handle> children_;
+    // A child that leaves keeps its place as a null handle until holes are half the list or someone asks for the
+    // children by position: leaving a parent of thousands (a level's track) then costs no shift of the list.
+    mutable std::vector<Handle> children_;
+    mutable std::uint32_t leftChildren_ = 0; // null handles in children_
     std::uint64_t changedAt_ = 0;
     std::uint32_t listedIn_ = 0;              // the epoch of Moved() it was last listed in
     std::uint32_t firstContact_ = kNoContact; // the contact pass's first collider record on this object

@@ -13,17 +13,6 @@ World* World::current = nullptr;
 
 namespace {
 
-// Takes a child out of its parent's list, which holds it once. A parent going too destroys its children from the
-// back, so that one leaves without a search; any other stops the search where it is found.
-void RemoveChild(std::vector<Handle>& children, Handle child) {
-    if (!children.empty() && children.back() == child) {
-        children.pop_back();
-        return;
-    }
-    const auto found = std::find(children.begin(), children.end(), child);
-    if (found != children.end()) children.erase(found);
-}
-
 // Runs one life-cycle callback guarded; the context of the error line is only built when one is thrown.
 template <class Callback> void Call(Component& component, const char* callbackName, Callback&& callback) noexcept {
     RunGuardedLazily([&] { return fmt::format("Exception in {} of {}", callbackName, component.Describe()); },
@@ -90,7 +79,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     }
     if (parent) {
         object.transform_.parent_ = parent->gameObject().handle_;
-        parent->children_.push_back(object.handle_);
+        parent->AppendChild(object);
     } else {
         AddRoot(object, -1);
     }
@@ -315,16 +304,12 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
     rootOfParent_ = {};
     Transform& transform = child.transform_;
     if (GameObject* oldParent = Resolve(transform.parent_))
-        RemoveChild(oldParent->transform_.children_, child.handle_);
+        oldParent->transform_.RemoveChild(child);
     else
         RemoveRoot(child);
 
     if (parent) {
-        std::vector<Handle>& siblings = parent->transform_.children_;
-        if (siblingIndex < 0 || siblingIndex > static_cast<int>(siblings.size()))
-            siblings.push_back(child.handle_);
-        else
-            siblings.insert(siblings.begin() + siblingIndex, child.handle_);
+        parent->transform_.InsertChild(child, siblingIndex);
     } else {
         AddRoot(child, siblingIndex);
     }
@@ -393,7 +378,7 @@ void World::DestroyNow(GameObject& object) {
     }
     NoteChanged(*self);
     if (GameObject* parent = Resolve(self->transform_.parent_)) {
-        RemoveChild(parent->transform_.children_, handle);
+        parent->transform_.RemoveChild(*self);
     } else {
         RemoveRoot(*self);
     }
@@ -443,7 +428,7 @@ void World::UnloadSceneObjects() {
 // Roots leave the list as tombstones, so removal is O(1); the list is compacted at the end of the frame.
 void World::AddRoot(GameObject& object, int siblingIndex) {
     if (siblingIndex < 0 || siblingIndex >= static_cast<int>(roots_.size())) {
-        object.rootSlot_ = static_cast<std::uint32_t>(roots_.size());
+        object.slot_ = static_cast<std::uint32_t>(roots_.size());
         roots_.push_back(object.handle_);
         return;
     }
@@ -451,12 +436,12 @@ void World::AddRoot(GameObject& object, int siblingIndex) {
     const auto at = static_cast<std::size_t>(std::min<int>(siblingIndex, static_cast<int>(roots_.size())));
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(at), object.handle_);
     for (std::size_t i = at; i < roots_.size(); ++i)
-        Resolve(roots_[i])->rootSlot_ = static_cast<std::uint32_t>(i);
+        Resolve(roots_[i])->slot_ = static_cast<std::uint32_t>(i);
 }
 
 void World::RemoveRoot(GameObject& object) {
-    if (object.rootSlot_ < roots_.size() && roots_[object.rootSlot_] == object.handle_) {
-        roots_[object.rootSlot_] = Handle{};
+    if (object.slot_ < roots_.size() && roots_[object.slot_] == object.handle_) {
+        roots_[object.slot_] = Handle{};
         ++rootTombstones_;
     }
 }
@@ -467,7 +452,7 @@ void World::CompactRoots() {
     for (std::size_t i = 0; i < roots_.size(); ++i) {
         GameObject* root = Resolve(roots_[i]);
         if (!root) continue;
-        root->rootSlot_ = static_cast<std::uint32_t>(kept);
+        root->slot_ = static_cast<std::uint32_t>(kept);
         roots_[kept++] = roots_[i];
     }
     roots_.resize(kept);

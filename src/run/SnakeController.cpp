@@ -414,8 +414,9 @@ void SnakeController::UpdateScore(int amount) {
 
 void SnakeController::Update() {
     deltaTime += (Time::DeltaTime() - deltaTime) * 0.1f;
+    // A hidden meter is not drawn: formatting its text every frame would be wasted.
     Text* meter = fpsMeter.Get();
-    if (!meter) return;
+    if (!meter || !meter->IsActiveAndEnabled()) return;
     const float rate = 1.0f / deltaTime;
     if (meterText_.empty() || std::memcmp(&rate, &meterRate_, sizeof rate) != 0) {
         meterRate_ = rate;

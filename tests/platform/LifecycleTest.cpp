@@ -124,6 +124,67 @@ TEST_F(LifecycleTest, AWideTreeDestroyedLeavesEveryHandleNullAndItsParentsListRi
     EXPECT_EQ(world.ObjectCount(), 3u);
 }
 
+// Children leave a wide list from anywhere, by re-parenting and by destroying, and others join it at chosen places.
+// Each change is checked first through what reads the list as it stands (a sibling's index, a find by name, an
+// activation walk), then through the positional view: both read as a plain ordered list of the children there.
+TEST_F(LifecycleTest, AWideChildListKeepsItsOrderAsChildrenLeaveAndJoinAnywhere) {
+    World& world = runtime.world();
+    GameObject& wide = GameObject::Create("Wide");
+    GameObject& elsewhere = GameObject::Create("Elsewhere");
+    std::vector<GameObject*> expected;
+    for (int i = 0; i < 40; ++i)
+        expected.push_back(&GameObject::Create("Child" + std::to_string(i), &wide.transform()));
+    auto take = [&](std::size_t at) -> GameObject& {
+        GameObject& child = *expected.at(at);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        return child;
+    };
+    const std::vector<std::function<void()>> changes{
+        [&] { take(3).transform().SetParent(&elsewhere.transform()); },
+        [&] { world.DestroyImmediate(take(10)); },
+        [&] { take(expected.size() - 1).transform().SetParent(nullptr); }, // the last one
+        [&] {
+            for (std::size_t at : {20u, 0u, 7u, 7u, 15u, 1u})
+                world.DestroyImmediate(take(at));
+        },
+        [&] {
+            GameObject& back = elsewhere.transform().GetChild(0).gameObject();
+            expected.insert(expected.begin() + 5, &back);
+            back.transform().SetParent(&wide.transform());
+            back.transform().SetSiblingIndex(5);
+        },
+        [&] {
+            GameObject& moved = take(2);
+            expected.insert(expected.begin() + 9, &moved);
+            moved.transform().SetSiblingIndex(9);
+        },
+        [&] {
+            for (int i = 0; i < 18; ++i) // past half the list: the holes are swept out as they go
+                world.DestroyImmediate(take(expected.size() / 2));
+        },
+        [&] { expected.push_back(&GameObject::Create("Joined", &wide.transform())); },
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        changes[step]();
+        wide.SetActive(false);
+        wide.SetActive(true);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(expected[i]->transform().SiblingIndex(), static_cast<int>(i)) << "after change " << step;
+            EXPECT_EQ(wide.transform().FindChild(expected[i]->Name()), &expected[i]->transform());
+            EXPECT_TRUE(expected[i]->ActiveInHierarchy());
+        }
+        std::vector<GameObject*> walked, listed;
+        for (Handle handle : wide.transform().ChildHandles())
+            walked.push_back(world.Resolve(handle));
+        for (int i = 0; i < wide.transform().ChildCount(); ++i)
+            listed.push_back(&wide.transform().GetChild(i).gameObject());
+        EXPECT_EQ(walked, expected) << "after change " << step;
+        EXPECT_EQ(listed, expected) << "after change " << step;
+    }
+    world.DestroyImmediate(wide);
+    EXPECT_EQ(world.ObjectCount(), 2u); // Elsewhere and the child that left for the roots
+}
+
 // Each change a find could see moves the stamp of the tree it happens in, and only that tree's.
 TEST_F(LifecycleTest, ATreeStampMovesWithChangesInItsTreeOnly) {
     World& world = runtime.world();
