@@ -64,9 +64,10 @@ struct Plan {
     int used = 0; // the slices up to here were given a cost; past them every lane is free
     float xLimit = 5.0f;
 
-    // Slices that every thing covers alike share one row of costs. The things are added twice: first only marking
-    // where each cover begins and ends, then into the row of each stretch between those marks, so each row holds
-    // the same sums in the same order as a row of its own for every slice would.
+    // Slices that every thing covers alike share one row of costs. The things are gone over once, marking where each
+    // cover begins and ends and keeping the cover; once the slices are cut into stretches between those marks, the
+    // covers are added into the row of each stretch they span, so each row holds the same sums in the same order as a
+    // row of its own for every slice would. Covers past what is kept are added by going over the things again.
     bool marking = true;
     std::uint64_t stretchStarts = 1;                 // bit s: a stretch begins at slice s
     std::array<std::uint8_t, kMaxSlices> stretchOf;  // each slice's stretch, up to the last in use
@@ -74,6 +75,13 @@ struct Plan {
     // Only the lanes and blocks of each stretch's row are cleared; the lane slots past the track cost too much to
     // enter.
     std::array<std::array<float, kMaxLanes>, kMaxSlices> rows;
+    struct Cover {
+        std::int16_t first, last, from, to; // slices and lanes
+        float amount;
+    };
+    static constexpr int kMaxCovers = 1024;
+    std::array<Cover, kMaxCovers> covers;
+    int coverCount = 0; // past kMaxCovers: some were not kept
 
     const float* Cost(int slice) const { return rows[stretchOf[slice]].data(); }
 
@@ -127,13 +135,24 @@ struct Plan {
         const int first = std::max(0, static_cast<int>(std::floor((fromZ - view.head.z) / kSlice)));
         const int last = std::min(slices - 1, static_cast<int>(std::floor((toZ - view.head.z) / kSlice)));
         if (run.from > run.to || first > last) return;
-        if (marking) {
-            used = std::max(used, last + 1);
-            stretchStarts |= std::uint64_t{1} << first;
-            if (last + 1 < kMaxSlices) stretchStarts |= std::uint64_t{1} << (last + 1);
-            return;
-        }
-        // The cover's ends were marked, so it is whole stretches.
+        if (!marking) return AddToRows(first, last, run, amount);
+        used = std::max(used, last + 1);
+        stretchStarts |= std::uint64_t{1} << first;
+        if (last + 1 < kMaxSlices) stretchStarts |= std::uint64_t{1} << (last + 1);
+        if (coverCount < kMaxCovers)
+            covers[coverCount] = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(last),
+                                  static_cast<std::int16_t>(run.from), static_cast<std::int16_t>(run.to), amount};
+        ++coverCount;
+    }
+    // Adds the covers kept while marking into the rows, in the order they were marked; false when some were not kept.
+    bool AddKeptCovers() {
+        if (coverCount > kMaxCovers) return false;
+        for (int i = 0; i < coverCount; ++i)
+            AddToRows(covers[i].first, covers[i].last, {covers[i].from, covers[i].to}, covers[i].amount);
+        return true;
+    }
+    // The cover's ends were marked, so it is whole stretches.
+    void AddToRows(int first, int last, Run run, float amount) {
         for (int s = first; s <= last; s = stretchEnd[stretchOf[s]]) {
             float* __restrict row = rows[stretchOf[s]].data();
             for (int lane = run.from; lane <= run.to; ++lane)
@@ -213,6 +232,14 @@ struct PathCosts {
     float operator[](int lane) const { return padded[kMaxLanes + lane]; }
 };
 using LaneCosts = std::array<float, kMaxLanes>;
+using BlockCosts = std::array<float, kLaneBlock>;
+
+// The moves `d` lanes to the left and to the right, weighed for a block.
+inline void WeighMoves(BlockCosts& best, const float* __restrict after, int block, int d) {
+    const float turn = kTurnCost * static_cast<float>(d);
+    for (int i = 0; i < kLaneBlock; ++i)
+        best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
+}
 
 // A slice's cost from each lane on: its own cost and the cheapest way on from there, the best of the lanes within
 // reach, each move costing its turn. The lanes are weighed a block at a time, so the inner loops have a fixed length
@@ -220,17 +247,21 @@ using LaneCosts = std::array<float, kMaxLanes>;
 // usual reaches are known when compiled (`Reach`), others are given (`reach`).
 template <int Reach>
 void StepBackWithin(const PathCosts& next, const float* cost, int from, int to, int reach, PathCosts& on) {
-    const int moves = Reach > 0 ? Reach : reach;
     const float* __restrict after = &next.padded[kMaxLanes];
     float* __restrict out = &on.padded[kMaxLanes];
     for (int block = from; block < to; block += kLaneBlock) {
-        std::array<float, kLaneBlock> best;
+        BlockCosts best;
         for (int i = 0; i < kLaneBlock; ++i)
             best[i] = after[block + i];
-        for (int d = 1; d <= moves; ++d) {
-            const float turn = kTurnCost * static_cast<float>(d);
-            for (int i = 0; i < kLaneBlock; ++i)
-                best[i] = std::min(best[i], std::min(after[block + i - d], after[block + i + d]) + turn);
+        if constexpr (Reach > 0) {
+            // Written out move by move (a fold over 1..Reach): the compiler leaves a loop of three or more rolled.
+            [&]<int... Ds>(std::integer_sequence<int, Ds...>) {
+                (WeighMoves(best, after, block, Ds + 1), ...);
+            }
+            (std::make_integer_sequence<int, Reach>{});
+        } else {
+            for (int d = 1; d <= reach; ++d)
+                WeighMoves(best, after, block, d);
         }
         for (int i = 0; i < kLaneBlock; ++i)
             out[block + i] = cost[block + i] + best[i];
@@ -502,7 +533,7 @@ float Autopilot::ChooseX(const TrackView& view, float xLimit) const {
     };
     addThings(); // marks where each thing's cover begins and ends
     plan.Cut();
-    addThings();
+    if (!plan.AddKeptCovers()) addThings();
     const float sideways = steerSpeed * kSlice / std::max(1.0f, view.speed);
     const int reach = std::max(1, static_cast<int>(sideways / kLaneStep));
     const float runUntilNextLook = static_cast<float>(replanFrames) * view.speed / 60.0f;
@@ -532,10 +563,15 @@ Autopilot::Sightings& Autopilot::Tagged() const {
     const World& world = *World::current;
     if (tagged_.world == &world && tagged_.stamp == world.SceneStamp()) return tagged_;
     if (tagged_.world != &world || tagged_.structure != world.StructureStamp()) Rebuild(world);
-    for (auto& objects : tagged_.byTag)
-        objects.clear();
+    std::swap(tagged_.listed, tagged_.lastListed);
+    tagged_.listed.clear();
+    ++tagged_.listing;
     for (std::size_t i = 0; i < tagged_.roots.size(); ++i)
         if (const std::uint32_t node = tagged_.roots[i].node; node != kNoNode) List(node);
+    for (auto& objects : tagged_.byTag)
+        objects.clear();
+    for (const std::uint32_t node : tagged_.listed)
+        tagged_.byTag[static_cast<std::size_t>(tagged_.nodes[node].tag)].push_back(node);
     tagged_.stamp = world.SceneStamp();
     return tagged_;
 }
@@ -570,6 +606,7 @@ void Autopilot::Rebuild(const World& world) const {
         }
     tagged_.world = &world;
     tagged_.structure = world.StructureStamp();
+    ++tagged_.listing; // the last listing's runs name the nodes as they were
 }
 
 // Moves a node kept from the last read, and those below it, into the new one.
@@ -670,11 +707,24 @@ void Autopilot::Read(std::uint32_t stub, const GameObject& object) const {
     tagged_.nodes.pop_back();
 }
 
-// Lists the node's tagged objects that are on, in scene order, as one walk of the active scene would.
+// Lists the node's tagged objects that are on, in scene order, as one walk of the active scene would. A node the
+// last listing reached, with nothing at or below it changed since, lists what it listed then: it is still on (its
+// parent is, and switching itself would have changed it), and so is all that was on below it.
 void Autopilot::List(std::uint32_t node) const {
-    const GameObject* object = World::current->Resolve(tagged_.nodes[node].object);
-    if (!object || !object->ActiveInHierarchy()) return;
+    const World& world = *World::current;
+    const GameObject* object = world.Resolve(tagged_.nodes[node].object);
+    if (!object) return;
+    if (Node& again = tagged_.nodes[node];
+        again.listedIn + 1 == tagged_.listing && world.SubtreeStamp(*object) <= tagged_.stamp) {
+        const auto from = tagged_.lastListed.begin() + again.listedFrom;
+        again.listedFrom = static_cast<std::uint32_t>(tagged_.listed.size());
+        again.listedIn = tagged_.listing;
+        tagged_.listed.insert(tagged_.listed.end(), from, from + again.listedCount);
+        return;
+    }
+    if (!object->ActiveInHierarchy()) return;
     if (!tagged_.nodes[node].explored) Read(node, *object);
+    const auto listedFrom = static_cast<std::uint32_t>(tagged_.listed.size());
     Node& listed = tagged_.nodes[node];
     if (listed.tag >= 0) {
         // Which child's collider is read follows what is on now.
@@ -683,11 +733,15 @@ void Autopilot::List(std::uint32_t node) const {
                 listed.sighting.collider = collider;
                 listed.sighting.boundsStamp = 0; // no transform's stamp: what is known of its box is worked out again
             }
-        tagged_.byTag[static_cast<std::size_t>(listed.tag)].push_back(node);
+        tagged_.listed.push_back(node);
     }
     const std::uint32_t first = listed.firstChild, count = listed.childCount;
     for (std::uint32_t i = 0; i < count; ++i)
         List(tagged_.links[first + i]);
+    Node& done = tagged_.nodes[node];
+    done.listedIn = tagged_.listing;
+    done.listedFrom = listedFrom;
+    done.listedCount = static_cast<std::uint32_t>(tagged_.listed.size()) - listedFrom;
 }
 
 TrackView Autopilot::Look() const {

@@ -84,6 +84,9 @@ private:
         bool ownCollider = false;
         std::uint32_t firstChild = 0, childCount = 0; // in `links`
         std::uint64_t read = 0;                       // the scene stamp when its children were read
+        // Where the last listing that reached it put its tagged objects (itself and those below), in `listed`.
+        std::uint64_t listedIn = 0; // that listing's number
+        std::uint32_t listedFrom = 0, listedCount = 0;
         Sighting sighting;
     };
     struct RootRead {
@@ -91,13 +94,16 @@ private:
         std::uint64_t stamp = 0; // its tree's stamp when read
         std::uint32_t node = 0;  // or none
     };
-    // The scene's objects with those tags, by tag in scene order (as nodes), found again only when the scene changes.
+    // The scene's objects with those tags, by tag in scene order (as nodes), found again only when the scene changes,
+    // and then only below the objects a change reached: the rest are copied from the last listing.
     struct Sightings {
         std::vector<Node> nodes;
         std::vector<std::uint32_t> links; // each explored node's children in scene order, one run per node
         std::vector<RootRead> roots;
         std::vector<std::uint32_t> pending; // children found while reading, before they become a node's run
         std::array<std::vector<std::uint32_t>, kTagCount> byTag;
+        std::vector<std::uint32_t> listed, lastListed; // the tagged objects that are on, in scene order
+        std::uint64_t listing = 1;  // numbers each listing; a rebuild skips one, so no node was listed in the last
         std::vector<Node> oldNodes; // the last read's, while the next is made
         std::vector<std::uint32_t> oldLinks;
         std::vector<RootRead> oldRoots;

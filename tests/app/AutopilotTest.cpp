@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Vec3;
@@ -83,6 +84,13 @@ TEST(Autopilot, NeverCrossesANearWallToReachALane) {
     const TrackThing first = Wall(-2.0f, 80.0f);
     const float x = pilot.ChooseX(View(1.0f, 74.0f, {first, Wall(3.0f, 92.0f)}), 5.0f);
     EXPECT_GT(x, first.maxX + 1.0f);
+}
+
+// A crowd of walls gives the plan more covers than it keeps while marking: the wall met after them still counts.
+TEST(Autopilot, DodgesAWallListedAfterACrowdOfOthers) {
+    std::vector<TrackThing> things(150, Wall(-4.5f, 80.0f));
+    things.push_back(Wall(0.0f, 80.0f));
+    EXPECT_GT(Autopilot().ChooseX(View(0.0f, 74.0f, things, 45), 5.0f), 0.0f);
 }
 
 } // namespace
@@ -311,6 +319,46 @@ TEST(Autopilot, ListingFollowsObjectsCreatedMovedRetaggedSwitchedAndDestroyed) {
             {K::Drop, 29.5f},
             {K::Drop, -0.5f}},
            "the parent of a kept object retagged");
+
+    // Listed again, what no change reached since the last look is copied from it: a change under a copied node, or
+    // one that switched a subtree off and on between two looks, must still show.
+    const auto expectAsFresh = [&](const char* step) { EXPECT_EQ(SeenThings(pilot), SeenThings(Autopilot())) << step; };
+    far.SetActive(false);
+    visitor.SetActive(false);
+    far.SetActive(true);
+    expectAsFresh("a subtree switched off and on again, one inside it switched off meanwhile");
+    visitor.SetActive(true);
+    expectAsFresh("that one switched on again");
+    GameObject& piece = wide.transform().GetChild(4).gameObject();
+    piece.transform().GetChild(0).GetChild(0).gameObject().SetActive(false);
+    expectAsFresh("one deep in the wide subtree switched off");
+    piece.transform().GetChild(0).GetChild(0).gameObject().SetActive(true);
+    expectAsFresh("it switched on again");
+    piece.SetActive(false);
+    expectAsFresh("the piece above it switched off, the look after it was copied");
+    piece.SetActive(true);
+    expectAsFresh("and on again");
+
+    // A tagged object without a collider of its own is read through the first of its children's that is on.
+    GameObject& boxed = Tagged("Boxed", Tag::Cash, 30.0f, &track.transform());
+    GameObject& nearBox = GameObject::Create("NearBox", &boxed.transform());
+    nearBox.transform().SetPosition({0.0f, 0.0f, 31.0f});
+    nearBox.AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(1.0f));
+    GameObject& farBox = GameObject::Create("FarBox", &boxed.transform());
+    farBox.transform().SetPosition({0.0f, 0.0f, 33.0f});
+    farBox.AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(1.0f));
+    const auto cashAt = [&] {
+        const auto seen = SeenThings(pilot);
+        const auto cash =
+            std::find_if(seen.begin(), seen.end(), [](const auto& thing) { return thing.first == K::Cash; });
+        return cash == seen.end() ? -1.0f : cash->second;
+    };
+    EXPECT_EQ(cashAt(), 30.5f);
+    nearBox.SetActive(false);
+    EXPECT_EQ(cashAt(), 32.5f) << "its first collider switched off";
+    expectAsFresh("its first collider switched off");
+    nearBox.SetActive(true);
+    EXPECT_EQ(cashAt(), 30.5f) << "and on again";
 }
 
 } // namespace

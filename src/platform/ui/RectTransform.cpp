@@ -40,11 +40,13 @@ inline Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& 
 
 void RectTransform::LayOutSelf() {
     const RectTransform* parent = ParentRect();
-    LayOutSelf(GetComponent<Canvas>(), parent, parent ? parent->Size() : Vec2(0.0f));
+    const Vec2 parentSize = parent ? parent->Size() : Vec2(0.0f);
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
+    LayOutSelf(parent, parentSize);
 }
 
-void RectTransform::LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize) {
-    if (canvas) canvas->Drive();
+// Forced inline into the frame's walk over a plan: the call alone cost about a tenth of laying an element out.
+[[gnu::always_inline]] inline void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
     Transform& own = transform();
     const Vec3 local = own.LocalPosition();
     if (drivenSize_) { // placed by its screen canvas
@@ -112,7 +114,8 @@ void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const Rect
         const Vec2 parentSize = under                 ? sizes[static_cast<std::size_t>(step.parent)]
                                 : step.parent == kTop ? topSize
                                                       : Vec2(0.0f);
-        step.rect->LayOutSelf(step.canvas, parent, parentSize);
+        if (step.canvas) step.canvas->Drive(step.rect, false); // a canvas below the plan's top is never a root
+        step.rect->LayOutSelf(parent, parentSize);
         sizes[i] = step.rect->SizeWithin(parent, parentSize);
     }
 }
@@ -120,7 +123,9 @@ void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const Rect
 void RectTransform::RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
                                        std::vector<Vec2>& sizes) {
     if (parent) parent->Refresh();
-    LayOutSelf(canvas, parent, parent ? parent->Size() : Vec2(0.0f));
+    const Vec2 parentSize = parent ? parent->Size() : Vec2(0.0f);
+    if (canvas) canvas->Drive(this, true);
+    LayOutSelf(parent, parentSize);
     LayOutPlan(steps, this, SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f)), sizes);
 }
 
