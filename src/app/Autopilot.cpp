@@ -155,7 +155,11 @@ struct Plan {
     void AddToRows(int first, int last, Run run, float amount) {
         for (int s = first; s <= last; s = stretchEnd[stretchOf[s]]) {
             float* __restrict row = rows[stretchOf[s]].data();
-            for (int lane = run.from; lane <= run.to; ++lane)
+            int lane = run.from;
+            for (; lane + kLaneBlock <= run.to + 1; lane += kLaneBlock) // a block at a time, as one vector add
+                for (int i = 0; i < kLaneBlock; ++i)
+                    row[lane + i] += amount;
+            for (; lane <= run.to; ++lane)
                 row[lane] += amount;
         }
     }
@@ -309,12 +313,17 @@ float CheapestLane(const Plan& plan, int startLane, int reachPerSlice, int ahead
     // Only the lanes the path can reach from the hand are weighed: by a slice's reach more in each slice ahead. The
     // slices whose moves are kept are weighed lane by lane, the others in whole blocks.
     std::array<int, kMaxSlices> from, to;
-    for (int s = 0, low = startLane, high = startLane; s < slices; ++s) {
+    int whole = 0; // from this slice on, every block is weighed
+    for (int low = startLane, high = startLane; whole < slices; ++whole) {
+        const int s = whole;
         from[s] = s < kept ? low : low / kLaneBlock * kLaneBlock;
         to[s] = s < kept ? high + 1 : (high / kLaneBlock + 1) * kLaneBlock;
+        if (s >= kept && from[s] == 0 && to[s] == plan.width) break;
         low = std::max(0, from[s] - reach);
         high = std::min(s + 1 < kept ? lanes - 1 : plan.width - 1, to[s] - 1 + reach);
     }
+    std::fill(from.begin() + whole, from.begin() + slices, 0);
+    std::fill(to.begin() + whole, to.begin() + slices, plan.width);
     PathCosts costs[2]; // the slice's, and the one after it
     LaneCosts best;
     std::array<std::array<int, kMaxLanes>, kMaxSlices> step;

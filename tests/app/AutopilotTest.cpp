@@ -49,6 +49,15 @@ TEST(Autopilot, HeadsForTheNearestLooseDonutAhead) {
     EXPECT_FLOAT_EQ(pilot.ChooseX(View(0.0f, 10.0f, {}), 5.0f), 0.0f);
 }
 
+// Nothing lies between the hand and a donut at the track's edge just far enough ahead to be reached by setting off at
+// once: the costs weighed back over the empty stretch must reach the hand's lane.
+TEST(Autopilot, SetsOffForADonutAcrossAnEmptyStretch) {
+    for (const float side : {-4.5f, 4.5f}) {
+        const float x = Autopilot().ChooseX(View(0.0f, 0.0f, {Thing(TrackThing::Donut, side, 8.8f)}), 5.0f);
+        EXPECT_GT(x * side, 0.0f) << "donut at x " << side;
+    }
+}
+
 // The hand's x at each step while it follows the pilot's aim from `z` to `toZ` at the usual speeds.
 std::vector<std::pair<float, float>> Follow(const Autopilot& pilot, float x, float z, float toZ,
                                             const std::vector<TrackThing>& things, int pieces = 1) {

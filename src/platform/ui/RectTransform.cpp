@@ -38,13 +38,6 @@ inline Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& 
     return area.min + area.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
-void RectTransform::LayOutSelf() {
-    const RectTransform* parent = ParentRect();
-    const Vec2 parentSize = parent ? parent->Size() : Vec2(0.0f);
-    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
-    LayOutSelf(parent, parentSize);
-}
-
 // Forced inline into the frame's walk over a plan: the call alone cost about a tenth of laying an element out.
 [[gnu::always_inline]] inline void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
     Transform& own = transform();
@@ -64,8 +57,15 @@ void RectTransform::LayOutSelf() {
 }
 
 void RectTransform::Refresh() {
-    if (RectTransform* parent = ParentRect()) parent->Refresh();
-    LayOutSelf();
+    RefreshForSize();
+}
+
+Vec2 RectTransform::RefreshForSize() {
+    RectTransform* parent = ParentRect();
+    const Vec2 parentSize = parent ? parent->RefreshForSize() : Vec2(0.0f);
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
+    LayOutSelf(parent, parentSize);
+    return SizeWithin(parent, parentSize);
 }
 
 void RectTransform::PlanBelow(const Transform& top, bool rectsOnly, std::vector<PlannedStep>& steps) {
@@ -122,11 +122,10 @@ void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const Rect
 
 void RectTransform::RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
                                        std::vector<Vec2>& sizes) {
-    if (parent) parent->Refresh();
-    const Vec2 parentSize = parent ? parent->Size() : Vec2(0.0f);
+    const Vec2 parentSize = parent ? parent->RefreshForSize() : Vec2(0.0f);
     if (canvas) canvas->Drive(this, true);
     LayOutSelf(parent, parentSize);
-    LayOutPlan(steps, this, SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f)), sizes);
+    LayOutPlan(steps, this, SizeWithin(parent, parentSize), sizes);
 }
 
 Vec2 RectTransform::AnchoredPosition() {

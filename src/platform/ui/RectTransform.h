@@ -78,9 +78,11 @@ public:
                             std::vector<Vec2>& sizes);
 
 private:
-    void LayOutSelf();
-    // The same, once the canvas on this object (if any) was driven; the parent's rectangle (null for none) and its
-    // size given.
+    // Refresh, giving this element's size: each size up the tree is worked out once, on the way back down, not
+    // again from the top for every element below it.
+    Vec2 RefreshForSize();
+    // Lays out this element once the canvas on this object (if any) was driven; the parent's rectangle (null for
+    // none) and its size given.
     void LayOutSelf(const RectTransform* parent, const Vec2& parentSize);
     static void PlanChildren(const Transform& at, std::int32_t atStep, std::vector<PlannedStep>& steps);
     Vec2 SizeWithin(const RectTransform* parent, const Vec2& parentSize) const;
