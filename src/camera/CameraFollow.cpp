@@ -11,6 +11,8 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 using namespace platform;
 
@@ -55,7 +57,12 @@ void CameraFollow::UpdateAspectRatio() {
     aspectRatio = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
     const Camera* camera = Camera::Main();
     const float fieldOfView = camera ? camera->fieldOfView : 60.0f;
-    tanFieldOfView = std::tan(fieldOfView * 0.017453292f * 0.5f);
+    // Asked for every step; the same field of view gives the same tangent.
+    if (std::memcmp(&fieldOfView, &tangentOf_, sizeof fieldOfView) != 0 || !tangentKept_) {
+        tanFieldOfView = std::tan(fieldOfView * 0.017453292f * 0.5f);
+        tangentOf_ = fieldOfView;
+        tangentKept_ = true;
+    }
 }
 
 void CameraFollow::calculateScreenLimits() {
@@ -85,7 +92,11 @@ void CameraFollow::CalculateCenterAndDistance() {
         start = first->transform().Position();
     }
     Vec3 low = start, high = start;
+    Handle previous;
     for (const ObjectRef& target : targets) {
+        // Both entries usually name the same object, whose bounds would only widen the box to itself again.
+        if (target.GetHandle() == previous && !previous.IsNull()) continue;
+        previous = target.GetHandle();
         GameObject* object = target.Get();
         if (!object) continue;
         if (auto* collider = object->GetComponent<BoxCollider>()) {
@@ -112,27 +123,32 @@ void CameraFollow::ClampCenterToLimits() {
                           std::max(c.y - s.y / 2 + halfHeight, c.y + s.y / 2 - halfHeight));
 }
 
+// The pose is written only where it comes out otherwise than it stands, and the rotation once, as the last of the
+// writes it stands for would leave it: a camera at rest keeps its stamp, so what is kept from its pose still holds.
 void CameraFollow::FixedUpdate() {
     CalculateCenterAndDistance();
     const float distance = std::max(greatestDistance * 0.5f / aspectRatio / tanFieldOfView, minDistance);
     whereCameraShouldBe = {center.x + generalOffset.x, center.y + generalOffset.y,
                            center.z - distance + generalOffset.z};
-    if (firstFrameWithoutDamping && isFirstFrame) transform().SetPosition(whereCameraShouldBe);
+    Transform& at = transform();
+    if (firstFrameWithoutDamping && isFirstFrame) at.SetPositionIfMoved(whereCameraShouldBe);
     isFirstFrame = false;
 
-    const Vec3 q = transform().Position();
+    const Vec3 q = at.Position();
     whereCameraShouldBe.x = 0.0f;
+    std::optional<Quat> turn;
     if (endView) {
         whereCameraShouldBe.x = 20.0f;
         const float t = Clamp01(1.0f / laziness * timeCount);
-        transform().SetPosition(q + (whereCameraShouldBe - q) * t);
+        at.SetPositionIfMoved(q + (whereCameraShouldBe - q) * t);
         timeCount += Time::DeltaTime();
     } else {
-        transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+        static const Quat kGameTilt = QuatFromEuler({30.0f, 0.0f, 0.0f});
+        turn = kGameTilt;
         const float t = Clamp01(1.0f / laziness);
         const float x0 = q.x == 0.0f ? 0.0f : q.x - 0.001f;
-        transform().SetPosition({x0 + (whereCameraShouldBe.x - x0) * t, q.y + (whereCameraShouldBe.y - q.y) * t,
-                                 q.z + (whereCameraShouldBe.z - q.z) * t});
+        at.SetPositionIfMoved({x0 + (whereCameraShouldBe.x - x0) * t, q.y + (whereCameraShouldBe.y - q.y) * t,
+                               q.z + (whereCameraShouldBe.z - q.z) * t});
     }
 
     GameObject* first = At(targets, 0, "targets").Get();
@@ -141,8 +157,9 @@ void CameraFollow::FixedUpdate() {
     if (followTargetsCenter) {
         const float u = Clamp01(timeCount);
         const Vec3 point{center.x * u, look.y + (center.y - look.y) * u, look.z + (center.z - look.z) * u};
-        const Vec3 direction = point - transform().Position();
-        if (glm::length(direction) > 1e-6f) transform().SetRotation(LookRotation(direction, kVecUp));
+        const Vec3 direction = point - at.Position();
+        if (glm::length(direction) > 1e-6f) turn = LookRotation(direction, kVecUp);
     }
+    if (turn) at.SetRotationIfTurned(*turn);
     if (manageCamShake && shakeScript) shakeScript->ApplyShake();
 }

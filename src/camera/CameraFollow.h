@@ -59,4 +59,7 @@ public:
 
 private:
     void ClampCenterToLimits();
+    // The field of view tanFieldOfView was last worked out for, by UpdateAspectRatio.
+    float tangentOf_ = 0.0f;
+    bool tangentKept_ = false;
 };

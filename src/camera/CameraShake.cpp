@@ -25,6 +25,6 @@ void CameraShake::Start() {
 
 void CameraShake::FixedUpdate() {
     if (managedExternally) return;
-    transform().SetRotation(initialRotation);
+    transform().SetRotationIfTurned(initialRotation); // at rest the camera keeps its stamp
     ApplyShake();
 }

@@ -167,7 +167,7 @@ void Scheduler::ComponentDestroyed(Handle component) {
     CancelInvokes(component);
 }
 
-bool Scheduler::IsDue(const Sequence::promise_type& promise, bool endOfFrame) const {
+inline bool Scheduler::IsDue(const Sequence::promise_type& promise, bool endOfFrame) const {
     switch (promise.waitKind) {
     case WaitKind::Seconds:
         return !endOfFrame && clock_.frame > promise.waitFrame && clock_.time + 1e-6 >= promise.resumeAt;

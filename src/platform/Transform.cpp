@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -123,9 +124,20 @@ Vec3 Transform::Position() const {
     return parent ? Vec3(parent->PoseMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-void Transform::SetPosition(const Vec3& position) {
+Vec3 Transform::LocalPositionFor(const Vec3& position) const {
     const Transform* parent = CheckedPose().parent;
-    localPosition_ = parent ? Vec3(parent->PoseInverse() * Vec4(position, 1.0f)) : position;
+    return parent ? Vec3(parent->PoseInverse() * Vec4(position, 1.0f)) : position;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+    localPosition_ = LocalPositionFor(position);
+    Touch();
+}
+
+void Transform::SetPositionIfMoved(const Vec3& position) {
+    const Vec3 local = LocalPositionFor(position);
+    if (std::memcmp(&local, &localPosition_, sizeof local) == 0) return; // == would take -0 for 0
+    localPosition_ = local;
     Touch();
 }
 
@@ -134,9 +146,20 @@ Quat Transform::Rotation() const {
     return PoseRotation();
 }
 
-void Transform::SetRotation(const Quat& rotation) {
+Quat Transform::LocalRotationFor(const Quat& rotation) const {
     const Transform* parent = CheckedPose().parent;
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->PoseRotation()) * rotation : rotation);
+    return glm::normalize(parent ? glm::inverse(parent->PoseRotation()) * rotation : rotation);
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+    localRotation_ = LocalRotationFor(rotation);
+    Touch();
+}
+
+void Transform::SetRotationIfTurned(const Quat& rotation) {
+    const Quat local = LocalRotationFor(rotation);
+    if (std::memcmp(&local, &localRotation_, sizeof local) == 0) return;
+    localRotation_ = local;
     Touch();
 }
 

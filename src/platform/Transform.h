@@ -42,6 +42,10 @@ public:
     void SetPosition(const Vec3& position);
     Quat Rotation() const;
     void SetRotation(const Quat& rotation);
+    // As SetPosition and SetRotation, but a local value that comes out the very same, bit for bit, is not written:
+    // the transform keeps its stamp, so poses and caches kept from it still hold and it is not listed as moved.
+    void SetPositionIfMoved(const Vec3& position);
+    void SetRotationIfTurned(const Quat& rotation);
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     Vec3 LossyScale() const;
@@ -121,6 +125,9 @@ private:
     // Tells every transform above this one that a collider sits below it, so a move of theirs reaches it.
     void MarkContactsAbove() const;
     std::uint64_t AncestryChangeStamp() const;
+    // The local values SetPosition and SetRotation write for a world position or rotation.
+    Vec3 LocalPositionFor(const Vec3& position) const;
+    Quat LocalRotationFor(const Quat& rotation) const;
 
     // The world pose as last worked out, each part only once it is read. It holds while this transform's stamp,
     // its parent and the parent's pose are the ones it was worked out from: a fresh version then tells a child

@@ -51,7 +51,9 @@ World::~World() {
 Handle World::AllocateObject(std::unique_ptr<GameObject> object) {
     const std::uint32_t index = TakeSlot(objects_, freeObjects_);
     objects_[index].object = std::move(object);
-    if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.size());
+    // Grown with the slots' storage rather than one slot at a time: a new world's first build adds every slot.
+    if (treeStamps_.size() < objects_.size()) treeStamps_.resize(objects_.capacity());
+    treeStamps_[index] = 0; // a freed object's stamp says nothing about this one
     return {index, objects_[index].generation};
 }
 
@@ -102,17 +104,38 @@ Handle World::RootHandleOf(const GameObject& object) const {
     return rootOfParent_.second;
 }
 
-void World::NoteChanged(const GameObject& object) {
+bool World::NoteChanged(const GameObject& object, bool structural) {
+    if (JoinsLastStep(object, structural)) return false;
     ++sceneStamp_;
     for (const GameObject* at = &object; at; at = Resolve(at->transform_.parent_))
         treeStamps_[at->handle_.index] = sceneStamp_;
+    stepStructural_ = structural;
+    stampsRead_ = false;
+    return true;
+}
+
+// While no stamp has been read since the last step, a change that reaches only what that step reached, and one more
+// object, is seen as part of it: a build adds objects one under another, and components to each, without walking
+// up for every one. An object holding the step's stamp has it on every object above it too (each step walks up,
+// and a move in the hierarchy clears the moved object's stamp), so it, or its parent, holding it is enough. A
+// structural change joins only a structural step, so that the structure stamp still moves.
+bool World::JoinsLastStep(const GameObject& object, bool structural) {
+    if (stampsRead_ || (structural && !stepStructural_)) return false;
+    std::uint64_t& own = treeStamps_[object.handle_.index];
+    if (own == sceneStamp_) return true;
+    const GameObject* parent = Resolve(object.transform_.parent_);
+    if (!parent || treeStamps_[parent->handle_.index] != sceneStamp_) return false;
+    own = sceneStamp_;
+    return true;
 }
 
 std::uint64_t World::TreeStamp(const GameObject& object) const {
+    stampsRead_ = true;
     return treeStamps_[RootHandleOf(object).index];
 }
 
 std::uint64_t World::SubtreeStamp(const GameObject& object) const {
+    stampsRead_ = true;
     return treeStamps_[object.handle_.index];
 }
 
@@ -237,17 +260,19 @@ void World::DeactivateComponents(GameObject& object) {
 // Recomputes the cached active-in-hierarchy flag of `top` and its subtree, then runs the callbacks of those
 // that changed, top down, each only if its state still holds when its turn comes.
 void World::RefreshActivation(GameObject& top) {
-    const Transform* parent = top.transform_.Parent();
-    const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
-    // A leaf whose flag stays has nothing to refresh: the common case of objects made or switched off in a build.
-    if (top.transform_.children_.empty() && (parentActive && top.activeSelf_ && !top.held_) == top.activeInHierarchy_)
-        return;
+    const GameObject* parent = Resolve(top.transform_.parent_);
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    // Nothing below an inactive object is ever active, so one that stays inactive has nothing to refresh, and neither
+    // has a leaf whose flag stays: the common cases of objects made, switched off or copied under a level in a build.
+    const bool topActive = parentActive && top.activeSelf_ && !top.held_;
+    if (topActive == top.activeInHierarchy_ && (!topActive || top.transform_.children_.empty())) return;
 
     std::vector<GameObject*> changed;
     changed.swap(cascade_);
     changed.clear();
     auto visit = [&](auto&& self, GameObject& object, bool aboveActive) -> void {
         const bool active = aboveActive && object.activeSelf_ && !object.held_;
+        if (!active && !object.activeInHierarchy_) return; // stays inactive, and so does everything below it
         if (active != object.activeInHierarchy_) {
             object.activeInHierarchy_ = active;
             changed.push_back(&object);
@@ -257,8 +282,7 @@ void World::RefreshActivation(GameObject& top) {
     };
     visit(visit, top, parentActive);
     if (!changed.empty()) {
-        NoteChanged(top);
-        ++activationSteps_;
+        if (NoteChanged(top, false)) ++activationSteps_;
     }
 
     // This call's handles go on top of the shared stack; callbacks below may push and pop their own above them.
@@ -314,6 +338,7 @@ void World::Reparent(GameObject& child, GameObject* parent, int siblingIndex) {
         AddRoot(child, siblingIndex);
     }
     transform.parent_ = parent ? parent->handle_ : Handle{};
+    treeStamps_[child.handle_.index] = 0; // its stamp was set under the objects it left
     if (transform.firstContact_ != Transform::kNoContact || transform.contactsBelow_) transform.MarkContactsAbove();
     if (parent) child.persistent_ = false;
     NoteChanged(child);

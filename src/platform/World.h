@@ -75,10 +75,16 @@ public:
     // Changes whenever what the finds by name, tag or type can see changes: an object created, destroyed,
     // activated, deactivated, moved in the hierarchy or retagged, a component added or destroyed. A caller may
     // keep what it found until then.
-    std::uint64_t SceneStamp() const { return sceneStamp_; }
+    std::uint64_t SceneStamp() const {
+        stampsRead_ = true;
+        return sceneStamp_;
+    }
     // Changes as SceneStamp does, except when objects are only switched on or off: a caller that also walked the
     // inactive objects may keep what it found until then.
-    std::uint64_t StructureStamp() const { return sceneStamp_ - activationSteps_; }
+    std::uint64_t StructureStamp() const {
+        stampsRead_ = true;
+        return sceneStamp_ - activationSteps_;
+    }
     // The same for the tree `object` is in, under its root: changes when such a change reaches into it, and no
     // two trees ever share a value.
     std::uint64_t TreeStamp(const GameObject& object) const;
@@ -97,8 +103,10 @@ private:
     friend class Transform;
 
     void NoteRetagged(const GameObject& object) { NoteChanged(object); }
-    // Moves the scene stamp on, and the subtree stamps of `object` and every object above it.
-    void NoteChanged(const GameObject& object);
+    // Moves the scene stamp on, and the subtree stamps of `object` and every object above it; false when the change
+    // joins the last step instead. `structural` is false for a change that only switched objects on or off.
+    bool NoteChanged(const GameObject& object, bool structural = true);
+    bool JoinsLastStep(const GameObject& object, bool structural);
     Handle RootHandleOf(const GameObject& object) const;
 
     // Frame steps, called by the Runtime.
@@ -186,6 +194,10 @@ private:
     int holdDepth_ = 0;
     std::uint64_t sceneStamp_ = 0;
     std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off
+    // Whether the scene stamp's last step was for a structural change, and whether a stamp was read since: see
+    // JoinsLastStep.
+    bool stepStructural_ = false;
+    mutable bool stampsRead_ = true;
 };
 
 // Inline: every child, parent and reference held across frames goes through these.

@@ -42,47 +42,74 @@ float HeightAt(const PopupMotion::Path& path, float age) {
     return path.offset.y + path.rise * PopupMotion::RiseAt(age);
 }
 
-// How far apart two labels stay while both show: negative by how much they overlap at worst.
-float Gap(const PopupMotion::Path& a, const PopupMotion::Path& b) {
-    const float across = std::abs(a.offset.x - b.offset.x) - (a.size.x + b.size.x) * 0.5f;
-    const float until = kShownSeconds - std::max(a.age, b.age);
-    if (across >= 0.0f || until <= 0.0f) return kFar;
-    float least = kFar;
-    for (int i = 0; i <= kSamples; ++i) {
-        const float t = until * static_cast<float>(i) / kSamples;
-        least =
-            std::min(least, std::abs(HeightAt(a, a.age + t) - HeightAt(b, b.age + t)) - (a.size.y + b.size.y) * 0.5f);
-        if (least <= across) return across; // the rest of the samples cannot change the answer
-    }
-    return std::max(across, least);
+// What a new label must keep clear of, seen from any place it may take: another label's path or a still picture.
+// The times they are compared at, and where the obstacle and the new label's rise are then, do not depend on the
+// place, so they are worked out once a placement, on first need, instead of again for every place tried.
+struct Obstacle {
+    const PopupMotion::Path* label = nullptr; // null for a picture
+    float centreX = 0.0f;
+    float pictureY = 0.0f;
+    float halfWidths = 0.0f;  // half the sum of both widths
+    float halfHeights = 0.0f; // and of both heights
+    float until = 0.0f;       // how long both show
+    bool sampled = false;
+    std::array<float, kSamples + 1> risen{};  // the new label's rise at each compared time
+    std::array<float, kSamples + 1> height{}; // the obstacle's height then
+};
+
+Obstacle LabelObstacle(const PopupMotion::Path& label, Vec2 size) {
+    Obstacle made;
+    made.label = &label;
+    made.centreX = label.offset.x;
+    made.halfWidths = (size.x + label.size.x) * 0.5f;
+    made.halfHeights = (size.y + label.size.y) * 0.5f;
+    made.until = kShownSeconds - std::max(0.0f, label.age);
+    return made;
 }
 
-// How far a label stays from a still picture while it shows.
-float Gap(const PopupMotion::Path& label, const Rect& picture) {
+Obstacle PictureObstacle(const Rect& picture, Vec2 size) {
+    Obstacle made;
     const Vec2 centre = picture.Center();
-    const float across = std::abs(label.offset.x - centre.x) - (label.size.x + picture.size.x) * 0.5f;
-    if (across >= 0.0f) return kFar;
-    float least = kFar;
+    made.centreX = centre.x;
+    made.pictureY = centre.y;
+    made.halfWidths = (size.x + picture.size.x) * 0.5f;
+    made.halfHeights = (size.y + picture.size.y) * 0.5f;
+    made.until = kShownSeconds;
+    return made;
+}
+
+void Sample(Obstacle& obstacle, float rise) {
     for (int i = 0; i <= kSamples; ++i) {
-        const float t = kShownSeconds * static_cast<float>(i) / kSamples;
-        least = std::min(least, std::abs(HeightAt(label, t) - centre.y) - (label.size.y + picture.size.y) * 0.5f);
-        if (least <= across) return across;
+        const float t = obstacle.until * static_cast<float>(i) / kSamples;
+        const auto at = static_cast<std::size_t>(i);
+        obstacle.risen[at] = rise * PopupMotion::RiseAt(t);
+        obstacle.height[at] = obstacle.label ? HeightAt(*obstacle.label, obstacle.label->age + t) : obstacle.pictureY;
+    }
+    obstacle.sampled = true;
+}
+
+// How far a new label at `offset` stays from the obstacle while both show: negative by how much they overlap at
+// worst.
+float Gap(Vec2 offset, float rise, Obstacle& obstacle) {
+    const float across = std::abs(offset.x - obstacle.centreX) - obstacle.halfWidths;
+    if (across >= 0.0f || obstacle.until <= 0.0f) return kFar;
+    if (!obstacle.sampled) Sample(obstacle, rise);
+    float least = kFar;
+    for (std::size_t i = 0; i <= kSamples; ++i) {
+        least = std::min(least, std::abs((offset.y + obstacle.risen[i]) - obstacle.height[i]) - obstacle.halfHeights);
+        if (least <= across) return across; // the rest of the samples cannot change the answer
     }
     return std::max(across, least);
 }
 
 // The least gap; once it is an overlap no larger than `best`, the first such gap, as a place that overlaps
 // and is no better than the best so far is passed over however much it overlaps.
-float Gap(const PopupMotion::Path& label, const PopupMotion::Room& room, float best) {
+float Gap(Vec2 offset, float rise, std::vector<Obstacle>& obstacles, float best) {
     float least = kFar;
-    const auto passedOver = [&](float gap) {
-        least = std::min(least, gap);
-        return least < 0.0f && least <= best;
-    };
-    for (const PopupMotion::Path& other : room.labels)
-        if (passedOver(Gap(label, other))) return least;
-    for (const Rect& picture : room.pictures)
-        if (passedOver(Gap(label, picture))) return least;
+    for (Obstacle& obstacle : obstacles) {
+        least = std::min(least, Gap(offset, rise, obstacle));
+        if (least < 0.0f && least <= best) return least;
+    }
     return least;
 }
 
@@ -115,6 +142,13 @@ Vec2 PopupMotion::LabelSize(std::size_t characters, int fontSize) {
 }
 
 Vec2 PopupMotion::Place(const Room& room, Vec2 size, float rise, Vec2 cell) {
+    // Kept from placement to placement, so a gate's burst of pop-ups allocates nothing once warm.
+    static std::vector<Obstacle> obstacles;
+    obstacles.clear();
+    for (const Path& label : room.labels)
+        obstacles.push_back(LabelObstacle(label, size));
+    for (const Rect& picture : room.pictures)
+        obstacles.push_back(PictureObstacle(picture, size));
     // A label cut by the screen's side reads worse than one that touches another for a moment: off the screen
     // only when no place is on it.
     Vec2 best{0.0f};
@@ -123,7 +157,7 @@ Vec2 PopupMotion::Place(const Room& room, Vec2 size, float rise, Vec2 cell) {
     const auto consider = [&](Vec2 offset, bool keepToScreen) {
         const float halfWidth = size.x * 0.5f;
         if (keepToScreen && (offset.x - halfWidth < room.left || offset.x + halfWidth > room.right)) return;
-        const float gap = Gap(Path{offset, size, rise, 0.0f}, room, bestGap);
+        const float gap = Gap(offset, rise, obstacles, bestGap);
         found = found || gap >= 0.0f;
         if (gap > bestGap) {
             bestGap = gap;

@@ -27,6 +27,8 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 using namespace platform;
 
 namespace {
@@ -174,8 +176,16 @@ void SnakeController::FixedUpdate() {
 
 // One pass upwards; the index still advances past a removed entry, so the next one waits a step.
 void SnakeController::DropDestroyedEntries() {
-    for (std::size_t i = 0; i < BodyParts.size(); ++i)
-        if (!BodyParts[i]) BodyParts.erase(BodyParts.begin() + static_cast<std::ptrdiff_t>(i));
+    pieces_.clear();
+    for (std::size_t i = 0; i < BodyParts.size(); ++i) {
+        GameObject* piece = BodyParts[i].Get();
+        if (!piece) {
+            BodyParts.erase(BodyParts.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i == BodyParts.size()) break;
+            piece = BodyParts[i].Get();
+        }
+        pieces_.push_back(piece);
+    }
 }
 
 namespace {
@@ -246,10 +256,10 @@ void PlacePiece(const PieceSpace& space, const ChainStep& move, Transform& piece
 void SnakeController::LayOutColumns(float headY) {
     const ChainStep move{GameManager::inst->PlayerMovement->bodySpeed, Time::DeltaTime(), donutGap, headY};
     const PieceSpace space(m_BodyParts ? &m_BodyParts->transform() : nullptr);
-    GameObject* previous = BodyParts[0].Get();
+    GameObject* previous = pieces_[0];
     GameObject* base = previous;
-    for (std::size_t k = 1; k < BodyParts.size(); ++k) {
-        GameObject* const piece = BodyParts[k].Get();
+    for (std::size_t k = 1; k < pieces_.size(); ++k) {
+        GameObject* const piece = pieces_[k];
         const int inColumn = static_cast<int>(k) % topLimit;
         if (inColumn == 0) base = piece;
         if (piece && previous)
@@ -406,7 +416,13 @@ void SnakeController::Update() {
     deltaTime += (Time::DeltaTime() - deltaTime) * 0.1f;
     // A hidden meter is not drawn: formatting its text every frame would be wasted.
     Text* meter = fpsMeter.Get();
-    if (meter && meter->IsActiveAndEnabled()) meter->text = fmt::format("{:.0f} fps", 1.0f / deltaTime);
+    if (!meter || !meter->IsActiveAndEnabled()) return;
+    const float rate = 1.0f / deltaTime;
+    if (meterText_.empty() || std::memcmp(&rate, &meterRate_, sizeof rate) != 0) {
+        meterRate_ = rate;
+        meterText_ = fmt::format("{:.0f} fps", rate);
+    }
+    if (meter->text != meterText_) meter->text = meterText_;
 }
 
 Sequence SnakeController::ResetSpeed() {

@@ -8,6 +8,7 @@
 #include "platform/Template.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -186,8 +187,16 @@ private:
     void StopForFinish();
     void ChooseFinish();
     void ClearChainObjects();
+    // Lays out the pieces DropDestroyedEntries resolved this step.
     void LayOutColumns(float headY);
     void DropDestroyedEntries();
+    // BodyParts' objects in order as DropDestroyedEntries left them (null for an entry destroyed and not yet dropped),
+    // so the layout resolves no handle again; kept between steps for its storage only.
+    std::vector<platform::GameObject*> pieces_;
+    // The frame rate the meter's text was last made for: the same number makes the same text, so it is not formatted
+    // again every frame.
+    float meterRate_ = 0.0f;
+    std::string meterText_;
     void KnockOff(platform::GameObject& piece, int& lostPrice);
     void HandleObstacle(platform::GameObject& obstacle);
     platform::GameObject* LastPiece() const;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace platform;
@@ -65,6 +67,27 @@ TEST_F(CameraRigTest, EndViewHoldsAtTimeZeroAndJumpsOnceTheTimeReachesTheLazines
     follow->FixedUpdate();
     EXPECT_NEAR(cameraObject.transform().Position().x, 20.0f, 1e-4f);
     EXPECT_NEAR(cameraObject.transform().Position().z, 50.0f - 6.0f - 9.0f, 1e-4f);
+}
+
+// As in the game: the camera looks at its targets and manages the shake, which otherwise sets its own rotation.
+TEST_F(CameraRigTest, ACameraAtRestKeepsItsStampUntilItsTargetMovesAndFollowsItsFieldOfView) {
+    follow->followTargetsCenter = true;
+    runtime.RunSeconds(20.0); // long enough for the eased approach to settle on its last bits
+    ASSERT_TRUE(shake->managedExternally);
+    const Transform& at = cameraObject.transform();
+    const std::uint64_t settled = at.ChangeStamp();
+    const Vec3 position = at.Position();
+    runtime.RunFrames(10);
+    EXPECT_EQ(at.ChangeStamp(), settled);
+    EXPECT_TRUE(at.Position() == position);
+    target.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    runtime.RunFrames(2);
+    EXPECT_GT(at.ChangeStamp(), settled);
+    EXPECT_GT(at.Position().z, position.z);
+
+    cameraObject.GetComponent<Camera>()->fieldOfView = 40.0f;
+    runtime.RunFrames(2);
+    EXPECT_EQ(follow->tanFieldOfView, std::tan(40.0f * 0.017453292f * 0.5f));
 }
 
 TEST(CameraShakeTest, AnUnmanagedShakeKeepsTheSetUpRotationBeforeTheFirstShake) {

@@ -17,6 +17,17 @@ TEST(JsonLimitsTest, NestingUpToTheLimitParsesAndDeeperIsRefusedWithoutRecursing
     EXPECT_THROW(ParseJson(R"({"length": 1e400})"), nlohmann::json::exception);
 }
 
+// Strings that end in an escape or hold closing brackets must neither hide nesting after them nor add any.
+TEST(JsonLimitsTest, BracketsInsideStringsAreNoNesting) {
+    const std::string brackets(200, '[');
+    EXPECT_EQ(ParseJson(R"({"b": "\")" + brackets + R"("})").at("b").get<std::string>(), "\"" + brackets);
+    for (const std::string before : {R"("\\")", R"("]]]]")", R"("\"]}")"}) {
+        const std::string head = R"({"a": )" + before + R"(, "b": )";
+        EXPECT_EQ(ParseJson(head + Nested(kMaxJsonDepth - 1) + "}").at("b").dump(), Nested(kMaxJsonDepth - 1));
+        EXPECT_THROW(ParseJson(head + Nested(kMaxJsonDepth) + "}"), JsonTooDeep) << before;
+    }
+}
+
 TEST(JsonLimitsTest, AHostileRemoteDocumentIsAFailedFetchThatSaysWhy) {
     for (const std::string& text : {Nested(150000), std::string(R"({"LevelPerAd": 1e400})"), std::string("{")}) {
         const FetchedDocument fetched = ParseConfigDocument(text, "remote.json");

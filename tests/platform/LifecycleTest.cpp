@@ -4,6 +4,7 @@
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -213,6 +214,92 @@ TEST_F(LifecycleTest, ATreeStampMovesWithChangesInItsTreeOnly) {
         EXPECT_EQ(world.TreeStamp(other) != otherBefore, touchesOther) << what;
     }
     EXPECT_NE(world.TreeStamp(root), world.TreeStamp(other));
+}
+
+// Changes made with no stamp read in between may share one step of the stamps, as a build's do; what a reader sees
+// afterwards must be what a step per change would show.
+TEST_F(LifecycleTest, ChangesWithNoReadBetweenThemShowAsTheyWouldOneByOne) {
+    World& world = runtime.world();
+    GameObject& root = GameObject::Create("Root");
+    GameObject& child = GameObject::Create("Child", &root.transform());
+    GameObject& deep = GameObject::Create("Deep", &child.transform());
+    GameObject& side = GameObject::Create("Side", &root.transform());
+    GameObject& other = GameObject::Create("Other");
+    struct Batch {
+        const char* what;
+        std::function<GameObject*()> run; // returns a root the batch made, if any
+        std::vector<GameObject*> changed; // every object whose subtree the batch changed
+        bool structural;
+    };
+    const Batch batches[] = {
+        {"objects built one under another",
+         [&] {
+             GameObject& a = GameObject::Create("A", &deep.transform());
+             GameObject::Create("B", &a.transform()).AddComponent<Probe>(journal);
+             GameObject::Create("C", &deep.transform()).SetActive(false);
+             return nullptr;
+         },
+         {&root, &child, &deep},
+         true},
+        {"switched off and on",
+         [&] {
+             child.SetActive(false), child.SetActive(true);
+             return nullptr;
+         },
+         {&root, &child},
+         false},
+        {"switched off, then a component added",
+         [&] {
+             side.SetActive(false);
+             side.AddComponent<Probe>(journal);
+             return nullptr;
+         },
+         {&root, &side},
+         true},
+        {"made under one object and moved out to be a root",
+         [&] {
+             GameObject& moved = GameObject::Create("Moved", &deep.transform());
+             moved.transform().SetParent(nullptr);
+             return &moved;
+         },
+         {&root, &child, &deep},
+         true},
+        {"destroyed and a new root made in its slot",
+         [&] {
+             world.DestroyImmediate(GameObject::Create("Gone", &side.transform()));
+             return &GameObject::Create("New");
+         },
+         {&root, &side},
+         true},
+        {"moved into another tree",
+         [&] {
+             GameObject::Create("Visitor", &other.transform()).transform().SetParent(&side.transform());
+             return nullptr;
+         },
+         {&root, &side, &other},
+         true},
+    };
+    for (const Batch& batch : batches) {
+        const GameObject* watched[] = {&root, &child, &deep, &side, &other};
+        std::vector<std::uint64_t> stamps;
+        for (const GameObject* object : watched)
+            stamps.push_back(world.SubtreeStamp(*object));
+        const std::uint64_t scene = world.SceneStamp(), structure = world.StructureStamp();
+        GameObject* madeRoot = batch.run();
+        for (std::size_t i = 0; i < std::size(watched); ++i) {
+            const bool changed =
+                std::find(batch.changed.begin(), batch.changed.end(), watched[i]) != batch.changed.end();
+            EXPECT_EQ(world.SubtreeStamp(*watched[i]) != stamps[i], changed)
+                << batch.what << ": " << watched[i]->Name();
+        }
+        EXPECT_NE(world.SceneStamp(), scene) << batch.what;
+        EXPECT_EQ(world.StructureStamp() != structure, batch.structural) << batch.what;
+        if (madeRoot) {
+            EXPECT_GT(world.TreeStamp(*madeRoot), scene) << batch.what;
+            EXPECT_NE(world.TreeStamp(*madeRoot), world.TreeStamp(root)) << batch.what << ": two trees, one stamp";
+            EXPECT_NE(world.TreeStamp(*madeRoot), world.TreeStamp(other)) << batch.what << ": two trees, one stamp";
+        }
+    }
 }
 
 TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwake) {

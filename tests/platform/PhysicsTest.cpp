@@ -4,9 +4,11 @@
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/OrientedBox.h"
 #include "platform/physics/PairLists.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -278,6 +280,70 @@ TEST_F(PhysicsTest, RotatedBoxesMeetOnlyWhenTheirVolumesOverlapNotJustTheirBound
         World::current->DestroyImmediate(a);
         World::current->DestroyImmediate(b);
     }
+}
+
+// The separating-axis test one axis at a time, as plainly as it reads: the four-lane test must give its answers.
+bool OverlapsOneAxisAtATime(const OrientedBox& a, const OrientedBox& b) {
+    auto radius = [](const OrientedBox& box, const Vec3& d) {
+        return box.half.x * std::abs(glm::dot(box.axis[0], d)) + box.half.y * std::abs(glm::dot(box.axis[1], d)) +
+               box.half.z * std::abs(glm::dot(box.axis[2], d));
+    };
+    const Vec3 offset = b.center - a.center;
+    auto separates = [&](const Vec3& d, float minLengthSquared) {
+        if (glm::dot(d, d) <= minLengthSquared) return false;
+        return std::abs(glm::dot(offset, d)) > radius(a, d) + radius(b, d);
+    };
+    for (const OrientedBox* box : {&a, &b})
+        for (int i = 0; i < 3; ++i)
+            if (separates(glm::cross(box->axis[(i + 1) % 3], box->axis[(i + 2) % 3]), 0.0f)) return false;
+    if (a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2]) return true;
+    for (const Vec3& edgeA : a.axis)
+        for (const Vec3& edgeB : b.axis)
+            if (separates(glm::cross(edgeA, edgeB), glm::dot(edgeA, edgeA) * glm::dot(edgeB, edgeB) * 1e-10f))
+                return false;
+    return true;
+}
+
+TEST(OrientedBoxTest, OverlapsGivesTheOneAxisAtATimeAnswerForTurnedScaledTouchingAndSkewedBoxes) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.1f, 2.0f), angle(-180.0f, 180.0f);
+    const float quarterTurns[] = {0.0f, 90.0f, 180.0f, 45.0f};
+    int overlapping = 0;
+    int apart = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int kind = i % 4;
+        auto turn = [&] {
+            // Yaw alone (edges parallel to y on both: crosses of nothing), quarter turns (faces shared exactly),
+            // or anything.
+            if (kind == 0) return QuatFromEuler({0.0f, angle(random), 0.0f});
+            if (kind == 1) return QuatFromEuler({quarterTurns[random() % 4], quarterTurns[random() % 4], 0.0f});
+            return QuatFromEuler({angle(random), angle(random), angle(random)});
+        };
+        const BoxShape shapeA{{0.0f, 0.0f, 0.0f},
+                              kind == 1 ? Vec3{1.0f} : Vec3{size(random), size(random), size(random)}};
+        const BoxShape shapeB{{unit(random) * 0.2f, 0.0f, 0.0f}, {size(random), size(random), size(random)}};
+        const OrientedBox a = OrientedBox::Place({0.0f, 0.0f, 0.0f}, turn(), {1.0f, 1.0f, 1.0f}, shapeA);
+        OrientedBox b =
+            kind == 3
+                // Under a parent scaled unevenly and turned: the edges are no longer square to each other.
+                ? OrientedBox::Place(glm::mat4_cast(turn()) *
+                                         glm::scale(glm::mat4(1.0f), {size(random), size(random), 1.0f}) *
+                                         glm::mat4_cast(turn()),
+                                     shapeB)
+                : OrientedBox::Place({unit(random), unit(random), unit(random)}, turn(), {1.0f, 1.0f, 1.0f}, shapeB);
+        if (kind == 1) { // side by side along x, exactly touching or a hair apart
+            b = OrientedBox::Place({0.0f, 0.0f, 0.0f}, QuatIdentity(), {1.0f, 1.0f, 1.0f},
+                                   {{1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}});
+            b.center.x += (random() % 2) ? 0.0f : 1e-6f;
+        }
+        b.center += Vec3{unit(random), unit(random), unit(random)} * (kind == 1 ? 0.0f : 1.5f);
+        const bool expected = OverlapsOneAxisAtATime(a, b);
+        ASSERT_EQ(Overlaps(a, b), expected) << "case " << i;
+        ASSERT_EQ(Overlaps(b, a), OverlapsOneAxisAtATime(b, a)) << "case " << i;
+        (expected ? overlapping : apart) += 1;
+    }
+    EXPECT_GT(overlapping, 2000);
+    EXPECT_GT(apart, 2000);
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowCentreSizeRotationAndParentScale) {

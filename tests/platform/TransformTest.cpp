@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -159,6 +160,21 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
              s.child->SetPosition({1, 2, 3});
              s.child->SetRotation(QuatFromEuler({0, 45, 0}));
          }},
+        {"the child set again where it stands, bit for bit",
+         [](Scene& s) {
+             s.child->SetPositionIfMoved(s.child->Position());
+             s.child->SetRotationIfTurned(s.child->Rotation());
+         }},
+        {"the child's world pose, written where its bits differ",
+         [](Scene& s) {
+             s.child->SetPositionIfMoved({1, 2, 3});
+             s.child->SetRotationIfTurned(QuatFromEuler({0, 45, 0}));
+         }},
+        {"the parent set where it stands, then the grandparent moved",
+         [](Scene& s) {
+             s.parent->SetPositionIfMoved(s.parent->Position());
+             s.grand->SetPositionIfMoved({0, 4, 0});
+         }},
         {"the parent's world position",
          [](Scene& s) {
              s.parent->SetPosition({-4, 1, 9});
@@ -262,6 +278,43 @@ TEST(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveAndBelow) {
             ++i;
         }
     }
+}
+
+TEST(TransformTest, ASetThatChangesNoBitKeepsTheStampAndTheTransformUnmoved) {
+    Runtime runtime;
+    Transform& parent = GameObject::Create("Parent").transform();
+    parent.SetLocalPosition({3, 1, -2});
+    parent.SetLocalEulerAngles({10, 30, 0});
+    parent.SetLocalScale({2, 0.5f, 2});
+    Transform& child = GameObject::Create("Child", &parent).transform();
+    const Vec3 position{1.5f, 0.0f, -7.25f};
+    const Quat rotation = QuatFromEuler({30, 0, 0});
+    for (Transform* t : {&parent, &child}) {
+        SCOPED_TRACE(t->gameObject().Name());
+        t->SetPosition(position);
+        t->SetRotation(rotation);
+        const Vec3 local = t->LocalPosition();
+        const Quat turn = t->LocalRotation();
+        Transform::ForgetMoved();
+        const std::uint64_t stamp = t->ChangeStamp();
+        t->SetPositionIfMoved(position); // the same local numbers as the write before
+        t->SetRotationIfTurned(rotation);
+        EXPECT_EQ(t->ChangeStamp(), stamp);
+        EXPECT_TRUE(Transform::Moved().empty());
+        EXPECT_TRUE(t->LocalPosition() == local && t->LocalRotation() == turn);
+    }
+    // -0 compares equal to 0 but is another number: it is written.
+    parent.SetPosition({1, 0, 2});
+    Transform::ForgetMoved();
+    const std::uint64_t stamp = parent.ChangeStamp();
+    parent.SetPositionIfMoved({1, -0.0f, 2});
+    EXPECT_TRUE(std::signbit(parent.LocalPosition().y));
+    EXPECT_GT(parent.ChangeStamp(), stamp);
+    ASSERT_EQ(Transform::Moved().size(), 1u);
+    EXPECT_EQ(Transform::Moved()[0], parent.gameObject().GetHandle());
+    parent.SetRotationIfTurned(QuatFromEuler({0, 90, 0}));
+    EXPECT_TRUE(parent.LocalRotation() == glm::normalize(QuatFromEuler({0, 90, 0})));
+    EXPECT_GT(parent.ChangeStamp(), stamp);
 }
 
 TEST(RandomTest, IntegerRangeIsHalfOpenAndFloatRangeClosedAndSeedsRepeat) {

@@ -205,10 +205,12 @@ TEST(PopupPlaceTest, APopupTakesTheFirstFreePlaceOfTheFanOrElseTheOneThatComesCl
         made.right = side;
         return made;
     };
+    const auto moving = [&](Vec2 at, float rise, float age) { return PopupMotion::Path{at, size, rise, age}; };
     struct Case {
         const char* what;
         PopupMotion::Room room;
         Vec2 expected;
+        float rise = 0.0f; // of the new label
     };
     const Case cases[] = {
         {"nothing around", room({}), {0.0f, 0.0f}},
@@ -217,9 +219,14 @@ TEST(PopupPlaceTest, APopupTakesTheFirstFreePlaceOfTheFanOrElseTheOneThatComesCl
         {"the same between the screen's sides", room(middle, {}, 1.5f), {0.0f, 1.0f}},
         // Every place overlaps the picture; the outermost columns by least (47.4 against 48.2 for the outer rows).
         {"a picture over the whole fan", room({still({0, 0}), still({-3, 0})}, {everywhere}), {-3.0f, 0.0f}},
+        // Moving labels: where each is at every moment both show counts, not where it started.
+        {"a label on the spot faded far enough to be passed", room({moving({0, 0}, 0.0f, 0.9f)}), {0.0f, 0.0f}},
+        {"a label below rising through the spot", room({moving({0, -1}, 3.0f, 0.0f)}), {-1.0f, 0.0f}},
+        {"the same label once it has risen past", room({moving({0, -1}, 3.0f, 0.6f)}), {0.0f, 0.0f}},
+        {"a new label rising into a still one", room({still({0, 1})}), {-1.0f, 0.0f}, 3.0f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PopupMotion::Place(c.room, size, 0.0f, {1.0f, 1.0f}), c.expected) << c.what;
+        EXPECT_EQ(PopupMotion::Place(c.room, size, c.rise, {1.0f, 1.0f}), c.expected) << c.what;
 }
 
 TEST_F(DecorationTest, ASaleRaisesCashAndCoinsAndATheftLowersOnlyTheCash) {

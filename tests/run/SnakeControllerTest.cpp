@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <fmt/format.h>
+
 namespace runtest {
 namespace {
 
@@ -88,6 +90,41 @@ TEST_F(SnakeControllerTest, QuickGainsPunchTheCounterWithoutInflatingIt) {
     runtime.RunSeconds(0.6);
     EXPECT_NEAR(counter.LocalScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(chain->m_cashText->text, "$" + std::to_string(SnakeController::m_cash));
+}
+
+TEST_F(SnakeControllerTest, TheFrameRateMeterShowsTheEasedRateAndIsWrittenAgainOverAnyOtherText) {
+    Build();
+    StartLevel();
+    Text& meter = GameObject::Create("FpsMeter").AddComponent<Text>();
+    chain->fpsMeter = meter;
+    auto fresh = [&] { return fmt::format("{:.0f} fps", 1.0f / chain->deltaTime); };
+    runtime.RunFrames(3);
+    EXPECT_EQ(meter.text, fresh());
+    runtime.RunSeconds(5.0); // the eased time step settles on the frame's, and the text with it
+    EXPECT_EQ(meter.text, fresh());
+    meter.text = "something else";
+    runtime.Frame();
+    EXPECT_EQ(meter.text, fresh());
+    chain->deltaTime = 0.25f;
+    runtime.Frame();
+    EXPECT_EQ(meter.text, fresh());
+}
+
+// Each step drops the first destroyed entry of a run of them; the one after it waits a step, and the layout passes
+// over it until then.
+TEST_F(SnakeControllerTest, DestroyedPiecesLeaveTheChainOneStepApart) {
+    GrowStandingChain(5);
+    ObjectRef last = chain->BodyParts[4];
+    runtime.world().DestroyImmediate(*chain->BodyParts[2]);
+    runtime.world().DestroyImmediate(*chain->BodyParts[3]);
+    chain->FixedUpdate();
+    ASSERT_EQ(chain->BodyParts.size(), 4u);
+    EXPECT_FALSE(chain->BodyParts[2]);
+    chain->FixedUpdate();
+    ASSERT_EQ(chain->BodyParts.size(), 3u);
+    EXPECT_EQ(chain->BodyParts[2], last);
+    runtime.RunSeconds(2.0);
+    EXPECT_NEAR(PiecePosition(2).y, HeadPosition().y + 0.45f + 1.0f, 1e-3f); // closed up on the second piece
 }
 
 TEST_F(SnakeControllerTest, NegativeIndexOnlyLogs) {

@@ -78,7 +78,7 @@ bool ContactPass::Qualifies(const Entry& a, const Entry& b) {
 class ContactPass::Wanted {
 public:
     Wanted(const Entry& x, std::uint32_t skip)
-        : want_(Want(x)), mask_(want_ | skip), bodyKey_(x.bodyKey), anyBody_(x.bodyKey == 0),
+        : want_(Want(x)), mask_(want_ | skip), bodyKey_(x.bodyKey),
           minZ_(x.minZ), limit_{x.maxX, -x.minX, x.maxY, -x.minY} {}
     // The same, with other flags to skip.
     Wanted Skipping(std::uint32_t skip) const {
@@ -86,9 +86,11 @@ public:
         other.mask_ = want_ | skip;
         return other;
     }
-    // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know.
+    // Overlaps x across and qualifies; whether it overlaps along z is the caller's to know. An entry has a body key
+    // exactly when it has kBody: when x has none, the flags already ask for a body, which is never x's key 0, so
+    // the keys alone say whether they share a body.
     [[gnu::always_inline]] bool Across(const Entry& y) const {
-        return ((y.flags & mask_) == want_) & (anyBody_ | (y.bodyKey != bodyKey_)) & OverlapsAcross(y);
+        return ((y.flags & mask_) == want_) & (y.bodyKey != bodyKey_) & OverlapsAcross(y);
     }
     // y starts no later than x ends: it meets x when it also reaches it.
     [[gnu::always_inline]] bool Meets(const Entry& y) const { return (y.maxZ >= minZ_) & Across(y); }
@@ -109,15 +111,18 @@ private:
         std::memcpy(&across, &y.minX, sizeof across);
         const LaneMask flip{0, INT32_MIN, 0, INT32_MIN};
         const LaneMask inside = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(across) ^ flip) <= limit_;
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(inside)) == 0xf; // one instruction gathers the four
+#else
         std::uint64_t halves[2];
         std::memcpy(halves, &inside, sizeof halves);
         return (halves[0] & halves[1]) == ~std::uint64_t(0);
+#endif
     }
     // Kept by value, not as a reference to x, so the scans hold them in registers.
     std::uint32_t want_;
     std::uint32_t mask_;
     std::uint32_t bodyKey_;
-    bool anyBody_;
     float minZ_;
     Lanes limit_;
 };
@@ -639,8 +644,10 @@ void ContactPass::FindPartners(std::uint32_t index) {
         found = batch.Offer(found, j, ahead.Across(entries[j]));
     const float from = (x.flags & kLong) ? -std::numeric_limits<float>::infinity() : x.minZ - sweep.reach;
     const Wanted behind = ahead.Skipping(kChanged | kLong);
+    // The changed ones behind x looked ahead themselves. They come in runs (the pieces of a moving chain), so a
+    // branch on their flag is well predicted, and passes them by for a fraction of the full look.
     for (std::uint32_t j = position; j-- > 0 && entries[j].minZ >= from;)
-        found = batch.Offer(found, j, behind.Meets(entries[j]));
+        if (!(entries[j].flags & kChanged)) found = batch.Offer(found, j, behind.Meets(entries[j]));
     const Wanted longBehind = ahead.Skipping(kChanged);
     for (const std::uint32_t j : sweep.longs) {
         if (j >= position) break;

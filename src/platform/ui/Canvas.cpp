@@ -37,8 +37,11 @@ float Canvas::ScreenScale() const {
 }
 
 void Canvas::Drive() {
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (mode != CanvasMode::Screen || !IsRoot()) {
+    Drive(GetComponent<RectTransform>(), IsRoot());
+}
+
+void Canvas::Drive(RectTransform* rect, bool root) {
+    if (mode != CanvasMode::Screen || !root) {
         if (rect) rect->DriveSize(std::nullopt);
         return;
     }

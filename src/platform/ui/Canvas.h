@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class RectTransform;
+
 enum class CanvasMode { Screen, World };
 
 class Canvas : public Component {
@@ -33,6 +35,9 @@ public:
     float ScreenScale() const;
     // A root screen canvas places its transform and sizes its rectangle over the screen.
     void Drive();
+    // The same for a caller that knows the canvas's rectangle (GetComponent<RectTransform>()) and whether it is
+    // the root, as a kept layout plan does: no search of components and ancestors every frame.
+    void Drive(RectTransform* rect, bool root);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -38,13 +38,8 @@ inline Vec2 RectTransform::AnchorPoint(const RectTransform* parent, const Vec2& 
     return area.min + area.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
-void RectTransform::LayOutSelf() {
-    const RectTransform* parent = ParentRect();
-    LayOutSelf(GetComponent<Canvas>(), parent, parent ? parent->Size() : Vec2(0.0f));
-}
-
-void RectTransform::LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize) {
-    if (canvas) canvas->Drive();
+// Forced inline into the frame's walk over a plan: the call alone cost about a tenth of laying an element out.
+[[gnu::always_inline]] inline void RectTransform::LayOutSelf(const RectTransform* parent, const Vec2& parentSize) {
     Transform& own = transform();
     const Vec3 local = own.LocalPosition();
     if (drivenSize_) { // placed by its screen canvas
@@ -62,8 +57,15 @@ void RectTransform::LayOutSelf(Canvas* canvas, const RectTransform* parent, cons
 }
 
 void RectTransform::Refresh() {
-    if (RectTransform* parent = ParentRect()) parent->Refresh();
-    LayOutSelf();
+    RefreshForSize();
+}
+
+Vec2 RectTransform::RefreshForSize() {
+    RectTransform* parent = ParentRect();
+    const Vec2 parentSize = parent ? parent->RefreshForSize() : Vec2(0.0f);
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->Drive();
+    LayOutSelf(parent, parentSize);
+    return SizeWithin(parent, parentSize);
 }
 
 void RectTransform::PlanBelow(const Transform& top, bool rectsOnly, std::vector<PlannedStep>& steps) {
@@ -112,16 +114,18 @@ void RectTransform::LayOutPlan(const std::vector<PlannedStep>& steps, const Rect
         const Vec2 parentSize = under                 ? sizes[static_cast<std::size_t>(step.parent)]
                                 : step.parent == kTop ? topSize
                                                       : Vec2(0.0f);
-        step.rect->LayOutSelf(step.canvas, parent, parentSize);
+        if (step.canvas) step.canvas->Drive(step.rect, false); // a canvas below the plan's top is never a root
+        step.rect->LayOutSelf(parent, parentSize);
         sizes[i] = step.rect->SizeWithin(parent, parentSize);
     }
 }
 
 void RectTransform::RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
                                        std::vector<Vec2>& sizes) {
-    if (parent) parent->Refresh();
-    LayOutSelf(canvas, parent, parent ? parent->Size() : Vec2(0.0f));
-    LayOutPlan(steps, this, SizeWithin(parent, parent && !drivenSize_ ? parent->Size() : Vec2(0.0f)), sizes);
+    const Vec2 parentSize = parent ? parent->RefreshForSize() : Vec2(0.0f);
+    if (canvas) canvas->Drive(this, true);
+    LayOutSelf(parent, parentSize);
+    LayOutPlan(steps, this, SizeWithin(parent, parentSize), sizes);
 }
 
 Vec2 RectTransform::AnchoredPosition() {

@@ -73,14 +73,17 @@ public:
     static void LayOutPlan(const std::vector<PlannedStep>& steps, const RectTransform* top, const Vec2& topSize,
                            std::vector<Vec2>& sizes);
     // Lays out this element's ancestors, then it and the planned elements below it; its canvas
-    // (GetComponent<Canvas>()) and parent rectangle (ParentRect()) given.
+    // (GetComponent<Canvas>(), a root canvas: the plan's own) and parent rectangle (ParentRect()) given.
     void RefreshPlannedTree(Canvas* canvas, RectTransform* parent, const std::vector<PlannedStep>& steps,
                             std::vector<Vec2>& sizes);
 
 private:
-    void LayOutSelf();
-    // The same, the canvas on this object (null for none), the parent's rectangle (null for none) and its size given.
-    void LayOutSelf(Canvas* canvas, const RectTransform* parent, const Vec2& parentSize);
+    // Refresh, giving this element's size: each size up the tree is worked out once, on the way back down, not
+    // again from the top for every element below it.
+    Vec2 RefreshForSize();
+    // Lays out this element once the canvas on this object (if any) was driven; the parent's rectangle (null for
+    // none) and its size given.
+    void LayOutSelf(const RectTransform* parent, const Vec2& parentSize);
     static void PlanChildren(const Transform& at, std::int32_t atStep, std::vector<PlannedStep>& steps);
     Vec2 SizeWithin(const RectTransform* parent, const Vec2& parentSize) const;
     Vec2 AnchorPoint(const RectTransform* parent, const Vec2& parentSize) const; // in the parent's space

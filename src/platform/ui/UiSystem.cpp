@@ -129,7 +129,7 @@ void UiSystem::LayOut() {
             rect->RefreshPlannedTree(plan.rectCanvas, plan.rectParent, plan.steps, sizes_);
             continue;
         }
-        canvas->Drive();
+        canvas->Drive(nullptr, true);
         RectTransform::LayOutPlan(plan.steps, nullptr, Vec2(0.0f), sizes_);
     }
 }
