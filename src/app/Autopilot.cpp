@@ -424,13 +424,15 @@ bool BoxWithin(const Collider& collider, Autopilot::Sighting& sighting, float ne
     return true;
 }
 
-// Whether the sighting lies within [nearZ, farZ] along z, and where.
-bool Seen(const World& world, Autopilot::Sighting& sighting, float nearZ, float farZ, TrackThing& thing) {
+bool Seen(Autopilot::Sighting& sighting, const Vec3& head, float lookAhead, TrackThing& thing) {
+    const World& world = *World::current;
     const GameObject* object = world.Resolve(sighting.object);
     if (!object || !object->ActiveInHierarchy()) return false;
     if (const auto* body = static_cast<const SnakeBody*>(world.ResolveComponent(sighting.piece));
         body && body->is_attached)
         return false;
+    // Behind the hand too: a knock-off throws it back over what it has just passed.
+    const float nearZ = head.z - kThrownBack - kHandHalfWidth, farZ = head.z + lookAhead;
     Bounds box;
     if (const auto* collider = static_cast<const Collider*>(world.ResolveComponent(sighting.collider))) {
         if (!BoxWithin(*collider, sighting, nearZ, farZ, box)) return false;
@@ -769,16 +771,14 @@ void Autopilot::LookInto(TrackView& view) const {
     view.thrownBack = hand->moveBack;
     view.speed = hand->playerSpeed;
     if (const SnakeController* chain = GameWatch::Chain()) view.pieces = static_cast<int>(chain->BodyParts.size());
-    // Behind the hand too: a knock-off throws it back over what it has just passed.
-    const float nearZ = view.head.z - kThrownBack - kHandHalfWidth, farZ = view.head.z + lookAhead;
-    const World& world = *World::current;
     TrackThing thing;
     Sightings& tagged = Tagged();
-    for (int tag = 0; tag < kTagCount; ++tag) {
-        thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
+    for (int tag = 0; tag < kTagCount; ++tag)
         for (const std::uint32_t node : tagged.byTag[static_cast<std::size_t>(tag)])
-            if (Seen(world, tagged.nodes[node].sighting, nearZ, farZ, thing)) view.things.push_back(thing);
-    }
+            if (Sighting& sighting = tagged.nodes[node].sighting; Seen(sighting, view.head, lookAhead, thing)) {
+                thing.kind = KindOf(kPilotTags[static_cast<std::size_t>(tag)]);
+                view.things.push_back(thing);
+            }
 }
 
 float Autopilot::NextFingerX(float deltaTime) {
