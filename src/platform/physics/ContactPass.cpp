@@ -326,7 +326,8 @@ bool ContactPass::RefreshBody(Record& record, bool moved) {
     return true;
 }
 
-void ContactPass::Note(std::uint32_t index, Outcome outcome) {
+// Inlined into the loops over moved colliders: one call for each moved collider cost more than the note itself.
+[[gnu::always_inline]] inline void ContactPass::Note(std::uint32_t index, Outcome outcome) {
     switch (outcome) {
     case Outcome::kSame:
         break;

@@ -280,7 +280,8 @@ void TweenSystem::Step(std::size_t index, double now) {
         Finish(index, true);
         return;
     }
-    const double loop = std::floor(elapsed / duration);
+    // Within its first pass, as most tweens are, the pass is 0 without a division and a floor.
+    const double loop = elapsed >= 0.0 && elapsed < duration ? 0.0 : std::floor(elapsed / duration);
     if (static_cast<int>(loop) != tween.loopsDone) {
         tween.loopsDone = static_cast<int>(loop);
         tween.shakeSegment = -1;
