@@ -14,8 +14,9 @@ float Wrap360(float degrees) {
 
 // AngleAxis about a unit axis, which normalizing would leave as it is. A zero angle of either sign needs no sine
 // or cosine: they are that zero and 1. The numbers are the very ones AngleAxis gives; Euler turns about one
-// axis, the common case, skip two thirds of the work.
-Quat TurnAbout(float degrees, const Vec3& unitAxis) {
+// axis, the common case, skip two thirds of the work. Inlined, so each call sees its axis: a product with an
+// axis component of 1 then folds away, which changes no bit (x * 1 is x for every float).
+[[gnu::always_inline]] inline Quat TurnAbout(float degrees, const Vec3& unitAxis) {
     const float radians = glm::radians(degrees);
     if (radians == 0.0f) return Quat(1.0f, unitAxis * (radians * 0.5f));
     return glm::angleAxis(radians, unitAxis);

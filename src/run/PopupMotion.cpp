@@ -201,8 +201,9 @@ void PopupMotion::Around(Room& room) const {
     if (!camera || Screen::Width() <= 0) return;
     // Along the canvas's x, the screen's sides are a straight run from the spot.
     const Vec3 local = transform().LocalPosition();
-    const float x0 = camera->WorldToScreenPoint(canvas->TransformPoint(local)).x;
-    const float perUnit = camera->WorldToScreenPoint(canvas->TransformPoint(local + kVecRight)).x - x0;
+    const Camera::Eye eye = camera->CurrentEye();
+    const float x0 = camera->WorldToScreenPoint(canvas->TransformPoint(local), eye).x;
+    const float perUnit = camera->WorldToScreenPoint(canvas->TransformPoint(local + kVecRight), eye).x - x0;
     if (std::abs(perUnit) < 1e-3f) return;
     const float width = static_cast<float>(Screen::Width());
     const float margin = kScreenMargin * width;

@@ -57,9 +57,17 @@ Vec3 Camera::ScreenDirection(const Vec3& screen) const {
     return {ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+Camera::Eye Camera::CurrentEye() const {
     const Transform& at = transform();
-    const Vec3 local = glm::inverse(at.Rotation()) * (world - at.Position());
+    return {at.Position(), at.Rotation()};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return WorldToScreenPoint(world, CurrentEye());
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world, const Eye& eye) const {
+    const Vec3 local = glm::inverse(eye.rotation) * (world - eye.position);
     const float depth = std::abs(local.z) < kMinDepth ? std::copysign(kMinDepth, local.z) : local.z;
     const float tanHalf = TanHalfFieldOfView(fieldOfView);
     const float ndcX = local.x / (depth * tanHalf * Aspect());
@@ -69,8 +77,11 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-    const Transform& at = transform();
-    return at.Position() + at.Rotation() * (ScreenDirection(screen) * screen.z);
+    return ScreenToWorldPoint(screen, CurrentEye());
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen, const Eye& eye) const {
+    return eye.position + eye.rotation * (ScreenDirection(screen) * screen.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vec3& screen) const {

@@ -24,9 +24,19 @@ public:
 
     static Camera* Main();
 
+    // The camera's world pose, read once for several points mapped in a row: each read of a pose costs a look
+    // at the transform's stamps.
+    struct Eye {
+        Vec3 position;
+        Quat rotation;
+    };
+
     float Aspect() const; // screen width / height
+    Eye CurrentEye() const;
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 WorldToScreenPoint(const Vec3& world, const Eye& eye) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screen, const Eye& eye) const;
     // From the near plane through the screen point (its z is not used).
     Ray ScreenPointToRay(const Vec3& screen) const;
 

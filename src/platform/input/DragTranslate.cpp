@@ -27,10 +27,11 @@ float DragTranslate::WorldUnitsPerPixel() const {
     const Vec3 position = transform().Position();
     if (screenScale) return screenScale(position) * sensitivity;
     if (const Camera* camera = Camera::Main()) {
-        const Vec3 screen = camera->WorldToScreenPoint(position);
+        const Camera::Eye eye = camera->CurrentEye();
+        const Vec3 screen = camera->WorldToScreenPoint(position, eye);
         if (screen.z > 0.0f) {
-            const Vec3 oneRight = camera->ScreenToWorldPoint(screen + Vec3(1.0f, 0.0f, 0.0f));
-            return (oneRight.x - camera->ScreenToWorldPoint(screen).x) * sensitivity;
+            const Vec3 oneRight = camera->ScreenToWorldPoint(screen + Vec3(1.0f, 0.0f, 0.0f), eye);
+            return (oneRight.x - camera->ScreenToWorldPoint(screen, eye).x) * sensitivity;
         }
     }
     return fallbackScreenWidthInWorld / static_cast<float>(std::max(Screen::Width(), 1)) * sensitivity;
@@ -58,7 +59,8 @@ bool DragTranslate::SteerTo(float x) {
     const float pixels = (x - expectedX) / perPixel;
     Input& input = Input::Get();
     if (!input.FedPointerHeld()) {
-        input.FeedPointerDown({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
+        input.FeedPointerDown(
+            {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f});
     }
     input.FeedPointerMove(input.FedPointerPosition() + Vec2(pixels, 0.0f));
     unreadPixels_ += pixels;
