@@ -13,7 +13,8 @@ void MagnetScript::Start() {
 }
 
 void MagnetScript::FixedUpdate() {
-    if (Snake) transform().SetPosition(Snake->transform().Position());
+    // Skipped while the hand stands still, so the magnet's tree keeps its still period.
+    if (Snake) transform().SetPositionIfMoved(Snake->transform().Position());
 }
 
 void MagnetScript::OnTriggerEnter(Collider& other) {
