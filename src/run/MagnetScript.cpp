@@ -13,7 +13,8 @@ void MagnetScript::Start() {
 }
 
 void MagnetScript::FixedUpdate() {
-    // Skipped while the hand stands still, so the magnet's tree keeps its still period.
+    // The area rides as the hand's child, so the local place worked out here comes out the same step after step;
+    // left unwritten then, its tree keeps its still period.
     if (Snake) transform().SetPositionIfMoved(Snake->transform().Position());
 }
 
