@@ -13,7 +13,9 @@ void MagnetScript::Start() {
 }
 
 void MagnetScript::FixedUpdate() {
-    if (Snake) transform().SetPosition(Snake->transform().Position());
+    // The area rides as the hand's child, so the local place worked out here comes out the same step after step;
+    // left unwritten then, its tree keeps its still period.
+    if (Snake) transform().SetPositionIfMoved(Snake->transform().Position());
 }
 
 void MagnetScript::OnTriggerEnter(Collider& other) {
