@@ -284,8 +284,8 @@ ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, 
                                   : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
                                                        transform.LocalScale(), record.shape);
     // Bit for bit, so the stored box and bounds are the ones the new pose gives.
-    if (mayStand && std::memcmp(&box, &boxes_[index], sizeof box) == 0) return Placement::kStill;
-    boxes_[index] = box;
+    if (mayStand && std::memcmp(&box, &boxes_[index].box, sizeof box) == 0) return Placement::kStill;
+    boxes_[index].box = box;
     const bool aligned = box.IsAxisAligned();
     const Bounds bounds = aligned ? box.AlignedBounds() : box.WorldBounds();
     if (!IsFinite(bounds)) {
@@ -690,7 +690,7 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
 // collider all of whose pairs were found again need not look. An unchanged side's list is only touched for a new
 // pair.
 void ContactPass::Meet(const Entry& x, const Entry& y) {
-    if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
+    if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record].box, boxes_[y.record].box)) return;
     const bool xChanged = (x.flags & kChanged) != 0;
     const Entry& changed = xChanged ? x : y;
     const Entry& other = xChanged ? y : x;

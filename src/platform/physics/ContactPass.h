@@ -96,6 +96,11 @@ private:
         std::uint32_t flags;
     };
 
+    // A box on a cache line of its own: a moved collider's is compared and written each step.
+    struct alignas(64) KeptBox {
+        OrientedBox box;
+    };
+
     // One list sorted by minZ: the triggers, or the colliders that are none.
     struct Sweep {
         std::vector<Entry> entries;
@@ -154,7 +159,7 @@ private:
     // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
     std::vector<Owner> owners_;           // per record
-    std::vector<OrientedBox> boxes_;      // per record
+    std::vector<KeptBox> boxes_;          // per record
     std::vector<std::uint32_t> position_; // per record: its place in its sweep's entries
     std::vector<std::uint8_t> sweepOf_;   // per record: 1 in the triggers' sweep
     std::vector<std::uint32_t> hint_;     // per record: where its search of the other list began last
