@@ -262,7 +262,7 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
         boxMoved = placement == Placement::kMoved;
         if (boxMoved) flags = kLive | (entry.flags & (kAligned | kLong));
     }
-    const bool bodyChanged = RefreshBody(index, moved);
+    const bool bodyChanged = RefreshBody(record, owners_[index], moved);
     if (record.trigger) flags |= kTrigger;
     if (!record.body.IsNull()) flags |= kBody;
     record.flags = flags;
@@ -312,14 +312,13 @@ ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, 
 
 // A body on the collider's own object stays the nearest one until it goes; one above may change only when some
 // transform gets another parent (a body that comes or goes says so itself).
-bool ContactPass::RefreshBody(std::uint32_t index, bool moved) {
-    Record& record = records_[index];
+bool ContactPass::RefreshBody(Record& record, const Owner& owner, bool moved) {
     const bool bodyGone = !record.body.IsNull() && !World::current->ResolveComponent(record.body);
     const std::uint64_t hierarchy = Transform::HierarchyStamp();
     if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved || record.hierarchy == hierarchy)) return false;
     record.bodyDirty = false;
     record.hierarchy = hierarchy;
-    const Collider& collider = *owners_[index].collider;
+    const Collider& collider = *owner.collider;
     const Rigidbody* body = collider.attachedRigidbody();
     const Handle handle = body ? body->GetHandle() : Handle{};
     record.bodyOnSelf = body && &body->gameObject() == &collider.gameObject();

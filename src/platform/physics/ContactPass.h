@@ -128,7 +128,7 @@ private:
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
     enum class Placement { kMoved, kStill, kNotFinite };
     Placement PlaceBox(std::uint32_t index, Entry& entry, bool mayStand);
-    bool RefreshBody(std::uint32_t index, bool moved);
+    bool RefreshBody(Record& record, const Owner& owner, bool moved);
     void Note(std::uint32_t index, Outcome outcome);
     void RefreshEntries();
     void TakeOutLeaving(std::uint32_t index, Entry& entry);
