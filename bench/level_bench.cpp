@@ -1,7 +1,7 @@
 // The running game headless: frames of a level with chains of 1 to 1,000 pieces, a whole 60-second level played by
-// the autopilot, and the frame of levels from 300 m to 19.2 km long with the same content near the hand.
-// Every case builds its own session in memory (no disk store) and times only frames of a running level, by the
-// thread's CPU clock.
+// the autopilot, the frame of levels from 300 m to 19.2 km long with the same content near the hand, and a load of
+// the whole game scene.
+// Every case builds its own session in memory (no disk store) and times only frames, by the thread's CPU clock.
 
 #include "BenchClock.h"
 #include "BenchRun.h"
@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/GameWatch.h"
 #include "content/FinishAreas.h"
+#include "content/Scenes.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -23,6 +24,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,27 @@ void LevelLength(benchmark::State& state) {
         state.SetIterationTime(TimeFrames(runtime, 1, [] {}));
 }
 
+// The game scene loaded again over itself with every shipped level and bonus level, as after a bonus level: the
+// frame that unloads the old scene and builds the new one, and the next, where its level is set up.
+void GameSceneLoad(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    LaunchSettings launch;
+    launch.dataDir = DataDir();
+    launch.logFile = DataDir() / "log.txt";
+    launch.diskStore = false;
+    launch.start = ScenarioStart::Game;
+    GameSession session(launch);
+    Runtime& runtime = session.runtime();
+    if (!runtime.RunUntil(GameWatch::IsMenu, 30.0)) return state.SkipWithError("the level menu did not open");
+    for (auto _ : state) {
+        bool requested = false;
+        state.SetIterationTime(TimeFrames(runtime, 2, [&] {
+            if (!std::exchange(requested, true)) runtime.scenes().LoadScene(kGameScene);
+        }));
+    }
+    if (!GameWatch::IsMenu()) state.SkipWithError("the reloaded scene shows no level menu");
+}
+
 BENCHMARK(ChainFrame)
     ->Arg(1)
     ->Arg(10)
@@ -165,6 +188,7 @@ BENCHMARK(ChainFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeLevel)->Arg(19)->Arg(-1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GameSceneLoad)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLength)
     ->Arg(300)
     ->Arg(1200)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and prints one table: the contact pass against Bullet and a plain sweep, frames of a
-# running level by chain length, a whole level, frames by level length, a stored write, rendered frames, and a whole
-# `--autoplay 10` process. BENCH_CPUS pins every program but the renderer to those cores (for example BENCH_CPUS=2);
-# BUILD_DIR picks the build folder (build); BENCH_BUILD=0 runs the programs already there without building. The raw
-# results stay in $BUILD_DIR/bench-results.
+# Builds the benchmarks and prints one table: the contact pass against Bullet and a plain sweep, frames of a running
+# level by chain length, a whole level, frames by level length, a game scene load, a stored write, rendered frames,
+# and a whole `--autoplay 10` process. BENCH_CPUS pins every program but the renderer to those cores (for example
+# BENCH_CPUS=2); BUILD_DIR picks the build folder (build); BENCH_BUILD=0 runs the programs already there without
+# building. The raw results stay in $BUILD_DIR/bench-results.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -74,6 +74,8 @@ for b in find(levels, "LevelLength/"):
     length = int(b["name"].split("/")[1])
     base = base or b["real_time"]
     row("level of %d m: frame" % length, "%.1f us (%.2fx of 300 m)" % (b["real_time"], b["real_time"] / base))
+for b in find(levels, "GameSceneLoad"):
+    row("game scene loaded again with every level: its two frames", "%.1f ms" % b["real_time"])
 
 print("\n## Store and frames\n")
 row("case", "value")
