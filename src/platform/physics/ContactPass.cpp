@@ -147,6 +147,7 @@ void ContactPass::Add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        owners_.emplace_back();
         boxes_.emplace_back();
         position_.push_back(kNoPosition);
         sweepOf_.push_back(0);
@@ -156,10 +157,8 @@ void ContactPass::Add(Collider& collider) {
     }
     Record& record = records_[index];
     record = Record{};
-    record.handle = collider.GetHandle();
-    record.collider = &collider;
     record.transform = &collider.transform();
-    record.object = collider.gameObject().GetHandle();
+    owners_[index] = {collider.GetHandle(), &collider, collider.gameObject().GetHandle()};
     record.nextOnObject = std::exchange(record.transform->firstContact_, index);
     record.transform->MarkContactsAbove();
     collider.record_ = index;
@@ -174,14 +173,14 @@ void ContactPass::Touch(std::uint32_t index) {
 }
 
 void ContactPass::Changed(const Collider& collider) {
-    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
+    if (collider.record_ < records_.size() && owners_[collider.record_].collider == &collider) {
         records_[collider.record_].dirty = true;
         Touch(collider.record_);
     }
 }
 
 void ContactPass::BodyChanged(const Collider& collider) {
-    if (collider.record_ < records_.size() && records_[collider.record_].collider == &collider) {
+    if (collider.record_ < records_.size() && owners_[collider.record_].collider == &collider) {
         records_[collider.record_].bodyDirty = true;
         Touch(collider.record_);
     }
@@ -189,7 +188,7 @@ void ContactPass::BodyChanged(const Collider& collider) {
 
 bool ContactPass::HasPair(const Collider& a, const Collider& b) const {
     if (a.record_ >= records_.size() || b.record_ >= records_.size()) return false;
-    if (records_[a.record_].collider != &a || records_[b.record_].collider != &b) return false;
+    if (owners_[a.record_].collider != &a || owners_[b.record_].collider != &b) return false;
     return links_.Has(a.record_, b.record_);
 }
 
@@ -234,14 +233,15 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
     const std::uint32_t before = record.flags;
     const Outcome lost = (before & kLive) ? Outcome::kLost : Outcome::kSame;
     const bool movedSince = std::exchange(record.moved, false);
-    // Every way a collider can go (switched off, destroyed) marks it dirty first, so a clean one is still there.
-    if (record.dirty && World::current->ResolveComponent(record.handle) != record.collider) {
-        record.flags = entry.flags = kDead;
-        return Outcome::kDead;
-    }
-    const Collider& collider = *record.collider;
     bool reshaped = false;
     if (record.dirty) {
+        const Owner& owner = owners_[index];
+        // Every way a collider can go (switched off, destroyed) marks it dirty first, so a clean one is still there.
+        if (World::current->ResolveComponent(owner.handle) != owner.collider) {
+            record.flags = entry.flags = kDead;
+            return Outcome::kDead;
+        }
+        const Collider& collider = *owner.collider;
         record.dirty = false;
         record.live = collider.IsActiveAndEnabled();
         record.trigger = collider.IsTrigger();
@@ -262,13 +262,13 @@ ContactPass::Outcome ContactPass::ReadRecord(std::uint32_t index, Entry& entry) 
         boxMoved = placement == Placement::kMoved;
         if (boxMoved) flags = kLive | (entry.flags & (kAligned | kLong));
     }
-    const bool bodyChanged = RefreshBody(record, moved);
+    const bool bodyChanged = RefreshBody(record, owners_[index], moved);
     if (record.trigger) flags |= kTrigger;
-    if (record.bodyKey != 0) flags |= kBody;
+    if (!record.body.IsNull()) flags |= kBody;
     record.flags = flags;
     if (!boxMoved && !bodyChanged && !((before ^ flags) & kTrigger)) return Outcome::kSame;
     entry.flags = flags | kChanged;
-    entry.bodyKey = record.bodyKey;
+    entry.bodyKey = record.BodyKey();
     return Outcome::kChanged;
 }
 
@@ -284,15 +284,16 @@ ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, 
                                   : OrientedBox::Place(transform.LocalPosition(), transform.LocalRotation(),
                                                        transform.LocalScale(), record.shape);
     // Bit for bit, so the stored box and bounds are the ones the new pose gives.
-    if (mayStand && std::memcmp(&box, &boxes_[index], sizeof box) == 0) return Placement::kStill;
-    boxes_[index] = box;
+    if (mayStand && std::memcmp(&box, &boxes_[index].box, sizeof box) == 0) return Placement::kStill;
+    boxes_[index].box = box;
     const bool aligned = box.IsAxisAligned();
     const Bounds bounds = aligned ? box.AlignedBounds() : box.WorldBounds();
     if (!IsFinite(bounds)) {
-        if (!record.warnedNotFinite)
+        Owner& owner = owners_[index];
+        if (!owner.warnedNotFinite)
             Log::Warning("{} has a position, rotation or size that is not a number; it takes no part in contacts",
-                         record.collider->Describe());
-        record.warnedNotFinite = true;
+                         owner.collider->Describe());
+        owner.warnedNotFinite = true;
         record.flags = entry.flags = 0;
         return Placement::kNotFinite;
     }
@@ -311,16 +312,16 @@ ContactPass::Placement ContactPass::PlaceBox(std::uint32_t index, Entry& entry, 
 
 // A body on the collider's own object stays the nearest one until it goes; one above may change only when some
 // transform gets another parent (a body that comes or goes says so itself).
-bool ContactPass::RefreshBody(Record& record, bool moved) {
+bool ContactPass::RefreshBody(Record& record, const Owner& owner, bool moved) {
     const bool bodyGone = !record.body.IsNull() && !World::current->ResolveComponent(record.body);
     const std::uint64_t hierarchy = Transform::HierarchyStamp();
     if (!record.bodyDirty && !bodyGone && (record.bodyOnSelf || !moved || record.hierarchy == hierarchy)) return false;
     record.bodyDirty = false;
     record.hierarchy = hierarchy;
-    const Rigidbody* body = record.collider->attachedRigidbody();
+    const Collider& collider = *owner.collider;
+    const Rigidbody* body = collider.attachedRigidbody();
     const Handle handle = body ? body->GetHandle() : Handle{};
-    record.bodyOnSelf = body && &body->gameObject() == &record.collider->gameObject();
-    record.bodyKey = body ? handle.index + 1 : 0;
+    record.bodyOnSelf = body && &body->gameObject() == &collider.gameObject();
     if (handle == record.body) return false;
     record.body = handle;
     return true;
@@ -688,7 +689,7 @@ void ContactPass::FindAmongOthers(std::uint32_t index, const Sweep& others, bool
 // collider all of whose pairs were found again need not look. An unchanged side's list is only touched for a new
 // pair.
 void ContactPass::Meet(const Entry& x, const Entry& y) {
-    if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record], boxes_[y.record])) return;
+    if (!(x.flags & y.flags & kAligned) && !Overlaps(boxes_[x.record].box, boxes_[y.record].box)) return;
     const bool xChanged = (x.flags & kChanged) != 0;
     const Entry& changed = xChanged ? x : y;
     const Entry& other = xChanged ? y : x;
@@ -724,16 +725,16 @@ void ContactPass::ReportEvents() {
     std::sort(ended_.begin(), ended_.end());
     std::sort(begun_.begin(), begun_.end());
     for (const std::uint64_t key : ended_)
-        events_.push_back({records_[key >> 32].handle, records_[key & 0xffffffffu].handle, false});
+        events_.push_back({owners_[key >> 32].handle, owners_[key & 0xffffffffu].handle, false});
     for (const std::uint64_t key : begun_)
-        events_.push_back({records_[key >> 32].handle, records_[key & 0xffffffffu].handle, true});
+        events_.push_back({owners_[key >> 32].handle, owners_[key & 0xffffffffu].handle, true});
     ended_.clear();
     begun_.clear();
 }
 
 // A collider removed from an object that stays leaves that object's list; an object that went took its list along.
 void ContactPass::Unlink(std::uint32_t index) {
-    GameObject* object = World::current->Resolve(records_[index].object);
+    GameObject* object = World::current->Resolve(owners_[index].object);
     if (!object) return;
     std::uint32_t* link = &object->transform().firstContact_;
     while (*link != kNoPosition && *link != index)
@@ -745,6 +746,7 @@ void ContactPass::FreeDead() {
     for (std::uint32_t index : dead_) {
         Unlink(index);
         records_[index] = Record{};
+        owners_[index] = Owner{};
         position_[index] = kNoPosition;
         freeRecords_.push_back(index);
     }

@@ -61,17 +61,15 @@ private:
     enum class Outcome { kSame, kChanged, kLost, kDead }; // kLost: it can no longer touch anything
     static constexpr std::uint32_t kNoPosition = UINT32_MAX;
 
-    struct Record {
-        Handle handle;
-        Collider* collider = nullptr;             // valid while the handle resolves to it
-        Transform* transform = nullptr;           // the collider's, valid as long
-        Handle object;                            // the collider's object, so a record outliving it is told apart
-        std::uint32_t nextOnObject = kNoPosition; // the next record of a collider on the same object
+    // What a step reads of a collider that moved, in one cache line: the records of a long level lie far apart,
+    // and each moved collider's read would otherwise miss twice.
+    struct alignas(64) Record {
+        Transform* transform = nullptr; // the collider's, valid while its owner's handle resolves to it
+        std::uint64_t hierarchy = 0;    // the hierarchy stamp when its body was last looked for
         Handle body;
         BoxShape shape;
-        std::uint32_t flags = 0; // as in its entry, without kChanged
-        std::uint32_t bodyKey = 0;
-        std::uint64_t hierarchy = 0; // the hierarchy stamp when its body was last looked for
+        std::uint32_t nextOnObject = kNoPosition; // the next record of a collider on the same object
+        std::uint32_t flags = 0;                  // as in its entry, without kChanged
         bool bodyOnSelf = false;
         bool bodyDirty = true;
         bool dirty = true;   // the collider's own state must be read again
@@ -79,6 +77,15 @@ private:
         bool listed = false; // in touched_
         bool live = false;   // enabled on an active object
         bool trigger = false;
+        // 0: no body; otherwise told apart by the body's slot, as two live bodies never share one.
+        std::uint32_t BodyKey() const { return body.IsNull() ? 0 : body.index + 1; }
+    };
+    static_assert(sizeof(Record) == 64);
+    // What only a change of the collider's own state, its events and its removal read.
+    struct Owner {
+        Handle handle;
+        Collider* collider = nullptr; // valid while the handle resolves to it
+        Handle object;                // the collider's object, so a record outliving it is told apart
         bool warnedNotFinite = false;
     };
     // What the sweep and the pair update read, kept together for the cache.
@@ -87,6 +94,11 @@ private:
         std::uint32_t record;
         std::uint32_t bodyKey; // 0: no body; colliders of one body never meet
         std::uint32_t flags;
+    };
+
+    // A box on a cache line of its own: a moved collider's is compared and written each step.
+    struct alignas(64) KeptBox {
+        OrientedBox box;
     };
 
     // One list sorted by minZ: the triggers, or the colliders that are none.
@@ -116,7 +128,7 @@ private:
     Outcome ReadRecord(std::uint32_t index, Entry& entry);
     enum class Placement { kMoved, kStill, kNotFinite };
     Placement PlaceBox(std::uint32_t index, Entry& entry, bool mayStand);
-    bool RefreshBody(Record& record, bool moved);
+    bool RefreshBody(Record& record, const Owner& owner, bool moved);
     void Note(std::uint32_t index, Outcome outcome);
     void RefreshEntries();
     void TakeOutLeaving(std::uint32_t index, Entry& entry);
@@ -146,7 +158,8 @@ private:
 
     // Records are visited in their own order, which is roughly the order the objects sit in memory.
     std::vector<Record> records_;
-    std::vector<OrientedBox> boxes_;      // per record
+    std::vector<Owner> owners_;           // per record
+    std::vector<KeptBox> boxes_;          // per record
     std::vector<std::uint32_t> position_; // per record: its place in its sweep's entries
     std::vector<std::uint8_t> sweepOf_;   // per record: 1 in the triggers' sweep
     std::vector<std::uint32_t> hint_;     // per record: where its search of the other list began last
