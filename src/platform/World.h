@@ -195,7 +195,8 @@ private:
     std::uint64_t sceneStamp_ = 0;
     std::uint64_t activationSteps_ = 0; // the scene stamp's steps that only switched objects on or off
     // Whether the scene stamp's last step was for a structural change, and whether a stamp was read since: see
-    // JoinsLastStep.
+    // JoinsLastStep. Every stamp accessor sets stampsRead_; a new way to read a stamp must set it too, or changes
+    // after the read would join a step the reader has already seen.
     bool stepStructural_ = false;
     mutable bool stampsRead_ = true;
 };
