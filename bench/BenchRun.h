@@ -14,16 +14,22 @@
 #include <memory>
 #include <vector>
 
-// The game scene with `level` as its only level, its run started by a small drag; the save stays in memory.
-inline std::unique_ptr<GameSession> StartedRun(const LevelLayout& level, const std::filesystem::path& dataDir) {
-    using namespace platform;
-    Log::SetConsoleEnabled(false);
+// A quiet launch straight into the game scene, its save kept in memory.
+inline LaunchSettings BenchLaunch(const std::filesystem::path& dataDir) {
+    platform::Log::SetConsoleEnabled(false);
     LaunchSettings launch;
     launch.dataDir = dataDir;
     launch.logFile = dataDir / "log.txt";
     launch.diskStore = false;
-    launch.levels = std::vector<LevelLayout>{level};
     launch.start = ScenarioStart::Game;
+    return launch;
+}
+
+// The game scene with `level` as its only level, its run started by a small drag.
+inline std::unique_ptr<GameSession> StartedRun(const LevelLayout& level, const std::filesystem::path& dataDir) {
+    using namespace platform;
+    LaunchSettings launch = BenchLaunch(dataDir);
+    launch.levels = std::vector<LevelLayout>{level};
     auto session = std::make_unique<GameSession>(launch);
     Runtime& runtime = session->runtime();
     runtime.RunUntil(GameWatch::IsMenu, 30.0);

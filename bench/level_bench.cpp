@@ -11,7 +11,6 @@
 #include "content/FinishAreas.h"
 #include "content/Scenes.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/input/DragTranslate.h"
 #include "run/SnakeController.h"
@@ -161,13 +160,7 @@ void LevelLength(benchmark::State& state) {
 // The game scene loaded again over itself with every shipped level and bonus level, as after a bonus level: the
 // frame that unloads the old scene and builds the new one, and the next, where its level is set up.
 void GameSceneLoad(benchmark::State& state) {
-    Log::SetConsoleEnabled(false);
-    LaunchSettings launch;
-    launch.dataDir = DataDir();
-    launch.logFile = DataDir() / "log.txt";
-    launch.diskStore = false;
-    launch.start = ScenarioStart::Game;
-    GameSession session(launch);
+    GameSession session(BenchLaunch(DataDir()));
     Runtime& runtime = session.runtime();
     if (!runtime.RunUntil(GameWatch::IsMenu, 30.0)) return state.SkipWithError("the level menu did not open");
     for (auto _ : state) {

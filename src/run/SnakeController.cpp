@@ -27,8 +27,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 using namespace platform;
 
 namespace {
@@ -416,13 +414,7 @@ void SnakeController::Update() {
     deltaTime += (Time::DeltaTime() - deltaTime) * 0.1f;
     // A hidden meter is not drawn: formatting its text every frame would be wasted.
     Text* meter = fpsMeter.Get();
-    if (!meter || !meter->IsActiveAndEnabled()) return;
-    const float rate = 1.0f / deltaTime;
-    if (meterText_.empty() || std::memcmp(&rate, &meterRate_, sizeof rate) != 0) {
-        meterRate_ = rate;
-        meterText_ = fmt::format("{:.0f} fps", rate);
-    }
-    if (meter->text != meterText_) meter->text = meterText_;
+    if (meter && meter->IsActiveAndEnabled()) meter->text = fmt::format("{:.0f} fps", 1.0f / deltaTime);
 }
 
 Sequence SnakeController::ResetSpeed() {

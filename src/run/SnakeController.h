@@ -8,7 +8,6 @@
 #include "platform/Template.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace platform {
@@ -193,10 +192,6 @@ private:
     // BodyParts' objects in order as DropDestroyedEntries left them (null for an entry destroyed and not yet dropped),
     // so the layout resolves no handle again; kept between steps for its storage only.
     std::vector<platform::GameObject*> pieces_;
-    // The frame rate the meter's text was last made for: the same number makes the same text, so it is not formatted
-    // again every frame.
-    float meterRate_ = 0.0f;
-    std::string meterText_;
     void KnockOff(platform::GameObject& piece, int& lostPrice);
     void HandleObstacle(platform::GameObject& obstacle);
     platform::GameObject* LastPiece() const;
